@@ -1,0 +1,28 @@
+#include "group_dictionary.h"
+
+const ACHAR kNoDictionaryMessage[] = L"\nCannot get group dictionary.";
+const ACHAR kNoIteratorMessage[] = L"\nCannot get group dictionary iterator.";
+const ACHAR kUnreadableEntryMessage[] = L"\nCannot get group from group dictionary.";
+const ACHAR kNotAGroupMessage[] = L"\nA none AcDbGroup object found in the group dictionary.";
+
+Acad::ErrorStatus openGroupDictionary(AcDbDictionary*& dictionary, AcDb::OpenMode mode) {
+  return acdbHostApplicationServices()->workingDatabase()->getGroupDictionary(dictionary, mode);
+}
+
+Acad::ErrorStatus lookupGroupId(const ACHAR* name, AcDbObjectId& id) {
+  AcDbDictionary* dictionary = nullptr;
+  const Acad::ErrorStatus status = openGroupDictionary(dictionary, AcDb::kForRead);
+  if (status != Acad::eOk) return status;
+  dictionary->getAt(name, id);
+  dictionary->close();
+  return Acad::eOk;
+}
+
+// Only each empty group is upgraded to write; the dictionary stays open for read.
+void purgeEmptyGroups() {
+  walkGroupDictionary([](AcDbGroup& group, const AcDbDictionaryIterator&) {
+    if (group.numEntities() != 0) return;
+    group.upgradeOpen();
+    group.erase(true);
+  });
+}

@@ -1,0 +1,88 @@
+#include "membership_report.h"
+
+#include "../frame/handler.h"
+#include "group_dictionary.h"
+
+GroupEntsRecordList::~GroupEntsRecordList() {
+  for (int i = m_records.length() - 1; i >= 0; --i) delete m_records[i];
+}
+
+bool GroupEntsRecordList::append(const ACHAR* groupName, const AcDbObjectIdArray& entityIds) {
+  GroupEntsRecord* record = new (std::nothrow) GroupEntsRecord{groupName, entityIds};
+  if (record == nullptr) return false;
+  if (record->entityIds.length() != entityIds.length() || !m_records.append(record)) {
+    delete record;
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Whether one of the ids names an entity of the set; ids the host cannot
+// name are passed over.
+bool holdsMemberOf(const AcDbObjectIdArray& ids, const ads_name set) {
+  for (int i = 0; i < ids.length(); ++i) {
+    ads_name entity;
+    ads_name_clear(entity);
+    if (acdbGetAdsName(entity, ids[i]) != Acad::eOk) continue;
+    if (acedSSMemb(entity, set) == RTNORM) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int collectGroupsOfSelection(GroupEntsRecordList& records, const ads_name set) {
+  if (ads_name_nil(set)) return RTNONE;
+  Adesk::Int32 length = 0;
+  if (acedSSLength(set, &length) != RTNORM) return RTNONE;  // proves the set is valid
+
+  bool recordFailed = false;
+  const WalkEnd end = walkGroupDictionary([&](AcDbGroup& group, const AcDbDictionaryIterator& entry) {
+    AcDbObjectIdArray ids;
+    if (group.allEntityIds(ids) == 0 || ids.isEmpty()) return;
+    if (!holdsMemberOf(ids, set)) return;
+    group.upgradeOpen();
+    if (!records.append(entry.name(), ids)) recordFailed = true;
+  });
+  if (end != WalkEnd::Completed) return 1;
+  return recordFailed ? RTERROR : RTNORM;
+}
+
+// One record alone gets an extra outer list pair, so that the script
+// receives a list of one record, the same shape as with several.
+ResultChain buildGroupEntsResult(const GroupEntsRecordList& records) {
+  const int count = records.length();
+  ResultChain chain;
+  for (int k = 0; k < count; ++k) {
+    const GroupEntsRecord& record = records[k];
+    const ACHAR* name = record.groupName.c_str();
+    resbuf* opening = count == 1 ? acutBuildList(RTLB, RTLB, RTSTR, name, 0)
+                                 : acutBuildList(RTLB, RTSTR, name, 0);
+    if (!chain.append(opening) || !chain.append(acutBuildList(RTLB, 0))) return ResultChain();
+    for (int i = 0; i < record.entityIds.length(); ++i) {
+      ads_name entity;
+      ads_name_clear(entity);
+      acdbGetAdsName(entity, record.entityIds[i]);  // an unnameable id keeps the cleared name
+      if (!chain.append(acutBuildList(RTENAME, entity, 0))) return ResultChain();
+    }
+    resbuf* closing = count == 1 ? acutBuildList(RTLE, RTLE, RTLE, 0) : acutBuildList(RTLE, RTLE, 0);
+    if (!chain.append(closing)) return ResultChain();
+  }
+  return chain;
+}
+
+int zq_grpenamlistfrom() {
+  const resbuf* args = acedGetArgs();
+  if (args == nullptr || args->restype != RTPICKS) return answerNil();
+  ads_name set;
+  ads_name_set(args->resval.rlname, set);
+
+  GroupEntsRecordList records;
+  if (collectGroupsOfSelection(records, set) != RTNORM) return answerNil();
+  ResultChain result = buildGroupEntsResult(records);
+  if (result.empty()) return answerNil();
+  result.answer();
+  return RSRSLT;
+}

@@ -1,0 +1,232 @@
+// The simulated host, as its programs see it: the drawing, the scripted user,
+// the command line, fault injection, the record of host calls, the strict
+// checks around each LISP call, and the loader that brings a module in.
+//
+// There is one host per process, as there is one CAD application. reset()
+// gives a fresh one (new drawing, no sets, no faults, empty records).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../host/acdb.h"
+#include "../host/acrx.h"
+
+namespace zqsim {
+
+// ---- LISP values, as they pass between a script and the host ----
+
+struct Value {
+  enum Kind { Nil, T, Int, Real, Str, Ename, Pickset, List, Dotted };
+  Kind kind = Nil;
+  long long integer = 0;
+  double real = 0;
+  std::wstring text;
+  Adesk::Int64 name[2] = {0, 0};  // Ename and Pickset
+  std::vector<Value> items;        // List; Dotted: items[0] . items[1]
+
+  static Value nil() { return Value(); }
+  static Value t();
+  static Value of(long long integer);
+  static Value ofReal(double real);
+  static Value of(const std::wstring& text);
+  static Value ename(const ads_name name);
+  static Value pickset(const ads_name name);
+  static Value list(std::vector<Value> items);
+  static Value dotted(Value car, Value cdr);
+  bool operator==(const Value& other) const;
+};
+
+// AutoLISP's printed form (prin1): strings quoted, names as <Entity name: h>.
+ZQ_HOST_API std::wstring print(const Value& value);
+
+// The argument chain the host builds for a call: a list becomes RTLB ... RTLE,
+// a dotted pair RTLB a RTDOTE b RTLE, nil RTNIL, T RTT, integers RTSHORT when
+// they fit and RTLONG otherwise. The chain is the host's: free it with
+// releaseHostChain.
+ZQ_HOST_API resbuf* buildArgs(const std::vector<Value>& args);
+// A host-owned chain from acutBuildList's (type, value, ..., 0) form, for
+// tests that need chain shapes no LISP value makes (an unclosed list, say).
+ZQ_HOST_API resbuf* hostChain(int type, ...);
+ZQ_HOST_API void releaseHostChain(resbuf* chain);
+// A chain as a LISP value by the host's two rules: one whole list becomes
+// that list; several values become the list of them.
+ZQ_HOST_API Value chainToValue(const resbuf* chain);
+// A readable line for a chain, one node after another, e.g.
+// (RTLB)(RTSHORT 0)(RTDOTE)(RTSTR "LINE")(RTLE); "none" for a null chain.
+ZQ_HOST_API std::string describeChain(const resbuf* chain);
+
+// ---- The drawing ----
+
+struct EntityInfo {
+  AcDbObjectId id;
+  std::wstring handle;  // upper-case hexadecimal
+  std::wstring type;    // "LINE", "CIRCLE", ...
+  std::wstring layer;
+  bool erased = false;
+};
+
+struct GroupInfo {
+  AcDbObjectId id;
+  std::wstring name;  // its key in the group dictionary
+  bool anonymous = false;
+  std::vector<AcDbObjectId> members;  // in the group's order
+};
+
+// Entities, in the order they were made.
+ZQ_HOST_API AcDbObjectId addEntity(const std::wstring& type, const std::wstring& layer = L"0");
+ZQ_HOST_API bool eraseEntity(AcDbObjectId id);
+ZQ_HOST_API std::vector<EntityInfo> entities();  // not erased, in drawing order
+ZQ_HOST_API bool entityInfo(AcDbObjectId id, EntityInfo& info);
+ZQ_HOST_API AcDbObjectId entityByHandle(const std::wstring& handle);  // null if none
+ZQ_HOST_API AcDbObjectId entityByName(const ads_name name);         // null if none
+ZQ_HOST_API void entityName(AcDbObjectId id, ads_name name);        // what acdbGetAdsName gives
+
+// Groups, straight into the group dictionary (the module is not involved).
+ZQ_HOST_API AcDbObjectId addGroup(const std::wstring& name, const std::vector<AcDbObjectId>& members,
+                                  bool anonymous = false);
+// An entry of a class other than AcDbGroup, as drawings sometimes hold.
+ZQ_HOST_API AcDbObjectId addForeignEntry(const std::wstring& name);
+// The group dictionary as it stands: live groups in key order.
+ZQ_HOST_API std::vector<GroupInfo> groups();
+ZQ_HOST_API bool groupInfo(const std::wstring& name, GroupInfo& info);
+// Keys of every live entry (groups and others), in iteration order.
+ZQ_HOST_API std::vector<std::wstring> dictionaryKeys();
+ZQ_HOST_API AcDbObjectId groupDictionaryId();
+
+// ---- Selection sets and the user who answers prompts ----
+
+ZQ_HOST_API void newSelectionSet(const std::vector<AcDbObjectId>& members, ads_name set);
+ZQ_HOST_API bool selectionMembers(const ads_name set, std::vector<AcDbObjectId>& members);
+ZQ_HOST_API bool selectionSetAdd(const ads_name set, AcDbObjectId id);
+ZQ_HOST_API bool selectionSetDel(const ads_name set, AcDbObjectId id);
+ZQ_HOST_API bool isLiveSelectionSet(const ads_name set);
+ZQ_HOST_API std::size_t liveSelectionSets();
+// Entities of the drawing that pass a filter chain (null: all), as acedSSGet
+// applies it: entity type (0) and layer (8), in DXF or LISP form.
+ZQ_HOST_API std::vector<AcDbObjectId> filterEntities(const std::vector<AcDbObjectId>& picked,
+                                                     const resbuf* filter);
+
+struct UserAnswer {
+  int status = RTNORM;
+  std::vector<AcDbObjectId> picks;
+};
+// Answers for the next acedSSGet calls, in order. With the queue empty the
+// prompter below is asked; with neither, the selection is cancelled (RTCAN).
+ZQ_HOST_API void queueUserAnswer(int status, const std::vector<AcDbObjectId>& picks);
+ZQ_HOST_API void setUserPrompter(std::function<UserAnswer(const std::wstring& prompt)> prompter);
+
+// What each acedSSGet call was handed.
+struct SSGetCall {
+  std::wstring mode;
+  std::wstring prompt;         // the selection prompt of the pair
+  std::wstring removalPrompt;  // the removal prompt of the pair
+  bool hasPromptPair = false;
+  bool secondPointNull = true;
+  std::string filter;  // describeChain of the filter chain as it was handed
+};
+ZQ_HOST_API std::vector<SSGetCall> ssgetCalls();
+
+// ---- The command line ----
+
+// Everything acutPrintf wrote since the last reset or clear.
+ZQ_HOST_API std::wstring transcript();
+ZQ_HOST_API void clearTranscript();
+// Called with each piece written, as it is written (the console's stdout).
+ZQ_HOST_API void setCommandLineSink(std::function<void(const std::wstring&)> sink);
+
+// ---- Fault injection: one mechanism for every host operation ----
+
+// The calls of the named operation after the next `skip` fail, `count` of
+// them, with a plausible non-success status. Names are the operations' own:
+// "acedSSGet", "acutBuildList", "getGroupDictionary", "new", ... Answers
+// false for a name the host does not know.
+ZQ_HOST_API bool failNext(const std::string& operation, int count = 1, int skip = 0);
+ZQ_HOST_API void clearFaults();
+ZQ_HOST_API std::vector<std::string> faultableOperations();
+// How often an operation was called since the last reset (for fault sweeps).
+ZQ_HOST_API int callCount(const std::string& operation);
+// A dictionary entry whose object cannot be opened, an id that cannot be named.
+ZQ_HOST_API void failOpenOf(AcDbObjectId id);
+ZQ_HOST_API void makeUnnameable(AcDbObjectId id);
+
+// ---- The record of host calls ----
+
+struct HostCall {
+  std::string name;                // "acedDefun", "unlockApplication", ...
+  std::vector<std::wstring> args;  // the arguments that matter, as text
+};
+ZQ_HOST_API std::vector<HostCall> hostCalls();
+ZQ_HOST_API void clearHostCalls();
+
+// ---- The application framework, as tests set it up ----
+
+// The "DynamicLinker" entry of the system registry: the host's own linker
+// by default; replace it with another object, or remove it (null).
+ZQ_HOST_API void setRegistryEntry(const std::wstring& key, AcRxObject* object);
+ZQ_HOST_API void restoreDynamicLinker();
+ZQ_HOST_API void setDocumentManagerPresent(bool present);
+ZQ_HOST_API std::vector<AcApDocManagerReactor*> documentReactors();
+ZQ_HOST_API AcApDocument* currentDocument();
+// Functions defined in the current document by acedDefun: name -> code.
+// Lookup ignores case, as LISP symbols do; -1 when not defined.
+ZQ_HOST_API int definedFunctionCode(const std::wstring& name);
+ZQ_HOST_API std::vector<std::pair<std::wstring, int>> definedFunctions();
+
+// ---- Strictness ----
+
+// Contract breaches the host has found, in the order found. A program that
+// cares (every test, the console) checks this after each call.
+ZQ_HOST_API std::vector<std::string> breaches();
+ZQ_HOST_API void clearBreaches();
+
+// ---- Modules ----
+
+typedef AcRx::AppRetCode (*EntryPoint)(AcRx::AppMsgCode message, void* packet);
+
+// A module loaded as the host's loader loads it: the library is mapped and
+// attached; destruction detaches and unmaps it.
+class ZQ_HOST_API Module {
+ public:
+  // Null, with a reason in `error`, when the file cannot be loaded or
+  // does not export acrxEntryPoint.
+  static std::unique_ptr<Module> load(const std::string& path, std::string& error);
+  ~Module();
+  Module(const Module&) = delete;
+  Module& operator=(const Module&) = delete;
+
+  void* symbol(const char* name) const;
+  const std::string& path() const { return m_path; }
+  void* handle() const { return m_handle; }
+  AcRx::AppRetCode send(AcRx::AppMsgCode message, void* packet = nullptr);
+
+ private:
+  Module(void* handle, std::string path, EntryPoint entry);
+  void* m_handle;
+  std::string m_path;
+  EntryPoint m_entry;
+};
+
+// What a LISP call of a module's function left behind.
+struct CallResult {
+  int resultsSet = 0;    // how many acedRet* calls the handler made
+  bool isVoid = false;   // acedRetVoid
+  Value value;           // what LISP receives (nil when nothing was set)
+  AcRx::AppRetCode answer = AcRx::kRetOK;
+};
+
+// One LISP call as the host makes it: the function code is set, `args`
+// (host-owned, may be null) is handed over through acedGetArgs, and
+// kInvkSubrMsg is sent. Afterwards the host checks its contract (chains
+// released, strings freed, objects closed, iterators deleted, the argument
+// chain node for node as delivered, at most one result) and records any
+// breach. The host frees `args` afterwards.
+ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args);
+ZQ_HOST_API CallResult invoke(Module& module, int code, const std::vector<Value>& args);
+
+// A fresh host.
+ZQ_HOST_API void reset();
+
+}  // namespace zqsim

@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 NATIVE_PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine64 wine
 
-.PHONY: build demo test bench clean deps
+.PHONY: build win demo test bench clean deps
 
 deps:
 	@tools/deps.sh $(NATIVE_PACKAGES)
@@ -14,11 +14,23 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The Windows tree: ZQ_Group.brx and the simulated host as zqsim.dll,
+# cross-built with mingw-w64; its tests run under Wine.
+win: deps
+	@tools/deps.sh $(WINDOWS_PACKAGES)
+	@cmake -S . -B $(BUILD)/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD)/win -j $(JOBS)
+
 demo: build
 	@$(BUILD)/bin/zqhost examples/demo.lsp < examples/demo.in
 
-test: build
+test: build win
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD)/win --output-on-failure
+
+bench: build
+	@$(BUILD)/bin/group_bench
 
 clean:
 	rm -rf $(BUILD)

@@ -3,7 +3,9 @@
 // checks around each LISP call, and the loader that brings a module in.
 //
 // There is one host per process, as there is one CAD application. reset()
-// gives a fresh one (new drawing, no sets, no faults, empty records).
+// gives a fresh one (new drawing and document, no sets, no faults, no user
+// answers or prompter, empty records); the command-line sink and the
+// document reactors of modules still loaded stay.
 #pragma once
 
 #include <functional>
@@ -18,7 +20,7 @@ namespace zqsim {
 
 // ---- LISP values, as they pass between a script and the host ----
 
-struct Value {
+struct ZQ_HOST_API Value {
   enum Kind { Nil, T, Int, Real, Str, Ename, Pickset, List, Dotted };
   Kind kind = Nil;
   long long integer = 0;
@@ -160,6 +162,10 @@ struct HostCall {
 };
 ZQ_HOST_API std::vector<HostCall> hostCalls();
 ZQ_HOST_API void clearHostCalls();
+// Calls are still counted with recording off (benchmarks turn it off).
+ZQ_HOST_API void setRecordHostCalls(bool on);
+// How a pointer argument (a packet, a reactor) appears in the record.
+ZQ_HOST_API std::wstring pointerText(const void* pointer);
 
 // ---- The application framework, as tests set it up ----
 

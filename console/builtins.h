@@ -1,0 +1,10 @@
+// Registration of the built-in function families.
+#pragma once
+
+namespace lisp {
+
+void registerCoreBuiltins();     // special forms, numbers, lists, predicates, strings
+void registerPrintBuiltins();    // princ, prin1, print, terpri, load
+void registerDrawingBuiltins();  // entities, selection sets, dictionaries, zqhost-fault
+
+}  // namespace lisp

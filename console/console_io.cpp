@@ -1,0 +1,66 @@
+#include "console_io.h"
+
+#if defined(_WIN32)
+#  include <fcntl.h>
+#  include <io.h>
+#  define ZQ_ISATTY _isatty
+#  define ZQ_FILENO _fileno
+#else
+#  include <unistd.h>
+#  define ZQ_ISATTY isatty
+#  define ZQ_FILENO fileno
+#endif
+
+namespace lisp {
+
+Output::Output(std::FILE* file) : m_file(file) {
+#if defined(_WIN32)
+  // Bytes as they are: the same transcript as on Linux, no CR added.
+  _setmode(_fileno(file), _O_BINARY);
+#endif
+}
+
+void Output::write(const std::string& utf8) {
+  if (utf8.empty()) return;
+  std::fwrite(utf8.data(), 1, utf8.size(), m_file);
+  m_atLineStart = utf8.back() == '\n';
+}
+
+void Output::freshLine() {
+  if (!m_atLineStart) write("\n");
+}
+
+void Output::flush() { std::fflush(m_file); }
+
+LineInput::LineInput(std::FILE* file) : m_file(file), m_terminal(ZQ_ISATTY(ZQ_FILENO(file)) != 0) {
+#if defined(_WIN32)
+  _setmode(_fileno(file), _O_BINARY);
+#endif
+}
+
+bool LineInput::readLine(std::string& line) {
+  line.clear();
+  out().flush();  // a prompt must be seen before the program waits
+  int c;
+  bool any = false;
+  while ((c = std::fgetc(m_file)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    line += static_cast<char>(c);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (m_terminal) out().markLineStart();
+  return any;
+}
+
+Output& out() {
+  static Output output(stdout);
+  return output;
+}
+
+LineInput& in() {
+  static LineInput input(stdin);
+  return input;
+}
+
+}  // namespace lisp

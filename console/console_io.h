@@ -1,0 +1,41 @@
+// The console's one output stream and one input stream. Everything written
+// (command line, prompts, princ) goes through Output in order; the LISP reader
+// and the answers to selection prompts share LineInput line by line.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace lisp {
+
+class Output {
+ public:
+  explicit Output(std::FILE* file);
+  void write(const std::string& utf8);
+  // Starts a new line unless the last thing written ended one.
+  void freshLine();
+  void flush();
+  // The user ended a line by typing Enter at a terminal.
+  void markLineStart() { m_atLineStart = true; }
+
+ private:
+  std::FILE* m_file;
+  bool m_atLineStart = true;
+};
+
+class LineInput {
+ public:
+  explicit LineInput(std::FILE* file);
+  // The next line without its line end; false at end of input.
+  bool readLine(std::string& line);
+  bool isTerminal() const { return m_terminal; }
+
+ private:
+  std::FILE* m_file;
+  bool m_terminal;
+};
+
+Output& out();
+LineInput& in();
+
+}  // namespace lisp

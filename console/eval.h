@@ -1,0 +1,57 @@
+// Evaluation: symbols to their values, lists to calls, special forms by
+// their own rules; functions are applied with AutoLISP's dynamic binding.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "value.h"
+
+namespace lisp {
+
+Value eval(const Value& form);
+Value applyFunction(const Value& function, std::vector<Value>& args);
+// A function value from what mapcar and apply are given: a function, a
+// symbol naming one, or a quoted (lambda ...) list.
+Value functionDesignator(const Value& designator);
+// Evaluates each form of a list in turn and answers the last value.
+Value evalBody(const Value& forms);
+
+// The evaluated arguments of a built-in, with AutoLISP's checks.
+class Args {
+ public:
+  explicit Args(std::vector<Value>& values) : m_values(values) {}
+  std::size_t size() const { return m_values.size(); }
+  bool has(std::size_t i) const { return i < m_values.size(); }
+  const Value& operator[](std::size_t i) const { return m_values[i]; }
+  std::vector<Value>& all() { return m_values; }
+
+  std::int32_t integer(std::size_t i) const;     // fixnump
+  double number(std::size_t i) const;            // numberp
+  const std::string& string(std::size_t i) const;  // stringp
+  Value list(std::size_t i) const;               // listp (nil allowed)
+  const HostName& ename(std::size_t i) const;    // lentityp
+  const HostName& pickset(std::size_t i) const;  // lselsetp
+
+ private:
+  std::vector<Value>& m_values;
+};
+
+[[noreturn]] void badArgument(const char* predicate, const Value& value);
+
+// One row of a built-in table, as registerBuiltins walks it.
+struct BuiltinReg {
+  const char* name;
+  BuiltinFn fn;
+  int minArgs;
+  int maxArgs;  // -1: any number
+};
+struct SpecialReg {
+  const char* name;
+  SpecialFn fn;
+};
+void registerBuiltins(const BuiltinReg* table);
+void registerSpecials(const SpecialReg* table);
+void registerSpecialForms();  // quote, setq, defun, if, ... (special_forms.cpp)
+
+}  // namespace lisp

@@ -1,0 +1,14 @@
+// AutoLISP's printed forms: prin1 quotes strings, princ does not.
+#pragma once
+
+#include <string>
+
+#include "value.h"
+
+namespace lisp {
+
+std::string printed(const Value& value);   // as prin1 writes it
+std::string displayed(const Value& value); // as princ writes it
+std::string formatReal(double value);
+
+}  // namespace lisp

@@ -1,0 +1,67 @@
+// The AutoLISP reader: one expression at a time, so that a REPL evaluates
+// each form before it reads on, and a selection prompt can take the next
+// input line in between.
+#pragma once
+
+#include <string>
+
+#include "value.h"
+
+namespace lisp {
+
+// Characters to read from, with one character of look-ahead; -1 at the end.
+class Source {
+ public:
+  virtual ~Source() = default;
+  virtual int peek() = 0;
+  int get() {
+    int c = peek();
+    if (c >= 0) advance();
+    return c;
+  }
+
+ protected:
+  virtual void advance() = 0;
+};
+
+class TextSource : public Source {
+ public:
+  explicit TextSource(std::string text) : m_text(std::move(text)) {}
+  int peek() override { return m_pos < m_text.size() ? static_cast<unsigned char>(m_text[m_pos]) : -1; }
+
+ protected:
+  void advance() override { ++m_pos; }
+
+ private:
+  std::string m_text;
+  std::size_t m_pos = 0;
+};
+
+class LineInput;
+class Output;
+
+// Standard input, a line at a time; `prompt` is shown before a line is
+// fetched for a new expression, when the input is a terminal.
+class LineSource : public Source {
+ public:
+  explicit LineSource(LineInput& input) : m_input(input) {}
+  int peek() override;
+  void setPrompt(std::string prompt) { m_prompt = std::move(prompt); }
+  void discardLine() { m_line.clear(), m_pos = 0; }
+
+ protected:
+  void advance() override { ++m_pos; }
+
+ private:
+  LineInput& m_input;
+  std::string m_line;
+  std::size_t m_pos = 0;
+  bool m_ended = false;
+  std::string m_prompt;
+};
+
+// The next expression, or false at the end of the source. Throws LispError
+// for malformed input ("malformed list on input" and its kin).
+bool readExpression(Source& source, Value& expression);
+
+}  // namespace lisp

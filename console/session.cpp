@@ -1,0 +1,123 @@
+#include "session.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include "console_io.h"
+#include "eval.h"
+#include "host_values.h"
+#include "printer.h"
+#include "text.h"
+
+namespace lisp {
+namespace {
+
+bool g_lastCallVoid = false;
+
+void writeCommandLine(const std::wstring& text) { out().write(toUtf8(text)); }
+
+}  // namespace
+
+void checkBreaches() {
+  std::vector<std::string> found = zqsim::breaches();
+  if (!found.empty()) throw HostBreach(found);
+}
+
+zqsim::UserAnswer askUser(const std::wstring& prompt) {
+  out().write(toUtf8(prompt));
+  std::string line;
+  zqsim::UserAnswer answer;
+  if (!in().readLine(line)) {
+    answer.status = RTCAN;
+    out().write("\n");
+    return answer;
+  }
+  // Without a terminal nobody sees the typing; show it as a terminal would.
+  if (!in().isTerminal()) out().write(line + "\n");
+  std::istringstream tokens(line);
+  std::string token;
+  bool any = false;
+  while (tokens >> token) {
+    any = true;
+    if (token == "*") {
+      for (const zqsim::EntityInfo& entity : zqsim::entities()) answer.picks.push_back(entity.id);
+      continue;
+    }
+    AcDbObjectId id = zqsim::entityByHandle(toWide(upperAscii(token)));
+    zqsim::EntityInfo info;
+    if (id.isNull() || !zqsim::entityInfo(id, info) || info.erased) {
+      out().write("No entity has handle " + token + ".\n");
+      continue;
+    }
+    answer.picks.push_back(id);
+  }
+  if (!any) answer.status = RTERROR;
+  return answer;
+}
+
+std::unique_ptr<HostSession> HostSession::start(const std::string& modulePath, std::string& error) {
+  zqsim::setCommandLineSink(writeCommandLine);
+  zqsim::setUserPrompter(askUser);
+  std::unique_ptr<zqsim::Module> module = zqsim::Module::load(modulePath, error);
+  if (!module) return nullptr;
+  std::unique_ptr<HostSession> session(new HostSession(std::move(module)));
+  // Module-object steps of the host's loader (odrxCreateModuleObject,
+  // initApp) belong here, before the first application message.
+  session->m_module->send(AcRx::kInitAppMsg);
+  session->m_module->send(AcRx::kLoadDwgMsg, zqsim::currentDocument());
+  checkBreaches();
+  session->defineModuleFunctions();
+  return session;
+}
+
+void HostSession::defineModuleFunctions() {
+  for (const auto& [wideName, code] : zqsim::definedFunctions()) {
+    std::string name = toUtf8(wideName);
+    zqsim::Module* module = m_module.get();
+    int functionCode = code;
+    auto call = [module, functionCode](const std::vector<Value>& args) {
+      std::vector<zqsim::Value> hostArgs;
+      for (const Value& arg : args) hostArgs.push_back(toHostValue(arg));
+      zqsim::CallResult result = zqsim::invoke(*module, functionCode, hostArgs);
+      checkBreaches();
+      g_lastCallVoid = result.isVoid;
+      return fromHostValue(result.value);
+    };
+    as<Symbol>(intern(name)).value = std::make_shared<ExternalFunction>(name, call);
+  }
+}
+
+bool HostSession::lastCallWasVoid() { return g_lastCallVoid; }
+
+void HostSession::stop() {
+  if (m_stopped) return;
+  m_stopped = true;
+  m_module->send(AcRx::kUnloadDwgMsg, zqsim::currentDocument());
+  m_module->send(AcRx::kUnloadAppMsg);
+  // Module-object steps of the way out (uninitApp, deleteModuleObject)
+  // belong here, before the library is detached.
+  checkBreaches();
+}
+
+HostSession::~HostSession() {
+  m_module.reset();  // detaches and unmaps the library
+  zqsim::setUserPrompter(nullptr);
+  zqsim::setCommandLineSink(nullptr);
+}
+
+std::string defaultModulePath(const char* argv0) {
+#if defined(_WIN32)
+  const char* moduleFile = "ZQ_Group.brx";
+  wchar_t buffer[32768];
+  DWORD length = GetModuleFileNameW(nullptr, buffer, 32768);
+  std::filesystem::path self = length > 0 ? std::filesystem::path(std::wstring(buffer, length)) : std::filesystem::path(argv0);
+#else
+  const char* moduleFile = "ZQ_Group.so";
+  std::error_code failed;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+  if (failed) self = argv0;
+#endif
+  return (self.parent_path() / moduleFile).string();
+}
+
+}  // namespace lisp

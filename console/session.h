@@ -1,0 +1,56 @@
+// The console as the CAD host: it loads the module, sends the application
+// messages, makes the module's LISP functions callable, answers selection
+// prompts from standard input, and watches the host's strict checks.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../sim/sim.h"
+
+namespace lisp {
+
+// The strict host found the module breaking its contract.
+class HostBreach : public std::runtime_error {
+ public:
+  explicit HostBreach(std::vector<std::string> breaches)
+      : std::runtime_error("contract breach"), breaches(std::move(breaches)) {}
+  std::vector<std::string> breaches;
+};
+
+// Throws HostBreach when the host has recorded a breach.
+void checkBreaches();
+
+// The user at the command line: writes the prompt and takes the next input
+// line as entity handles ("*": every entity). An empty line selects
+// nothing and fails; the end of input cancels.
+zqsim::UserAnswer askUser(const std::wstring& prompt);
+
+class HostSession {
+ public:
+  // Null, with the reason in `error`, when the module cannot be loaded.
+  static std::unique_ptr<HostSession> start(const std::string& modulePath, std::string& error);
+  ~HostSession();
+  HostSession(const HostSession&) = delete;
+  HostSession& operator=(const HostSession&) = delete;
+
+  // The closing messages; the module is unloaded when the session ends.
+  void stop();
+  // Whether the last call of a module function set no value (acedRetVoid).
+  static bool lastCallWasVoid();
+
+ private:
+  explicit HostSession(std::unique_ptr<zqsim::Module> module) : m_module(std::move(module)) {}
+  void defineModuleFunctions();
+
+  std::unique_ptr<zqsim::Module> m_module;
+  bool m_stopped = false;
+};
+
+// Where zqhost looks for the module when --module is not given: beside
+// its own executable.
+std::string defaultModulePath(const char* argv0);
+
+}  // namespace lisp

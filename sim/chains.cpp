@@ -1,0 +1,184 @@
+// Result-buffer chains and host memory: acutBuildList, acutRelRb,
+// acad_malloc, acad_free, and the host's own chains for argument lists.
+// Every node and block is tracked, so that a release of something the host
+// never handed out is caught before it is touched.
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "state.h"
+
+namespace zqsim {
+
+ValueKind valueKindOf(int type) {
+  switch (type) {
+    case RTLB: case RTLE: case RTDOTE: case RTNIL: case RTT: case RTNONE: case RTVOID:
+      return ValueKind::None;
+    case RTSTR: case RTDXF0:
+      return ValueKind::String;
+    case RTENAME: case RTPICKS:
+      return ValueKind::Name;
+    case RTSHORT:
+      return ValueKind::Short;
+    case RTLONG:
+      return ValueKind::Long;
+    case RTREAL: case RTANG: case RTORINT:
+      return ValueKind::Real;
+    case RTPOINT: case RT3DPOINT:
+      return ValueKind::Point;
+  }
+  // Group codes, as DXF gives their value types.
+  if ((type >= 0 && type <= 9) || (type >= 100 && type <= 109) || (type >= 300 && type <= 309) ||
+      (type >= 1000 && type <= 1009))
+    return ValueKind::String;
+  if ((type >= 10 && type <= 17) || (type >= 1010 && type <= 1013)) return ValueKind::Point;
+  if ((type >= 38 && type <= 59) || (type >= 1040 && type <= 1042)) return ValueKind::Real;
+  if ((type >= 60 && type <= 79) || type == 1070) return ValueKind::Short;
+  if ((type >= 90 && type <= 99) || type == 1071) return ValueKind::Long;
+  if (type >= 330 && type <= 369) return ValueKind::Name;
+  return ValueKind::Unknown;
+}
+
+resbuf* newNode(int type) {
+  resbuf* node = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
+  if (node != nullptr) node->restype = static_cast<short>(type);
+  return node;
+}
+
+static ACHAR* copyString(const ACHAR* text) {
+  if (text == nullptr) text = L"";
+  std::size_t size = (std::wcslen(text) + 1) * sizeof(ACHAR);
+  ACHAR* copy = static_cast<ACHAR*>(std::malloc(size));
+  if (copy != nullptr) std::memcpy(copy, text, size);
+  return copy;
+}
+
+void freeNode(resbuf* node) {
+  if (valueKindOf(node->restype) == ValueKind::String) std::free(node->resval.rstring);
+  std::free(node);
+}
+
+void freeChain(resbuf* chain) {
+  while (chain != nullptr) {
+    resbuf* next = chain->rbnext;
+    freeNode(chain);
+    chain = next;
+  }
+}
+
+resbuf* buildFromArgs(int type, va_list* values) {
+  resbuf* head = nullptr;
+  resbuf* tail = nullptr;
+  for (; type != 0; type = va_arg(*values, int)) {
+    ValueKind kind = valueKindOf(type);
+    resbuf* node = kind == ValueKind::Unknown ? nullptr : newNode(type == RTDXF0 ? 0 : type);
+    if (node == nullptr) {
+      freeChain(head);
+      return nullptr;
+    }
+    switch (kind) {
+      case ValueKind::String:
+        node->resval.rstring = copyString(va_arg(*values, const ACHAR*));
+        break;
+      case ValueKind::Name: {
+        const Adesk::Int64* name = va_arg(*values, const Adesk::Int64*);
+        node->resval.rlname[0] = name[0];
+        node->resval.rlname[1] = name[1];
+        break;
+      }
+      case ValueKind::Short:
+        node->resval.rint = static_cast<short>(va_arg(*values, int));
+        break;
+      case ValueKind::Long:
+        node->resval.rlong = static_cast<Adesk::Int32>(va_arg(*values, int));
+        break;
+      case ValueKind::Real:
+        node->resval.rreal = va_arg(*values, double);
+        break;
+      case ValueKind::Point: {
+        const double* point = va_arg(*values, const double*);
+        for (int i = 0; i < 3; ++i) node->resval.rpoint[i] = point[i];
+        break;
+      }
+      default:
+        break;
+    }
+    (head == nullptr ? head : tail->rbnext) = node;
+    tail = node;
+  }
+  return head;
+}
+
+ZQ_HOST_API resbuf* hostChain(int type, ...) {
+  va_list values;
+  va_start(values, type);
+  resbuf* chain = buildFromArgs(type, &values);
+  va_end(values);
+  for (resbuf* node = chain; node != nullptr; node = node->rbnext) host().hostNodes.insert(node);
+  return chain;
+}
+
+ZQ_HOST_API void releaseHostChain(resbuf* chain) {
+  Host& h = host();
+  while (chain != nullptr && h.hostNodes.erase(chain) == 1) {
+    resbuf* next = chain->rbnext;
+    freeNode(chain);
+    chain = next;
+  }
+}
+
+extern "C" {
+
+ZQ_HOST_API resbuf* acutBuildList(int type, ...) {
+  if (faultNow("acutBuildList")) {
+    record("acutBuildList", {L"failed"});
+    return nullptr;
+  }
+  va_list values;
+  va_start(values, type);
+  resbuf* chain = buildFromArgs(type, &values);
+  va_end(values);
+  for (resbuf* node = chain; node != nullptr; node = node->rbnext) host().moduleNodes.insert(node);
+  record("acutBuildList", {fromUtf8(describeChain(chain))});
+  return chain;
+}
+
+ZQ_HOST_API int acutRelRb(resbuf* chain) {
+  Host& h = host();
+  record("acutRelRb", {pointerText(chain)});
+  for (; chain != nullptr;) {
+    if (h.moduleNodes.erase(chain) == 0) {
+      breach(h.hostNodes.count(chain) != 0
+                 ? "acutRelRb of a node the host owns (an argument chain)"
+                 : "acutRelRb of a node the host never built or already released");
+      return RTERROR;
+    }
+    resbuf* next = chain->rbnext;
+    freeNode(chain);
+    chain = next;
+  }
+  return RTNORM;
+}
+
+ZQ_HOST_API void* acad_malloc(std::size_t size) {
+  record("acad_malloc", {decimal(static_cast<long long>(size))});
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block != nullptr) host().hostBlocks.insert(block);
+  return block;
+}
+
+ZQ_HOST_API void acad_free(void* memory) {
+  Host& h = host();
+  record("acad_free", {pointerText(memory)});
+  if (memory == nullptr) return;
+  if (h.hostBlocks.erase(memory) == 0) {
+    breach("acad_free of memory the host did not allocate or already freed");
+    return;
+  }
+  h.nameStrings.erase(memory);
+  std::free(memory);
+}
+
+}  // extern "C"
+
+}  // namespace zqsim

@@ -1,0 +1,338 @@
+// The working drawing: its objects by id, the group dictionary's keys, the
+// open state of every object, and the host's own API to build a drawing.
+#include "database.h"
+
+namespace zqsim {
+
+namespace {
+
+const Adesk::Int64 kEntityNameTag = 0x454E000000000000;  // "EN"
+Adesk::Int64 drawingSerial = 0;
+bool tearingDown = false;
+
+class SimEntity : public AcDbObject {
+ public:
+  explicit SimEntity(AcDbImpObject* imp) : AcDbObject(imp) {}
+  AcRxClass* isA() const override;
+};
+
+class SimForeign : public AcDbObject {
+ public:
+  explicit SimForeign(AcDbImpObject* imp) : AcDbObject(imp) {}
+  AcRxClass* isA() const override;
+};
+
+AcRxClass* entityClass() {
+  static AcRxClass cls(L"AcDbEntity", AcDbObject::desc());
+  return &cls;
+}
+AcRxClass* foreignClass() {
+  static AcRxClass cls(L"AcDbXrecord", AcDbObject::desc());
+  return &cls;
+}
+AcRxClass* SimEntity::isA() const { return entityClass(); }
+AcRxClass* SimForeign::isA() const { return foreignClass(); }
+
+// Host-made objects bypass the module's heap operator (and its faults).
+template <class T, class... Args>
+T* hostNew(Args... args) {
+  return ::new (std::malloc(sizeof(T))) T(args...);
+}
+
+void makeObject(AcDbImpObject* imp) {
+  switch (imp->kind) {
+    case ObjectKind::Entity: hostNew<SimEntity>(imp); break;
+    case ObjectKind::Foreign: hostNew<SimForeign>(imp); break;
+    case ObjectKind::Dictionary: hostNew<AcDbDictionary>(imp); break;
+    case ObjectKind::Group:
+      adoptedImp = imp;
+      hostNew<AcDbGroup>();
+      adoptedImp = nullptr;
+      break;
+  }
+}
+
+long long anonymousNumber(const std::wstring& key) {
+  if (key.size() < 3 || key[0] != L'*' || foldCase(key[1]) != L'A') return 0;
+  long long n = 0;
+  for (std::size_t i = 2; i < key.size(); ++i) {
+    if (key[i] < L'0' || key[i] > L'9' || n > 100000000000LL) return 0;
+    n = n * 10 + (key[i] - L'0');
+  }
+  return n;
+}
+
+GroupInfo infoOf(const AcDbImpObject* group) {
+  GroupInfo info;
+  info.id = group->id;
+  info.name = group->key;
+  info.anonymous = group->anonymous;
+  info.members = group->members;
+  return info;
+}
+
+}  // namespace
+
+AcDbImpObject* adoptedImp = nullptr;
+
+AcDbImpDatabase& db() { return *host().db; }
+
+void newDrawing() {
+  Host& h = host();
+  invalidateIterators();
+  if (h.db != nullptr) {
+    tearingDown = true;
+    for (auto& entry : h.db->objects)
+      if (entry.second->object != nullptr) delete entry.second->object;
+    tearingDown = false;
+    delete h.db;
+    delete h.database;
+  }
+  h.db = new AcDbImpDatabase;
+  h.db->nameTag = kEntityNameTag + (++drawingSerial);
+  h.database = new AcDbDatabase(h.db);
+  h.db->groupDictionary = addObject(ObjectKind::Dictionary);
+}
+
+bool objectDeletedByHost() { return tearingDown; }
+
+AcDbImpObject* addObject(ObjectKind kind) {
+  AcDbImpDatabase& d = db();
+  auto imp = std::make_unique<AcDbImpObject>();
+  imp->kind = kind;
+  imp->id.setFromOldId(d.nextHandle++);
+  imp->resident = true;
+  AcDbImpObject* raw = imp.get();
+  d.objects[imp->id.asOldId()] = std::move(imp);
+  return raw;
+}
+
+Acad::ErrorStatus addKey(AcDbImpObject* object, const std::wstring& key) {
+  AcDbImpDatabase& d = db();
+  std::wstring name = key == L"*" ? L"*A" + decimal(d.highestAnonymous + 1) : key;
+  if (name.empty()) return Acad::eInvalidInput;
+  if (d.groupKeys.count(name) != 0) return Acad::eDuplicateKey;
+  long long n = anonymousNumber(name);
+  if (n > d.highestAnonymous) d.highestAnonymous = n;
+  d.groupKeys[name] = object->id.asOldId();
+  object->key = name;
+  return Acad::eOk;
+}
+
+AcDbImpObject* findObject(AcDbObjectId id) {
+  if (host().db == nullptr) return nullptr;
+  auto found = db().objects.find(id.asOldId());
+  return found == db().objects.end() ? nullptr : found->second.get();
+}
+
+AcDbImpObject* liveEntity(AcDbObjectId id) {
+  AcDbImpObject* object = findObject(id);
+  return object != nullptr && object->kind == ObjectKind::Entity && !object->erased ? object : nullptr;
+}
+
+void encodeName(AcDbObjectId id, ads_name name) {
+  name[0] = id.asOldId();
+  name[1] = db().nameTag;
+}
+
+AcDbObjectId decodeName(const ads_name name) {
+  AcDbObjectId id;
+  if (name[1] != db().nameTag) return id;
+  id.setFromOldId(static_cast<Adesk::IntDbId>(name[0]));
+  return findObject(id) != nullptr ? id : AcDbObjectId();
+}
+
+const AcRxClass* classOf(const AcDbImpObject* object) {
+  switch (object->kind) {
+    case ObjectKind::Entity: return entityClass();
+    case ObjectKind::Group: return AcDbGroup::desc();
+    case ObjectKind::Dictionary: return AcDbDictionary::desc();
+    case ObjectKind::Foreign: return foreignClass();
+  }
+  return AcDbObject::desc();
+}
+
+std::wstring modeText(AcDb::OpenMode mode) {
+  return mode == AcDb::kForWrite ? L"kForWrite" : mode == AcDb::kForRead ? L"kForRead" : L"kForNotify";
+}
+
+Acad::ErrorStatus openImp(AcDbImpObject* object, AcDb::OpenMode mode, bool openErased, AcDbObject*& out) {
+  if (object->erased && !openErased) return Acad::eWasErased;
+  if (object->failOpen || object->writer) return Acad::eWasOpenForWrite;
+  if (mode == AcDb::kForWrite) {
+    if (object->readers > 0) return Acad::eWasOpenForRead;
+    object->writer = true;
+  } else {
+    ++object->readers;
+  }
+  if (object->object == nullptr) makeObject(object);
+  db().open.insert(object);
+  out = object->object;
+  return Acad::eOk;
+}
+
+std::wstring describeObject(const AcDbImpObject* object) {
+  std::wstring cls = classOf(object)->name();
+  if (!object->resident) return L"new " + cls;
+  std::wstring text = idText(object->id) + L" (" + cls;
+  if (!object->key.empty()) text += L" \"" + object->key + L"\"";
+  return text + L")";
+}
+
+std::wstring openStateText(const AcDbImpObject* object) {
+  if (object->writer) return L"for write";
+  if (object->readers > 0) return L"for read (" + decimal(object->readers) + L")";
+  return L"closed";
+}
+
+static bool isOpen(const AcDbImpObject* object) { return object->readers > 0 || object->writer; }
+
+bool requireReadable(const AcDbImpObject* object, const char* operation) {
+  if (!object->resident || isOpen(object)) return true;
+  breach(std::string(operation) + " on " + toUtf8(describeObject(object)) + ", which is not open");
+  return false;
+}
+
+// Open for read only is a status the caller may meet (a failed upgrade it
+// did not examine); not open at all is a use of a closed object.
+bool requireWritable(const AcDbImpObject* object, const char* operation) {
+  if (!object->resident || object->writer) return true;
+  requireReadable(object, operation);
+  return false;
+}
+
+std::vector<AcDbImpObject*> openObjects() {
+  if (host().db == nullptr) return {};
+  return std::vector<AcDbImpObject*>(db().open.begin(), db().open.end());
+}
+
+void forceClose(AcDbImpObject* object) {
+  object->readers = 0;
+  object->writer = false;
+  db().open.erase(object);
+}
+
+// ---- The host's own API for building and reading a drawing ----
+
+ZQ_HOST_API AcDbObjectId addEntity(const std::wstring& type, const std::wstring& layer) {
+  AcDbImpObject* entity = addObject(ObjectKind::Entity);
+  entity->type = type;
+  entity->layer = layer;
+  db().entityOrder.push_back(entity->id.asOldId());
+  return entity->id;
+}
+
+ZQ_HOST_API bool eraseEntity(AcDbObjectId id) {
+  AcDbImpObject* entity = liveEntity(id);
+  if (entity == nullptr) return false;
+  entity->erased = true;
+  return true;
+}
+
+ZQ_HOST_API bool entityInfo(AcDbObjectId id, EntityInfo& info) {
+  AcDbImpObject* entity = findObject(id);
+  if (entity == nullptr || entity->kind != ObjectKind::Entity) return false;
+  info.id = id;
+  info.handle = idText(id);
+  info.type = entity->type;
+  info.layer = entity->layer;
+  info.erased = entity->erased;
+  return true;
+}
+
+ZQ_HOST_API std::vector<EntityInfo> entities() {
+  std::vector<EntityInfo> out;
+  for (Adesk::IntDbId raw : db().entityOrder) {
+    EntityInfo info;
+    if (entityInfo(AcDbObjectId().setFromOldId(raw), info) && !info.erased) out.push_back(info);
+  }
+  return out;
+}
+
+ZQ_HOST_API AcDbObjectId entityByHandle(const std::wstring& handle) {
+  unsigned long long value = 0;
+  if (handle.empty() || handle.size() > 16) return AcDbObjectId();
+  for (ACHAR c : handle) {
+    ACHAR u = foldCase(c);
+    int digit = u >= L'0' && u <= L'9' ? u - L'0' : u >= L'A' && u <= L'F' ? u - L'A' + 10 : -1;
+    if (digit < 0) return AcDbObjectId();
+    value = value * 16 + static_cast<unsigned long long>(digit);
+  }
+  AcDbObjectId id;
+  id.setFromOldId(static_cast<Adesk::IntDbId>(value));
+  AcDbImpObject* entity = findObject(id);
+  return entity != nullptr && entity->kind == ObjectKind::Entity ? id : AcDbObjectId();
+}
+
+ZQ_HOST_API AcDbObjectId entityByName(const ads_name name) {
+  AcDbObjectId id = decodeName(name);
+  AcDbImpObject* entity = findObject(id);
+  return entity != nullptr && entity->kind == ObjectKind::Entity ? id : AcDbObjectId();
+}
+
+ZQ_HOST_API void entityName(AcDbObjectId id, ads_name name) {
+  AcDbImpObject* object = findObject(id);
+  if (object == nullptr || object->unnameable) {
+    ads_name_clear(name);
+    return;
+  }
+  encodeName(id, name);
+}
+
+ZQ_HOST_API AcDbObjectId addGroup(const std::wstring& name, const std::vector<AcDbObjectId>& members,
+                                  bool anonymous) {
+  AcDbImpObject* group = addObject(ObjectKind::Group);
+  if (addKey(group, name) != Acad::eOk) {
+    db().objects.erase(group->id.asOldId());
+    return AcDbObjectId();
+  }
+  for (AcDbObjectId member : members)
+    if (group->memberSet.insert(member.asOldId()).second) group->members.push_back(member);
+  group->anonymous = anonymous;
+  return group->id;
+}
+
+ZQ_HOST_API AcDbObjectId addForeignEntry(const std::wstring& name) {
+  AcDbImpObject* entry = addObject(ObjectKind::Foreign);
+  if (addKey(entry, name) != Acad::eOk) {
+    db().objects.erase(entry->id.asOldId());
+    return AcDbObjectId();
+  }
+  return entry->id;
+}
+
+ZQ_HOST_API std::vector<GroupInfo> groups() {
+  std::vector<GroupInfo> out;
+  for (const auto& entry : db().groupKeys) {
+    AcDbImpObject* object = findObject(AcDbObjectId().setFromOldId(entry.second));
+    if (object->kind == ObjectKind::Group) out.push_back(infoOf(object));
+  }
+  return out;
+}
+
+ZQ_HOST_API bool groupInfo(const std::wstring& name, GroupInfo& info) {
+  auto found = db().groupKeys.find(name);
+  if (found == db().groupKeys.end()) return false;
+  AcDbImpObject* object = findObject(AcDbObjectId().setFromOldId(found->second));
+  if (object->kind != ObjectKind::Group) return false;
+  info = infoOf(object);
+  return true;
+}
+
+ZQ_HOST_API std::vector<std::wstring> dictionaryKeys() {
+  std::vector<std::wstring> keys;
+  for (const auto& entry : db().groupKeys) keys.push_back(entry.first);
+  return keys;
+}
+
+ZQ_HOST_API AcDbObjectId groupDictionaryId() { return db().groupDictionary->id; }
+
+ZQ_HOST_API void failOpenOf(AcDbObjectId id) {
+  if (AcDbImpObject* object = findObject(id)) object->failOpen = true;
+}
+
+ZQ_HOST_API void makeUnnameable(AcDbObjectId id) {
+  if (AcDbImpObject* object = findObject(id)) object->unnameable = true;
+}
+
+}  // namespace zqsim

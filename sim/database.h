@@ -1,0 +1,84 @@
+// The simulated drawing's own records, shared by the parts of the host that
+// read the drawing (the database objects, the selection sets).
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "state.h"
+
+enum class ObjectKind { Entity, Group, Dictionary, Foreign };
+
+// What the host knows of one database object. The C++ object a module sees
+// (mpImpObject's owner) is made when the object is first opened.
+class AcDbImpObject {
+ public:
+  ObjectKind kind = ObjectKind::Entity;
+  AcDbObjectId id;
+  AcDbObject* object = nullptr;
+  bool resident = false;  // in the database (false: a new object a module made)
+  bool erased = false;
+  int readers = 0;
+  bool writer = false;
+  bool failOpen = false;
+  bool unnameable = false;
+  std::wstring key;  // its key in the group dictionary
+  // Groups: members in order, and an index for membership.
+  std::vector<AcDbObjectId> members;
+  std::unordered_set<Adesk::IntDbId> memberSet;
+  bool anonymous = false;
+  // Entities.
+  std::wstring type;
+  std::wstring layer;
+};
+
+namespace zqsim {
+
+// Dictionary keys compare as drawing dictionaries compare them: ignoring
+// case, otherwise by code unit, so "*A..." keys come first.
+struct KeyLess {
+  bool operator()(const std::wstring& a, const std::wstring& b) const {
+    std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      ACHAR x = foldCase(a[i]), y = foldCase(b[i]);
+      if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+  }
+};
+
+}  // namespace zqsim
+
+class AcDbImpDatabase {
+ public:
+  std::unordered_map<Adesk::IntDbId, std::unique_ptr<AcDbImpObject>> objects;
+  std::vector<Adesk::IntDbId> entityOrder;
+  std::map<std::wstring, Adesk::IntDbId, zqsim::KeyLess> groupKeys;
+  AcDbImpObject* groupDictionary = nullptr;
+  Adesk::IntDbId nextHandle = 0x20;
+  long long highestAnonymous = 0;
+  std::unordered_set<AcDbImpObject*> open;
+  Adesk::Int64 nameTag = 0;  // second word of every entity name of this drawing
+};
+
+namespace zqsim {
+
+AcDbImpDatabase& db();
+const AcRxClass* classOf(const AcDbImpObject* object);
+Acad::ErrorStatus openImp(AcDbImpObject* object, AcDb::OpenMode mode, bool openErased, AcDbObject*& out);
+// Whether the object may be read (open, or a new object not yet in the
+// database) or written; using an object that is not open is a breach.
+bool requireReadable(const AcDbImpObject* object, const char* operation);
+bool requireWritable(const AcDbImpObject* object, const char* operation);
+std::wstring modeText(AcDb::OpenMode mode);
+// Makes a new resident object under a fresh handle.
+AcDbImpObject* addObject(ObjectKind kind);
+// Puts an object into the group dictionary; "*" invents an anonymous key.
+Acad::ErrorStatus addKey(AcDbImpObject* object, const std::wstring& key);
+// The group an AcDbGroup constructor is to take over (host-made groups).
+extern AcDbImpObject* adoptedImp;
+void invalidateIterators();
+// True while the host itself deletes objects (a drawing being thrown away).
+bool objectDeletedByHost();
+
+}  // namespace zqsim

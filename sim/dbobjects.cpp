@@ -1,0 +1,376 @@
+// The database classes a module sees: objects and their open/close
+// protocol, the group dictionary and its iterator, groups, the conversions
+// between ids and LISP names, and the host heap for new objects.
+#include <cstdlib>
+#include <cstring>
+
+#include "database.h"
+
+using namespace zqsim;
+
+namespace {
+
+AcRxClass* makeClass(const ACHAR* name, const AcRxClass* parent) { return new AcRxClass(name, parent); }
+
+AcDbImpObject* impOf(const AcDbObject* object) { return object->impObject(); }
+
+// Walks the group dictionary by key, so that entries erased during the walk
+// leave it valid: each step goes to the first key after the current one.
+class SimIterator : public AcDbDictionaryIterator {
+ public:
+  explicit SimIterator(AcDbImpObject* dictionary) : m_dictionary(dictionary) {
+    host().iterators.insert(this);
+    seek(db().groupKeys.begin());
+  }
+  ~SimIterator() override {
+    record("deleteIterator");
+    host().iterators.erase(this);
+  }
+
+  const ACHAR* name() const override {
+    record("name", {m_key});
+    return m_key.c_str();
+  }
+  AcDbObjectId objectId() const override { return m_id; }
+  Acad::ErrorStatus getObject(AcDbObject*& object, AcDb::OpenMode mode) override {
+    record("getObject", {m_key, modeText(mode)});
+    if (faultNow("getObject")) return Acad::eWasOpenForWrite;
+    if (m_dictionary == nullptr || m_atEnd || !requireReadable(m_dictionary, "iterator getObject")) return Acad::eInvalidInput;
+    AcDbImpObject* entry = findObject(m_id);
+    return entry == nullptr ? Acad::eKeyNotFound : openImp(entry, mode, false, object);
+  }
+  bool done() const override {
+    record("done");
+    return m_dictionary == nullptr || m_atEnd;
+  }
+  bool next() override {
+    record("next");
+    if (m_dictionary == nullptr || m_atEnd) return false;
+    requireReadable(m_dictionary, "iterator next");
+    seek(db().groupKeys.upper_bound(m_key));
+    return !m_atEnd;
+  }
+
+  void invalidate() { m_dictionary = nullptr; }
+
+ private:
+  template <class It>
+  void seek(It it) {
+    m_atEnd = it == db().groupKeys.end();
+    if (m_atEnd) return;
+    m_key = it->first;
+    m_id.setFromOldId(it->second);
+  }
+
+  AcDbImpObject* m_dictionary;
+  std::wstring m_key;
+  AcDbObjectId m_id;
+  bool m_atEnd = true;
+};
+
+}  // namespace
+
+void zqsim::invalidateIterators() {
+  for (AcDbDictionaryIterator* it : host().iterators) static_cast<SimIterator*>(it)->invalidate();
+}
+
+// ---- Class descriptors ----
+
+AcRxClass* AcRxObject::desc() {
+  static AcRxClass* cls = makeClass(L"AcRxObject", nullptr);
+  return cls;
+}
+AcRxClass* AcDbObject::desc() {
+  static AcRxClass* cls = makeClass(L"AcDbObject", AcRxObject::desc());
+  return cls;
+}
+AcRxClass* AcDbDictionary::desc() {
+  static AcRxClass* cls = makeClass(L"AcDbDictionary", AcDbObject::desc());
+  return cls;
+}
+AcRxClass* AcDbGroup::desc() {
+  static AcRxClass* cls = makeClass(L"AcDbGroup", AcDbObject::desc());
+  return cls;
+}
+AcRxClass* AcDbObject::isA() const { return AcDbObject::desc(); }
+AcRxClass* AcDbDictionary::isA() const { return AcDbDictionary::desc(); }
+AcRxClass* AcDbGroup::isA() const { return AcDbGroup::desc(); }
+
+// ---- The host heap ----
+
+void* AcHeapOperators::operator new(std::size_t size) noexcept {
+  record("new", {decimal(static_cast<long long>(size))});
+  if (faultNow("new")) return nullptr;
+  return std::malloc(size);
+}
+
+void AcHeapOperators::operator delete(void* memory) { std::free(memory); }
+
+// ---- Objects ----
+
+AcDbObject::AcDbObject(AcDbImpObject* imp) : mpImpObject(imp) { imp->object = this; }
+
+AcDbObject::~AcDbObject() {
+  AcDbImpObject* imp = mpImpObject;
+  if (imp->resident) {
+    if (objectDeletedByHost()) return;
+    breach("delete of " + toUtf8(describeObject(imp)) + ", which the database owns");
+    imp->object = nullptr;
+    return;
+  }
+  record("delete", {describeObject(imp)});
+  host().unattached.erase(imp);
+  delete imp;
+}
+
+AcDbObjectId AcDbObject::objectId() const { return impOf(this)->id; }
+bool AcDbObject::isErased() const { return impOf(this)->erased; }
+
+Acad::ErrorStatus AcDbObject::upgradeOpen() {
+  AcDbImpObject* imp = impOf(this);
+  record("upgradeOpen", {idText(imp->id)});
+  if (faultNow("upgradeOpen")) return Acad::eWasOpenForRead;
+  if (!imp->resident || imp->writer) return Acad::eWasOpenForWrite;
+  if (imp->readers == 0) return Acad::eWasNotOpen;
+  if (imp->readers > 1) return Acad::eWasOpenForRead;
+  imp->readers = 0;
+  imp->writer = true;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::erase(bool erasing) {
+  AcDbImpObject* imp = impOf(this);
+  record("erase", {idText(imp->id), erasing ? L"true" : L"false"});
+  if (faultNow("erase")) return Acad::eNotOpenForWrite;
+  if (!imp->resident) return Acad::eInvalidInput;
+  if (!requireWritable(imp, "erase")) return Acad::eNotOpenForWrite;
+  if (imp->erased == erasing) return erasing ? Acad::eWasErased : Acad::eInvalidInput;
+  auto& keys = db().groupKeys;
+  if (erasing) {
+    auto found = keys.find(imp->key);
+    if (found != keys.end() && found->second == imp->id.asOldId()) keys.erase(found);
+  } else if (!imp->key.empty()) {
+    if (keys.count(imp->key) != 0) return Acad::eDuplicateKey;
+    keys[imp->key] = imp->id.asOldId();
+  }
+  imp->erased = erasing;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::close() {
+  AcDbImpObject* imp = impOf(this);
+  record("close", {describeObject(imp)});
+  if (!imp->resident) {
+    breach("close of " + toUtf8(describeObject(imp)) + ", which is not in the database");
+    return Acad::eWasNotOpen;
+  }
+  if (imp->readers > 0) {
+    --imp->readers;
+  } else if (imp->writer) {
+    imp->writer = false;
+  } else {
+    breach("close of " + toUtf8(describeObject(imp)) + ", which is not open");
+    return Acad::eWasNotOpen;
+  }
+  if (imp->readers == 0 && !imp->writer) db().open.erase(imp);
+  return Acad::eOk;
+}
+
+// ---- The group dictionary ----
+
+AcDbDictionary::AcDbDictionary(AcDbImpObject* imp) : AcDbObject(imp) {}
+
+static AcDbImpObject* entryOf(const ACHAR* key) {
+  if (key == nullptr) return nullptr;
+  auto found = db().groupKeys.find(key);
+  return found == db().groupKeys.end() ? nullptr : findObject(AcDbObjectId().setFromOldId(found->second));
+}
+
+Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObjectId& id) const {
+  record("getAt", {key ? key : L"(null)"});
+  if (faultNow("getAt")) return Acad::eKeyNotFound;
+  if (!requireReadable(impOf(this), "getAt")) return Acad::eWasNotOpen;
+  AcDbImpObject* entry = entryOf(key);
+  if (entry == nullptr) return Acad::eKeyNotFound;
+  id = entry->id;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObject*& object, AcDb::OpenMode mode) const {
+  record("getAt", {key ? key : L"(null)", modeText(mode)});
+  if (faultNow("getAt")) return Acad::eWasOpenForWrite;
+  if (!requireReadable(impOf(this), "getAt")) return Acad::eWasNotOpen;
+  AcDbImpObject* entry = entryOf(key);
+  if (entry == nullptr) return Acad::eKeyNotFound;
+  return openImp(entry, mode, false, object);
+}
+
+bool AcDbDictionary::has(const ACHAR* key) const {
+  record("has", {key ? key : L"(null)"});
+  if (faultNow("has")) return false;
+  if (!requireReadable(impOf(this), "has")) return false;
+  return entryOf(key) != nullptr;
+}
+
+Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* object, AcDbObjectId& id) {
+  record("setAt", {key ? key : L"(null)"});
+  if (faultNow("setAt")) return Acad::eInvalidInput;
+  if (!requireWritable(impOf(this), "setAt")) return Acad::eNotOpenForWrite;
+  if (key == nullptr || object == nullptr) return Acad::eInvalidInput;
+  AcDbImpObject* entry = impOf(object);
+  if (entry->resident) return Acad::eInvalidInput;
+  AcDbImpDatabase& d = db();
+  entry->id.setFromOldId(d.nextHandle);
+  Acad::ErrorStatus status = addKey(entry, key);
+  if (status != Acad::eOk) {
+    entry->id = AcDbObjectId();
+    return status;
+  }
+  ++d.nextHandle;
+  entry->resident = true;
+  entry->writer = true;  // a new object comes in open for write; the caller closes it
+  d.open.insert(entry);
+  host().unattached.erase(entry);
+  d.objects[entry->id.asOldId()].reset(entry);
+  id = entry->id;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId id, ACHAR*& name) const {
+  record("nameAt", {idText(id)});
+  if (faultNow("nameAt")) return Acad::eInvalidInput;
+  if (!requireReadable(impOf(this), "nameAt")) return Acad::eWasNotOpen;
+  AcDbImpObject* entry = findObject(id);
+  if (entry == nullptr || entry->key.empty() || entryOf(entry->key.c_str()) != entry) return Acad::eKeyNotFound;
+  std::size_t size = (entry->key.size() + 1) * sizeof(ACHAR);
+  ACHAR* copy = static_cast<ACHAR*>(std::malloc(size));
+  if (copy == nullptr) return Acad::eOutOfMemory;
+  std::memcpy(copy, entry->key.c_str(), size);
+  host().hostBlocks.insert(copy);
+  host().nameStrings.insert(copy);
+  name = copy;
+  return Acad::eOk;
+}
+
+AcDbDictionaryIterator* AcDbDictionary::newIterator() const {
+  record("newIterator");
+  if (faultNow("newIterator")) return nullptr;
+  if (!requireReadable(impOf(this), "newIterator")) return nullptr;
+  return new SimIterator(impOf(this));
+}
+
+// ---- Groups ----
+
+AcDbGroup::AcDbGroup() : AcDbObject(adoptedImp != nullptr ? adoptedImp : new AcDbImpObject) {
+  AcDbImpObject* imp = impOf(this);
+  if (imp == adoptedImp) return;
+  imp->kind = ObjectKind::Group;
+  host().unattached.insert(imp);
+}
+
+Adesk::UInt32 AcDbGroup::numEntities() const {
+  AcDbImpObject* imp = impOf(this);
+  record("numEntities", {idText(imp->id)});
+  if (!requireReadable(imp, "numEntities")) return 0;
+  return static_cast<Adesk::UInt32>(imp->members.size());
+}
+
+Adesk::UInt32 AcDbGroup::allEntityIds(AcDbObjectIdArray& ids) const {
+  AcDbImpObject* imp = impOf(this);
+  record("allEntityIds", {idText(imp->id)});
+  if (faultNow("allEntityIds") || !requireReadable(imp, "allEntityIds")) return 0;
+  Adesk::UInt32 count = 0;
+  for (AcDbObjectId member : imp->members) count += ids.append(member) ? 1 : 0;
+  return count;
+}
+
+Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) {
+  AcDbImpObject* imp = impOf(this);
+  record("append", {idText(imp->id), idText(id)});
+  if (faultNow("append")) return Acad::eInvalidInput;
+  if (!requireWritable(imp, "append")) return Acad::eNotOpenForWrite;
+  if (id.isNull()) return Acad::eNullObjectId;
+  AcDbImpObject* entity = findObject(id);
+  if (entity == nullptr || entity->kind != ObjectKind::Entity) return Acad::eNotAnEntity;
+  if (entity->erased) return Acad::eWasErased;
+  if (!imp->memberSet.insert(id.asOldId()).second) return Acad::eAlreadyInGroup;
+  imp->members.push_back(id);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
+  AcDbImpObject* imp = impOf(this);
+  record("remove", {idText(imp->id), idText(id)});
+  if (faultNow("remove")) return Acad::eInvalidInput;
+  if (!requireWritable(imp, "remove")) return Acad::eNotOpenForWrite;
+  if (imp->memberSet.erase(id.asOldId()) == 0) return Acad::eNotInGroup;
+  for (auto it = imp->members.begin(); it != imp->members.end(); ++it)
+    if (*it == id) {
+      imp->members.erase(it);
+      break;
+    }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbGroup::setAnonymous() {
+  AcDbImpObject* imp = impOf(this);
+  record("setAnonymous", {idText(imp->id)});
+  if (!requireWritable(imp, "setAnonymous")) return Acad::eNotOpenForWrite;
+  imp->anonymous = true;
+  return Acad::eOk;
+}
+
+bool AcDbGroup::isAnonymous() const { return impOf(this)->anonymous; }
+
+// ---- The database and the conversions ----
+
+Acad::ErrorStatus AcDbDatabase::getGroupDictionary(AcDbDictionary*& dictionary, AcDb::OpenMode mode) {
+  record("getGroupDictionary", {modeText(mode)});
+  if (faultNow("getGroupDictionary")) return Acad::eWasOpenForWrite;
+  AcDbObject* object = nullptr;
+  Acad::ErrorStatus status = openImp(mpImp->groupDictionary, mode, false, object);
+  if (status == Acad::eOk) dictionary = static_cast<AcDbDictionary*>(object);
+  return status;
+}
+
+AcDbDatabase* AcDbHostApplicationServices::workingDatabase() const {
+  record("workingDatabase");
+  return host().database;
+}
+
+AcDbHostApplicationServices* acdbHostApplicationServices() {
+  static AcDbHostApplicationServices services;
+  record("acdbHostApplicationServices");
+  return &services;
+}
+
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,
+                                     const AcRxClass* cls, bool openErased) {
+  record("acdbOpenAcDbObject", {idText(id), modeText(mode), cls ? cls->name() : L"(any)",
+                                openErased ? L"true" : L"false"});
+  if (faultNow("acdbOpenAcDbObject")) return Acad::eWasOpenForWrite;
+  if (id.isNull()) return Acad::eNullObjectId;
+  AcDbImpObject* imp = findObject(id);
+  if (imp == nullptr) return Acad::eUnknownHandle;
+  if (imp->erased && !openErased) return Acad::eWasErased;
+  if (cls != nullptr && !classOf(imp)->isDerivedFrom(cls)) return Acad::eNotThatKindOfClass;
+  return openImp(imp, mode, openErased, object);
+}
+
+Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
+  record("acdbGetObjectId", {nameText(name)});
+  if (faultNow("acdbGetObjectId")) return Acad::eInvalidAdsName;
+  AcDbObjectId found = decodeName(name);
+  if (found.isNull()) return Acad::eInvalidAdsName;
+  id = found;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus acdbGetAdsName(ads_name& name, AcDbObjectId id) {
+  record("acdbGetAdsName", {idText(id)});
+  if (faultNow("acdbGetAdsName")) return Acad::eInvalidInput;
+  AcDbImpObject* imp = findObject(id);
+  if (imp == nullptr || imp->unnameable) return Acad::eUnknownHandle;
+  encodeName(id, name);
+  return Acad::eOk;
+}

@@ -1,0 +1,120 @@
+// The application framework: the system registry with its dynamic linker,
+// the document manager and its reactors, and reset, which gives a fresh host.
+#include <map>
+
+#include "state.h"
+
+class AcRxDictionaryImp {
+ public:
+  std::map<std::wstring, AcRxObject*> entries;
+};
+
+namespace zqsim {
+
+namespace {
+
+AcRxDynamicLinker& theLinker() {
+  static AcRxDynamicLinker* linker = new AcRxDynamicLinker;
+  return *linker;
+}
+
+AcRxDictionaryImp& registryImp() {
+  static AcRxDictionaryImp* imp = [] {
+    AcRxDictionaryImp* made = new AcRxDictionaryImp;
+    made->entries[L"DynamicLinker"] = &theLinker();
+    return made;
+  }();
+  return *imp;
+}
+
+AcApDocManager& theDocManager() {
+  static AcApDocManager* manager = new AcApDocManager;
+  return *manager;
+}
+
+}  // namespace
+
+ZQ_HOST_API void setRegistryEntry(const std::wstring& key, AcRxObject* object) {
+  if (object == nullptr) registryImp().entries.erase(key);
+  else registryImp().entries[key] = object;
+}
+
+ZQ_HOST_API void restoreDynamicLinker() { registryImp().entries[L"DynamicLinker"] = &theLinker(); }
+
+ZQ_HOST_API void setDocumentManagerPresent(bool present) { host().docManagerPresent = present; }
+ZQ_HOST_API std::vector<AcApDocManagerReactor*> documentReactors() { return host().reactors; }
+ZQ_HOST_API AcApDocument* currentDocument() { return &host().document; }
+
+ZQ_HOST_API void reset() {
+  Host& h = host();
+  newDrawing();
+  h.sets.clear();
+  h.answers.clear();
+  h.prompter = nullptr;
+  h.ssgets.clear();
+  h.transcript.clear();
+  h.calls.clear();
+  h.counts.clear();
+  h.breaches.clear();
+  h.faults.clear();
+  h.docManagerPresent = true;
+  h.defined.clear();  // a new drawing is a new document
+  registryImp().entries.clear();
+  restoreDynamicLinker();
+}
+
+}  // namespace zqsim
+
+using namespace zqsim;
+
+AcRxObject* AcRxDictionary::at(const ACHAR* key) const {
+  record("at", {key ? key : L"(null)"});
+  if (key == nullptr) return nullptr;
+  auto found = mpImp->entries.find(key);
+  return found == mpImp->entries.end() ? nullptr : found->second;
+}
+
+AcRxDictionary* acrxSysRegistry() {
+  static AcRxDictionary* registry = new AcRxDictionary(&registryImp());
+  record("acrxSysRegistry");
+  return registry;
+}
+
+AcRxClass* AcRxDynamicLinker::desc() {
+  static AcRxClass* cls = new AcRxClass(L"AcRxDynamicLinker", AcRxObject::desc());
+  return cls;
+}
+AcRxClass* AcRxDynamicLinker::isA() const { return AcRxDynamicLinker::desc(); }
+
+bool AcRxDynamicLinker::unlockApplication(void* appId) const {
+  record("unlockApplication", {pointerText(appId)});
+  return true;
+}
+
+bool AcRxDynamicLinker::registerAppMDIAware(void* appId) const {
+  record("registerAppMDIAware", {pointerText(appId)});
+  return true;
+}
+
+AcApDocManager* acDocManagerPtr() {
+  record("acDocManagerPtr");
+  return host().docManagerPresent ? &theDocManager() : nullptr;
+}
+
+void AcApDocManager::addReactor(AcApDocManagerReactor* reactor) {
+  record("addReactor", {pointerText(reactor)});
+  auto& reactors = host().reactors;
+  for (AcApDocManagerReactor* r : reactors)
+    if (r == reactor) return;
+  reactors.push_back(reactor);
+}
+
+void AcApDocManager::removeReactor(AcApDocManagerReactor* reactor) {
+  record("removeReactor", {pointerText(reactor)});
+  auto& reactors = host().reactors;
+  for (auto it = reactors.begin(); it != reactors.end(); ++it)
+    if (*it == reactor) {
+      reactors.erase(it);
+      return;
+    }
+}

@@ -1,0 +1,224 @@
+// LISP calls: arguments, results, function definitions, and invoke, which
+// makes one call of a module's function and checks the host's contract
+// around it.
+#include <cstring>
+
+#include "state.h"
+
+namespace zqsim {
+
+namespace {
+
+int setResult(const char* operation, const Value& value, bool isVoid) {
+  Host& h = host();
+  record(operation, {isVoid ? L"" : print(value)});
+  if (!h.inCall) {
+    breach(std::string(operation) + " outside a LISP call");
+    return RTERROR;
+  }
+  ++h.resultsSet;
+  h.result = value;
+  h.resultVoid = isVoid;
+  return RTNORM;
+}
+
+// The chain is read only when every node is one the host handed out and
+// has not taken back.
+bool knownChain(const resbuf* chain) {
+  Host& h = host();
+  for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
+    resbuf* n = const_cast<resbuf*>(node);
+    if (h.moduleNodes.count(n) == 0 && h.hostNodes.count(n) == 0) return false;
+  }
+  return true;
+}
+
+struct NodeSnapshot {
+  resbuf* address;
+  resbuf* next;
+  short type;
+  ads_u_val value;
+  std::wstring text;
+};
+
+std::vector<NodeSnapshot> snapshot(resbuf* chain) {
+  std::vector<NodeSnapshot> nodes;
+  for (resbuf* node = chain; node != nullptr; node = node->rbnext) {
+    NodeSnapshot s{node, node->rbnext, node->restype, node->resval, L""};
+    if (valueKindOf(node->restype) == ValueKind::String && node->resval.rstring) s.text = node->resval.rstring;
+    nodes.push_back(s);
+  }
+  return nodes;
+}
+
+void compareArguments(const std::vector<NodeSnapshot>& before) {
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const NodeSnapshot& s = before[i];
+    const resbuf* node = s.address;
+    std::string where = "argument node " + std::to_string(i) + " ";
+    if (node->rbnext != s.next)
+      breach(where + (node->rbnext == nullptr ? "has its link cut" : "was relinked") + " after the call");
+    if (node->restype != s.type) {
+      breach(where + "changed its type");
+      continue;
+    }
+    if (valueKindOf(s.type) == ValueKind::String) {
+      if (node->resval.rstring != s.value.rstring) breach(where + "has another string pointer");
+      else if (s.value.rstring != nullptr && s.text != s.value.rstring) breach(where + "had its string changed");
+    } else if (std::memcmp(&node->resval, &s.value, sizeof s.value) != 0) {
+      breach(where + "changed its value");
+    }
+  }
+}
+
+template <class Set>
+std::size_t newSince(const Set& now, const Set& before) {
+  std::size_t count = 0;
+  for (const auto& item : now) count += before.count(item) == 0;
+  return count;
+}
+
+}  // namespace
+
+extern "C" {
+
+ZQ_HOST_API resbuf* acedGetArgs() {
+  record("acedGetArgs");
+  return host().inCall ? host().args : nullptr;
+}
+
+ZQ_HOST_API int acedRetNil() { return setResult("acedRetNil", Value::nil(), false); }
+ZQ_HOST_API int acedRetT() { return setResult("acedRetT", Value::t(), false); }
+ZQ_HOST_API int acedRetVoid() { return setResult("acedRetVoid", Value::nil(), true); }
+
+ZQ_HOST_API int acedRetStr(const ACHAR* value) {
+  if (faultNow("acedRetStr")) {
+    record("acedRetStr", {L"failed"});
+    return RTERROR;
+  }
+  return setResult("acedRetStr", Value::of(value ? value : L""), false);
+}
+
+ZQ_HOST_API int acedRetName(const ads_name name, int type) {
+  if (faultNow("acedRetName") || (type != RTENAME && type != RTPICKS)) {
+    record("acedRetName", {L"failed"});
+    return RTERROR;
+  }
+  return setResult("acedRetName", type == RTPICKS ? Value::pickset(name) : Value::ename(name), false);
+}
+
+ZQ_HOST_API int acedRetList(const resbuf* chain) {
+  if (faultNow("acedRetList")) {
+    record("acedRetList", {L"failed"});
+    return RTERROR;
+  }
+  if (!knownChain(chain)) {
+    record("acedRetList", {L"unknown chain"});
+    breach("acedRetList of a chain with a node the host never built or already released");
+    return RTERROR;
+  }
+  return setResult("acedRetList", chainToValue(chain), false);
+}
+
+ZQ_HOST_API int acedDefun(const ACHAR* name, short code) {
+  record("acedDefun", {name ? name : L"(null)", decimal(code)});
+  if (faultNow("acedDefun") || name == nullptr || *name == 0) return RTERROR;
+  Host& h = host();
+  for (auto& entry : h.defined)
+    if (sameTextIgnoringCase(entry.first, name)) {
+      entry.second = code;
+      return RTNORM;
+    }
+  h.defined.emplace_back(name, code);
+  return RTNORM;
+}
+
+ZQ_HOST_API int acedUndef(const ACHAR* name, short code) {
+  record("acedUndef", {name ? name : L"(null)", decimal(code)});
+  if (faultNow("acedUndef") || name == nullptr) return RTERROR;
+  auto& defined = host().defined;
+  for (auto it = defined.begin(); it != defined.end(); ++it)
+    if (sameTextIgnoringCase(it->first, name) && it->second == code) {
+      defined.erase(it);
+      return RTNORM;
+    }
+  return RTERROR;
+}
+
+ZQ_HOST_API int acedRegFunc(int (*handler)(), int code) {
+  record("acedRegFunc", {pointerText(reinterpret_cast<const void*>(handler)), decimal(code)});
+  return !faultNow("acedRegFunc") && handler != nullptr ? RTNORM : RTERROR;
+}
+
+ZQ_HOST_API int acedGetFunCode() {
+  record("acedGetFunCode");
+  return host().inCall ? host().funCode : -1;
+}
+
+}  // extern "C"
+
+ZQ_HOST_API int definedFunctionCode(const std::wstring& name) {
+  for (const auto& entry : host().defined)
+    if (sameTextIgnoringCase(entry.first, name)) return entry.second;
+  return -1;
+}
+
+ZQ_HOST_API std::vector<std::pair<std::wstring, int>> definedFunctions() { return host().defined; }
+
+ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
+  Host& h = host();
+  std::vector<NodeSnapshot> arguments = snapshot(args);
+  auto nodesBefore = h.moduleNodes;
+  auto stringsBefore = h.nameStrings;
+  auto iteratorsBefore = h.iterators;
+  auto unattachedBefore = h.unattached;
+  std::vector<AcDbImpObject*> openBefore = openObjects();
+
+  h.inCall = true;
+  h.funCode = code;
+  h.args = args;
+  h.resultsSet = 0;
+  h.resultVoid = false;
+  h.result = Value();
+
+  CallResult result;
+  result.answer = module.send(AcRx::kInvkSubrMsg, nullptr);
+  result.resultsSet = h.resultsSet;
+  result.isVoid = h.resultVoid;
+  result.value = h.result;
+
+  if (std::size_t n = newSince(h.moduleNodes, nodesBefore))
+    breach("chain from acutBuildList not released (" + std::to_string(n) + " nodes)");
+  if (std::size_t n = newSince(h.nameStrings, stringsBefore))
+    breach("string from nameAt not freed with acad_free (" + std::to_string(n) + ")");
+  if (std::size_t n = newSince(h.iterators, iteratorsBefore))
+    breach("dictionary iterator not deleted (" + std::to_string(n) + ")");
+  if (std::size_t n = newSince(h.unattached, unattachedBefore))
+    breach("new object neither added to the database nor deleted (" + std::to_string(n) + ")");
+  for (AcDbImpObject* object : openObjects()) {
+    bool wasOpen = false;
+    for (AcDbImpObject* earlier : openBefore) wasOpen |= earlier == object;
+    if (wasOpen) continue;
+    breach("object " + toUtf8(describeObject(object)) + " left open " + toUtf8(openStateText(object)));
+    forceClose(object);
+  }
+  if (h.resultsSet > 1) breach("more than one result set (" + std::to_string(h.resultsSet) + ")");
+  compareArguments(arguments);
+
+  h.inCall = false;
+  h.funCode = -1;
+  h.args = nullptr;
+  for (const NodeSnapshot& node : arguments) {
+    h.hostNodes.erase(node.address);
+    node.address->restype = node.type;  // free the string the host made
+    node.address->resval = node.value;
+    freeNode(node.address);
+  }
+  return result;
+}
+
+ZQ_HOST_API CallResult invoke(Module& module, int code, const std::vector<Value>& args) {
+  return invoke(module, code, buildArgs(args));
+}
+
+}  // namespace zqsim

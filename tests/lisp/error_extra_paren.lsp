@@ -1,0 +1,3 @@
+;; A right parenthesis with no list to close.
+(princ "before"))
+(princ "not reached")

@@ -1,0 +1,100 @@
+// The interpreter core without the host: reading, printing and evaluating.
+#include <gtest/gtest.h>
+
+#include "builtins.h"
+#include "printer.h"
+#include "reader.h"
+#include "text.h"
+#include "value.h"
+#include "interpreter.h"
+
+namespace {
+
+class Interpreter : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    lisp::registerCoreBuiltins();
+    lisp::registerPrintBuiltins();
+  }
+  // The printed value of the text's last expression, or "; error: ...".
+  static std::string run(const std::string& text) {
+    try {
+      return lisp::printed(lisp::evalText(text));
+    } catch (const lisp::LispError& error) {
+      return std::string("; error: ") + error.what();
+    }
+  }
+};
+
+TEST_F(Interpreter, ReadsAndPrintsEveryKindOfAtom) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"'(1 -2 +3 2.5 .5 1e3 1. nil t sym 1+)", "(1 -2 3 2.5 0.5 1000.0 1.0 nil T SYM 1+)"},
+      {"'(a . b)", "(A . B)"},
+      {"'(a b . c)", "(A B . C)"},
+      {"\"tab\\tnew\\nquote\\\"back\\\\ \\101\"", "\"tab\\tnew\\nquote\\\"back\\\\ A\""},
+      {"3000000000", "3.0e+09"},
+      {"(/ 1.0 3)", "0.333333"},
+      {"1e-7", "1.0e-07"},
+      {"'x ;| block\n comment |; ; line comment", "X"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(run(text), expected) << text;
+}
+
+TEST_F(Interpreter, MalformedInputIsAnErrorNotACrash) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"(+ 1 2", "; error: malformed list on input"},
+      {")", "; error: extra right paren on input"},
+      {"\"open", "; error: malformed string on input"},
+      {"'", "; error: malformed list on input"},
+      {"( . a)", "; error: misplaced dot on input"},
+      {"(a . b c)", "; error: misplaced dot on input"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(run(text), expected) << text;
+  EXPECT_EQ(run(std::string(100000, '(')), "; error: malformed list on input");
+}
+
+TEST_F(Interpreter, ArgumentErrorsReadAsAutoLispWritesThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"(+ 1 \"2\")", "; error: bad argument type: numberp: \"2\""},
+      {"(itoa 1.5)", "; error: bad argument type: fixnump: 1.5"},
+      {"(strcat \"a\" 1)", "; error: bad argument type: stringp 1"},
+      {"(car 1)", "; error: bad argument type: consp 1"},
+      {"(length 1)", "; error: bad argument type: listp 1"},
+      {"(setq 1 2)", "; error: bad argument type: symbolp 1"},
+      {"(undefined-fn)", "; error: no function definition: UNDEFINED-FN"},
+      {"(1 2)", "; error: bad function: 1"},
+      {"(car)", "; error: too few arguments"},
+      {"(car '(1) 2)", "; error: too many arguments"},
+      {"((lambda (x) x))", "; error: too few arguments"},
+      {"(/ 1 0)", "; error: divide by zero"},
+      {"(load \"no such file\")", "; error: LOAD failed: \"no such file\""},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(run(text), expected) << text;
+}
+
+TEST_F(Interpreter, RunawayRecursionIsStopped) {
+  EXPECT_EQ(run("(defun down (n) (down (1+ n))) (down 0)"), "; error: stack overflow");
+  // Afterwards the interpreter is usable and the bindings are restored.
+  EXPECT_EQ(run("(setq n 'outer) (defun f (n) n) (f 1) n"), "OUTER");
+}
+
+TEST_F(Interpreter, BindsDynamicallyAndRestoresOnError) {
+  EXPECT_EQ(run("(setq v 'global) (defun get-v () v) (defun with-v (v) (get-v)) (with-v 'local)"), "LOCAL");
+  EXPECT_EQ(run("(defun bad (v / w) (setq w 1) (car 1)) (bad 'inside)"), "; error: bad argument type: consp 1");
+  EXPECT_EQ(run("(list v w)"), "(GLOBAL nil)");
+}
+
+TEST_F(Interpreter, LongListsAreBuiltAndFreedWithoutDeepRecursion) {
+  EXPECT_EQ(run("(setq l nil) (repeat 200000 (setq l (cons 1 l))) (setq n (length l)) (setq l nil) n"), "200000");
+}
+
+TEST(Text, Utf16AndUtf32AgreeOnCharactersOutsideTheBasicPlane) {
+  std::string utf8 = "a\xE6\x97\xA5\xF0\x9F\x98\x80";  // a, 日, an emoji
+  std::wstring wide = lisp::toWide(utf8);
+  EXPECT_EQ(wide.size(), sizeof(wchar_t) == 2 ? 4u : 3u);
+  EXPECT_EQ(lisp::toUtf8(wide), utf8);
+  EXPECT_EQ(lisp::toCodePoints(utf8).size(), 3u);
+  EXPECT_EQ(lisp::toCodePoints("\xE6\x97").size(), 2u);  // a cut sequence: one replacement per byte
+}
+
+}  // namespace

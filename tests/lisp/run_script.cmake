@@ -1,0 +1,37 @@
+# Runs one LISP script through zqhost and compares its transcript, byte for
+# byte, and its exit status with what is expected.
+#   cmake -DZQHOST=... -DSCRIPT=x.lsp -DINPUT=x.in -DEXPECTED=x.out
+#         -DSTATUS=0 -DACTUAL=dir/x.actual -DWORKDIR=dir [-DLAUNCHER=wine]
+#         -P run_script.cmake
+# An empty SCRIPT runs the read-eval-print loop over INPUT. INPUT may name a
+# file that does not exist: the run then reads nothing.
+foreach(var ZQHOST SCRIPT EXPECTED STATUS ACTUAL WORKDIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "run_script.cmake: ${var} is not set")
+  endif()
+endforeach()
+
+if(DEFINED INPUT AND EXISTS "${INPUT}")
+  set(input_file "${INPUT}")
+else()
+  set(input_file "${ACTUAL}.empty")
+  file(WRITE "${input_file}" "")
+endif()
+
+execute_process(
+  COMMAND ${LAUNCHER} "${ZQHOST}" ${SCRIPT}
+  WORKING_DIRECTORY "${WORKDIR}"
+  INPUT_FILE "${input_file}"
+  OUTPUT_FILE "${ACTUAL}"
+  ERROR_VARIABLE errors
+  RESULT_VARIABLE status)
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${EXPECTED}" "${ACTUAL}" RESULT_VARIABLE differs)
+if(differs)
+  file(READ "${EXPECTED}" expected_text)
+  file(READ "${ACTUAL}" actual_text)
+  message(FATAL_ERROR "transcript differs from ${EXPECTED}\n--- expected\n${expected_text}\n--- actual (${ACTUAL})\n${actual_text}\n--- stderr\n${errors}")
+endif()
+if(NOT "${status}" STREQUAL "${STATUS}")
+  message(FATAL_ERROR "exit status ${status}, expected ${STATUS}\n--- stderr\n${errors}")
+endif()

@@ -1,0 +1,103 @@
+// A module that breaks the host's contract on purpose: each function code
+// commits one breach (code 0 is a well-behaved call), so that the host's
+// strict checks can be seen to catch it.
+#include "host/acdb.h"
+#include "host/acrx.h"
+
+namespace {
+
+HINSTANCE ownHandle = nullptr;
+
+AcDbDictionary* openGroups(AcDb::OpenMode mode) {
+  AcDbDictionary* dictionary = nullptr;
+  acdbHostApplicationServices()->workingDatabase()->getGroupDictionary(dictionary, mode);
+  return dictionary;
+}
+
+void wellBehaved() {
+  resbuf* chain = acutBuildList(RTSTR, L"ok", 0);
+  acedRetList(chain);
+  acutRelRb(chain);
+}
+
+void leakChain() { acedRetList(acutBuildList(RTSTR, L"leak", 0)); }
+
+void cutArgumentLink() {
+  acedGetArgs()->rbnext = nullptr;
+  acedRetNil();
+}
+
+void changeArgument() {
+  acedGetArgs()->resval.rint = 99;
+  acedRetNil();
+}
+
+void setTwoResults() {
+  acedRetT();
+  acedRetNil();
+}
+
+void leaveObjectOpen() {
+  openGroups(AcDb::kForRead);
+  acedRetNil();
+}
+
+void leaveIterator() {
+  AcDbDictionary* dictionary = openGroups(AcDb::kForRead);
+  dictionary->newIterator();
+  dictionary->close();
+  acedRetNil();
+}
+
+void keepNameString() {
+  AcDbDictionary* dictionary = openGroups(AcDb::kForRead);
+  AcDbObjectId id;
+  dictionary->getAt(L"G", id);
+  ACHAR* name = nullptr;
+  dictionary->nameAt(id, name);
+  dictionary->close();
+  acedRetStr(name);
+}
+
+void releaseArguments() {
+  acutRelRb(acedGetArgs());
+  acedRetNil();
+}
+
+void closeTwice() {
+  AcDbDictionary* dictionary = openGroups(AcDb::kForRead);
+  dictionary->close();
+  dictionary->close();
+  acedRetNil();
+}
+
+void leakNewGroup() {
+  new AcDbGroup;
+  acedRetNil();
+}
+
+void answerOwnPath() {
+  ACHAR path[1024];
+  GetModuleFileNameW(static_cast<HMODULE>(ownHandle), path, 1024);
+  acedRetStr(path);
+}
+
+void (*const handlers[])() = {
+    wellBehaved,     leakChain,        cutArgumentLink, changeArgument, setTwoResults, leaveObjectOpen,
+    leaveIterator,   keepNameString,   releaseArguments, closeTwice,    leakNewGroup,  answerOwnPath,
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) BOOL DllMain(HINSTANCE instance, DWORD reason, void*) {
+  if (reason == DLL_PROCESS_ATTACH) ownHandle = instance;
+  return TRUE;
+}
+
+extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message,
+                                                                                   void*) {
+  int code = acedGetFunCode();
+  if (message == AcRx::kInvkSubrMsg && code >= 0 && code < static_cast<int>(sizeof handlers / sizeof *handlers))
+    handlers[code]();
+  return AcRx::kRetOK;
+}

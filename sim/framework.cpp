@@ -2,6 +2,7 @@
 // the document manager and its reactors, and reset, which gives a fresh host.
 #include <map>
 
+#include "module_support.h"
 #include "state.h"
 
 class AcRxDictionaryImp {
@@ -61,6 +62,7 @@ ZQ_HOST_API void reset() {
   h.defined.clear();  // a new drawing is a new document
   registryImp().entries.clear();
   restoreDynamicLinker();
+  resetModuleSupport();
 }
 
 }  // namespace zqsim

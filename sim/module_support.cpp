@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "sim.h"
+#include "state.h"
 
 class OdRxClass {
  public:
@@ -23,8 +24,6 @@ namespace {
 
 struct ModuleSupport {
   std::vector<LibraryEvent> events;
-  int allocFailures = 0;
-  int extensionInitFailures = 0;
   int liveBlocks = 0;
   AFX_MODULE_STATE moduleState;
 };
@@ -44,13 +43,6 @@ void recordEvent(const char* name, const std::wstring& arg = std::wstring(), con
   support().events.push_back({name, arg, handle, hostCalls().size()});
 }
 
-// Answers true, using up one, when a failure was asked for.
-bool takeFailure(int& pending) {
-  if (pending == 0) return false;
-  --pending;
-  return true;
-}
-
 }  // namespace
 
 std::vector<LibraryEvent> libraryEvents() { return support().events; }
@@ -61,8 +53,6 @@ std::vector<std::string> libraryEventNames() {
   return names;
 }
 
-void failOdrxAlloc(int count) { support().allocFailures = count; }
-void failExtensionModuleInit(int count) { support().extensionInitFailures = count; }
 int liveOdrxBlocks() { return support().liveBlocks; }
 int liveDynLinkLibraries() { return static_cast<int>(dynLinkLibraries().size()); }
 AFX_MODULE_STATE& classLibraryState() { return support().moduleState; }
@@ -90,7 +80,7 @@ OdRxClass* OdRxModule::desc() {
 
 void* odrxAlloc(std::size_t size) {
   recordEvent("odrxAlloc", std::to_wstring(size));
-  if (zqsim::takeFailure(support().allocFailures)) return nullptr;
+  if (zqsim::faultNow("odrxAlloc")) return nullptr;
   void* memory = std::malloc(size);
   if (memory != nullptr) ++support().liveBlocks;
   return memory;
@@ -125,7 +115,7 @@ AFX_MODULE_STATE* AfxGetModuleState() {
 // the lists set aside before are restored.
 BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE module) {
   recordEvent("AfxInitExtensionModule", std::wstring(), module);
-  if (zqsim::takeFailure(support().extensionInitFailures)) return FALSE;
+  if (zqsim::faultNow("AfxInitExtensionModule")) return FALSE;
   AFX_MODULE_STATE& moduleState = support().moduleState;
   state.hModule = module;
   state.hResource = module;

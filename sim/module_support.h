@@ -25,11 +25,6 @@ ZQ_HOST_API std::vector<LibraryEvent> libraryEvents();
 // Only the event names, in order.
 ZQ_HOST_API std::vector<std::string> libraryEventNames();
 
-// The next `count` odrxAlloc calls answer null.
-ZQ_HOST_API void failOdrxAlloc(int count = 1);
-// The next `count` AfxInitExtensionModule calls answer zero.
-ZQ_HOST_API void failExtensionModuleInit(int count = 1);
-
 // Blocks from odrxAlloc not yet returned through odrxFree.
 ZQ_HOST_API int liveOdrxBlocks();
 // CDynLinkLibrary objects the class library holds.

@@ -14,7 +14,7 @@ const char* const kFaultable[] = {
     "newIterator",   "getObject",    "getAt",             "has",                "setAt",
     "nameAt",        "acdbOpenAcDbObject", "acdbGetObjectId", "acdbGetAdsName", "allEntityIds",
     "append",        "remove",       "upgradeOpen",       "erase",              "new",
-    "acedDefun",     "acedUndef",    "acedRegFunc",
+    "acedDefun",     "acedUndef",    "acedRegFunc",       "odrxAlloc",          "AfxInitExtensionModule",
 };
 
 }  // namespace

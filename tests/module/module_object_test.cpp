@@ -1,6 +1,7 @@
 // The module object, the version exports and the library's attach and
 // detach, through the loaded module's exports.
 
+#include <filesystem>
 #include <new>
 
 #include "module_fixture.h"
@@ -27,7 +28,6 @@ void countingNewHandler() { ++newHandlerCalls; }
 class ModuleObjectTest : public ModuleTest {
  protected:
   void SetUp() override {
-    zqsim::resetModuleSupport();
     ModuleTest::SetUp();
     create = reinterpret_cast<CreateModuleObject>(module->symbol("odrxCreateModuleObject"));
     ASSERT_NE(create, nullptr);
@@ -120,7 +120,8 @@ TEST_F(ModuleObjectTest, StartAndStopHandTheModulePathToTheHost) {
   ASSERT_NE(made, nullptr);
   const std::wstring path = reportedPath(module->handle());
   ASSERT_FALSE(path.empty());
-  EXPECT_EQ(path, std::wstring(ZQ_MODULE_PATH, ZQ_MODULE_PATH + sizeof ZQ_MODULE_PATH - 1));
+  const std::string built = ZQ_MODULE_PATH;
+  EXPECT_EQ(path, std::wstring(built.begin(), built.end()));
   EXPECT_EQ(made->moduleName().c_str(), path);
 
   zqsim::resetModuleSupport();
@@ -148,8 +149,33 @@ TEST_F(ModuleObjectTest, PathUnknownToTheSystemIsEmpty) {
   EXPECT_EQ(events[1].arg, L"");
 }
 
+// Loaded from a path longer than the name buffer: the name is its start.
+TEST(ModuleNameTest, LongPathComesCut) {
+  namespace fs = std::filesystem;
+  const fs::path directory = fs::path(::testing::TempDir()) / std::string(250, 'd');
+  const fs::path link = directory / "ZQ_Group.so";
+  fs::create_directories(directory);
+  fs::remove(link);
+  fs::create_symlink(ZQ_MODULE_PATH, link);
+  zqsim::reset();
+  std::string error;
+  std::unique_ptr<zqsim::Module> loaded = zqsim::Module::load(link.string(), error);
+  ASSERT_TRUE(loaded) << error;
+  auto create = reinterpret_cast<CreateModuleObject>(loaded->symbol("odrxCreateModuleObject"));
+  HMODULE handle = loaded->handle();
+  OdRxModule* made = create(&handle);
+  ASSERT_NE(made, nullptr);
+
+  const std::wstring path = link.wstring();
+  ASSERT_GT(path.size(), 259u);
+  EXPECT_EQ(made->moduleName().c_str(), path.substr(0, 259));
+  made->deleteModuleObject();
+  loaded.reset();
+  fs::remove_all(directory);
+}
+
 TEST_F(ModuleObjectTest, FailedAllocationWithoutNewHandlerThrows) {
-  zqsim::failOdrxAlloc();
+  zqsim::failNext("odrxAlloc");
   HMODULE handle = module->handle();
   EXPECT_THROW(create(&handle), std::bad_alloc);
   EXPECT_EQ(handle, module->handle());
@@ -161,7 +187,7 @@ TEST_F(ModuleObjectTest, FailedAllocationWithNewHandlerAnswersNull) {
   newHandlerCalls = 0;
   std::set_new_handler(countingNewHandler);
   zqsim::resetModuleSupport();
-  zqsim::failOdrxAlloc();
+  zqsim::failNext("odrxAlloc");
   HMODULE handle = module->handle();
   EXPECT_EQ(create(&handle), nullptr);
   EXPECT_EQ(newHandlerCalls, 1);
@@ -174,7 +200,6 @@ class LibraryEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zqsim::reset();
-    zqsim::resetModuleSupport();
   }
   void TearDown() override { EXPECT_THAT(zqsim::breaches(), IsEmpty()); }
 
@@ -221,7 +246,7 @@ TEST_F(LibraryEntryTest, AttachAndDetachInOrder) {
 }
 
 TEST_F(LibraryEntryTest, FailedExtensionModuleStillLoads) {
-  zqsim::failExtensionModuleInit();
+  zqsim::failNext("AfxInitExtensionModule");
   std::unique_ptr<zqsim::Module> loaded = load();
   ASSERT_TRUE(loaded);
   EXPECT_THAT(zqsim::libraryEventNames(), ElementsAre("AfxGetModuleState", "AfxInitExtensionModule", "InitAcUiDLL"));

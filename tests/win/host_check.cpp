@@ -29,9 +29,11 @@ void check(bool ok, const char* what) {
 }
 
 std::string narrow(const std::wstring& text) {
-  char buffer[MAX_PATH * 4] = {};
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, buffer, sizeof buffer, nullptr, nullptr);
-  return buffer;
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string utf8(size > 0 ? size : 1, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &utf8[0], size, nullptr, nullptr);
+  utf8.resize(utf8.size() - 1);
+  return utf8;
 }
 
 void checkValue(const zqsim::Value& got, const zqsim::Value& expected, const char* what) {
@@ -47,18 +49,12 @@ T entry(HMODULE module, const char* name) {
 
 std::wstring directoryOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L"\\/") + 1); }
 
-std::wstring programPath() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return path;
-}
-
+// The file's path as Windows reports it; null names this program.
 std::wstring modulePath(HMODULE module) {
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(module, path, MAX_PATH);
   return path;
 }
-
 
 // Where in the host's call record the first call of `name` stands; the
 // record's length when there is none.
@@ -145,7 +141,6 @@ void checkResources(HMODULE module) {
 // file, and detach: the library taken as the system and host take it.
 void checkLibrary(const std::wstring& path) {
   zqsim::reset();
-  zqsim::resetModuleSupport();
   // Classes registered before the library came; the raw step must set them
   // aside and the extension module's attach bring them back.
   CRuntimeClass* const earlier = reinterpret_cast<CRuntimeClass*>(&passed);
@@ -199,7 +194,7 @@ void checkLibrary(const std::wstring& path) {
 
   // The module object: its path is the file's as Windows reports it.
   const auto create = entry<OdRxModule* (*)(HMODULE*)>(module, "odrxCreateModuleObject");
-  zqsim::failOdrxAlloc();
+  zqsim::failNext("odrxAlloc");
   HMODULE handle = module;
   bool thrown = false;
   try {
@@ -214,9 +209,7 @@ void checkLibrary(const std::wstring& path) {
   check(object != nullptr && handle == nullptr && object->sysData() == module, "the module object takes the handle");
   if (object != nullptr) {
     const std::wstring reported = modulePath(module);
-    check(reported.find(L'\\') != std::wstring::npos && reported.size() > 12 &&
-              reported.substr(reported.size() - 12) == L"ZQ_Group.brx",
-          "Windows reports the full path of the file");
+    check(lstrcmpiW(reported.c_str(), path.c_str()) == 0, "Windows reports the full path it was loaded from");
     check(object->moduleName().c_str() == reported, "moduleName is the path Windows reports");
     object->initApp();
     object->uninitApp();
@@ -315,7 +308,7 @@ void checkProtocol(const std::wstring& path) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  const std::wstring path = argc > 1 ? argv[1] : directoryOf(programPath()) + L"ZQ_Group.brx";
+  const std::wstring path = argc > 1 ? argv[1] : directoryOf(modulePath(nullptr)) + L"ZQ_Group.brx";
   checkLibrary(path);
   checkProtocol(path);
   std::printf("%d passed, %d failed\n", passed, failed);

@@ -61,13 +61,24 @@ std::unique_ptr<HostSession> HostSession::start(const std::string& modulePath, s
   std::unique_ptr<zqsim::Module> module = zqsim::Module::load(modulePath, error);
   if (!module) return nullptr;
   std::unique_ptr<HostSession> session(new HostSession(std::move(module)));
-  // Module-object steps of the host's loader (odrxCreateModuleObject,
-  // initApp) belong here, before the first application message.
-  session->m_module->send(AcRx::kInitAppMsg);
+  session->startModuleObject();
+  // The application's id travels as the packet of the start message.
+  session->m_module->send(AcRx::kInitAppMsg, session->m_module->handle());
   session->m_module->send(AcRx::kLoadDwgMsg, zqsim::currentDocument());
   checkBreaches();
   session->defineModuleFunctions();
   return session;
+}
+
+// The host takes the module object before the first message; the object
+// takes the module's handle over from the host's variable.
+void HostSession::startModuleObject() {
+  typedef OdRxModule* (*CreateModuleObject)(HMODULE * handle);
+  auto create = reinterpret_cast<CreateModuleObject>(m_module->symbol("odrxCreateModuleObject"));
+  if (create == nullptr) return;
+  HMODULE handle = static_cast<HMODULE>(m_module->handle());
+  m_moduleObject = create(&handle);
+  if (m_moduleObject != nullptr) m_moduleObject->initApp();
 }
 
 void HostSession::defineModuleFunctions() {
@@ -94,8 +105,11 @@ void HostSession::stop() {
   m_stopped = true;
   m_module->send(AcRx::kUnloadDwgMsg, zqsim::currentDocument());
   m_module->send(AcRx::kUnloadAppMsg);
-  // Module-object steps of the way out (uninitApp, deleteModuleObject)
-  // belong here, before the library is detached.
+  if (m_moduleObject != nullptr) {
+    m_moduleObject->uninitApp();
+    m_moduleObject->deleteModuleObject();
+    m_moduleObject = nullptr;
+  }
   checkBreaches();
 }
 

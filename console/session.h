@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../host/odrx.h"
 #include "../sim/sim.h"
 
 namespace lisp {
@@ -43,9 +44,11 @@ class HostSession {
 
  private:
   explicit HostSession(std::unique_ptr<zqsim::Module> module) : m_module(std::move(module)) {}
+  void startModuleObject();
   void defineModuleFunctions();
 
   std::unique_ptr<zqsim::Module> m_module;
+  OdRxModule* m_moduleObject = nullptr;  // null for a module without one
   bool m_stopped = false;
 };
 

@@ -1,0 +1,66 @@
+// The console starts and stops the module as the CAD host does: library
+// attach, module object and its start, the start and document messages;
+// then the reverse on the way out.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "console/session.h"
+#include "sim/module_support.h"
+
+namespace {
+
+// Where the first event of that name stands among the host calls.
+std::size_t hostCallsBefore(const std::string& event) {
+  for (const zqsim::LibraryEvent& e : zqsim::libraryEvents())
+    if (e.name == event) return e.hostCallsBefore;
+  ADD_FAILURE() << "no " << event;
+  return 0;
+}
+
+std::size_t firstCall(const std::string& name) {
+  const std::vector<zqsim::HostCall> calls = zqsim::hostCalls();
+  auto found = std::find_if(calls.begin(), calls.end(),
+                            [&](const zqsim::HostCall& c) { return c.name == name; });
+  EXPECT_NE(found, calls.end()) << "no " << name;
+  return static_cast<std::size_t>(found - calls.begin());
+}
+
+std::size_t lastCall(const std::string& name) {
+  const std::vector<zqsim::HostCall> calls = zqsim::hostCalls();
+  auto found = std::find_if(calls.rbegin(), calls.rend(),
+                            [&](const zqsim::HostCall& c) { return c.name == name; });
+  EXPECT_NE(found, calls.rend()) << "no " << name;
+  return static_cast<std::size_t>(calls.rend() - found) - 1;
+}
+
+}  // namespace
+
+TEST(ConsoleSession, StartsAndStopsTheModuleInTheHostsOrder) {
+  zqsim::reset();
+  std::string error;
+  std::unique_ptr<lisp::HostSession> session = lisp::HostSession::start(ZQ_MODULE_PATH, error);
+  ASSERT_TRUE(session) << error;
+  EXPECT_EQ(zqsim::definedFunctions().size(), 9u);
+  session->stop();
+  session.reset();
+
+  const std::vector<std::string> events = zqsim::libraryEventNames();
+  auto at = [&](const char* name) { return std::find(events.begin(), events.end(), name) - events.begin(); };
+  EXPECT_LT(at("InitAcUiDLL"), at("odrxAlloc"));           // attached before the module object
+  EXPECT_LT(at("odrxAlloc"), at("onLoadArxApp"));          // then its start
+  EXPECT_LT(at("onUnloadArxApp"), at("odrxFree"));         // its stop, then its end
+  EXPECT_LT(at("odrxFree"), at("AfxTermExtensionModule")); // then the detach
+  EXPECT_EQ(zqsim::libraryEvents()[at("onLoadArxApp")].arg,
+            std::wstring(ZQ_MODULE_PATH, ZQ_MODULE_PATH + std::char_traits<char>::length(ZQ_MODULE_PATH)));
+
+  // Messages come between the module object's start and stop.
+  EXPECT_LE(hostCallsBefore("onLoadArxApp"), firstCall("unlockApplication"));
+  EXPECT_LT(firstCall("unlockApplication"), firstCall("acedDefun"));
+  EXPECT_LT(lastCall("acedDefun"), firstCall("acedUndef"));
+  EXPECT_GT(hostCallsBefore("onUnloadArxApp"), lastCall("acedUndef"));
+  EXPECT_EQ(zqsim::liveOdrxBlocks(), 0);
+  EXPECT_THAT(zqsim::breaches(), ::testing::IsEmpty());
+}

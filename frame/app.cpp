@@ -35,6 +35,15 @@ const ACHAR* rowName(LispFunctionEntry& row) {
   return row.name;
 }
 
+// Visits every present row with its code. The length is read again before
+// each step, and the code is the 16-bit number the host defines under.
+template <class Visit>
+void forEachRow(Visit visit) {
+  LispFunctionTable& table = lispFunctionTable();
+  for (Adesk::Int16 code = 0; code < static_cast<int>(table.size()); ++code)
+    if (LispFunctionEntry* row = table[code]) visit(*row, code);
+}
+
 }  // namespace
 
 void storeModuleInstance(HINSTANCE instance) { theApp.setInstance(instance); }
@@ -46,25 +55,16 @@ AcRx::AppRetCode CZQ_GroupApp::On_kInitAppMsg(void* packet) {
   return AcRx::kRetOK;
 }
 
-// The table may be read afresh each step: its length is taken every time.
 AcRx::AppRetCode CZQ_GroupApp::On_kLoadDwgMsg(void*) {
-  LispFunctionTable& table = lispFunctionTable();
-  for (Adesk::Int16 i = 0; i < static_cast<int>(table.size()); ++i) {
-    LispFunctionEntry* row = table[i];
-    if (row == nullptr) continue;
-    acedDefun(rowName(*row), i);
-    if (row->registerFunction) acedRegFunc(row->handler, i);
-  }
+  forEachRow([](LispFunctionEntry& row, Adesk::Int16 code) {
+    acedDefun(rowName(row), code);
+    if (row.registerFunction) acedRegFunc(row.handler, code);
+  });
   return AcRx::kRetOK;
 }
 
 AcRx::AppRetCode CZQ_GroupApp::On_kUnloadDwgMsg(void*) {
-  LispFunctionTable& table = lispFunctionTable();
-  for (Adesk::Int16 i = 0; i < static_cast<int>(table.size()); ++i) {
-    LispFunctionEntry* row = table[i];
-    if (row == nullptr) continue;
-    acedUndef(rowName(*row), i);
-  }
+  forEachRow([](LispFunctionEntry& row, Adesk::Int16 code) { acedUndef(rowName(row), code); });
   return AcRx::kRetOK;
 }
 
@@ -72,7 +72,8 @@ AcRx::AppRetCode CZQ_GroupApp::On_kUnloadDwgMsg(void*) {
 AcRx::AppRetCode CZQ_GroupApp::On_kInvkSubrMsg(void*) {
   const LispFunctionTable& table = lispFunctionTable();
   const int code = acedGetFunCode();
-  if (code >= 0 && code < static_cast<int>(table.size())) table[code]->handler();
+  if (code < 0 || code >= static_cast<int>(table.size()) || table[code] == nullptr) return AcRx::kRetOK;
+  table[code]->handler();
   return AcRx::kRetOK;
 }
 

@@ -12,22 +12,12 @@ namespace {
 // Groups "A" (e0 e1), "B" (e0 e2), "C" (e3) and "Empty"; e4 is in no group.
 class ExplodeGroupTest : public ModuleTest {
  protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    arrange();
-  }
-  void arrange() {
-    e.clear();
-    for (int i = 0; i < 5; ++i) e.push_back(zqsim::addEntity(L"LINE"));
+  void arrange() override {
+    addLines(5);
     zqsim::addGroup(L"A", {e[0], e[1]});
     zqsim::addGroup(L"B", {e[0], e[2]});
     zqsim::addGroup(L"C", {e[3]});
     zqsim::addGroup(L"Empty", {});
-  }
-  std::vector<AcDbObjectId> ids(const std::vector<int>& indices) {
-    std::vector<AcDbObjectId> picked;
-    for (int i : indices) picked.push_back(e[i]);
-    return picked;
   }
   // The groups as key -> member indices.
   std::map<std::wstring, std::vector<int>> groupsNow() {
@@ -43,7 +33,6 @@ class ExplodeGroupTest : public ModuleTest {
   const std::map<std::wstring, std::vector<int>> kUntouched = {
       {L"A", {0, 1}}, {L"B", {0, 2}}, {L"C", {3}}, {L"Empty", {}}};
 
-  std::vector<AcDbObjectId> e;
 };
 
 struct ReleaseCase {

@@ -19,13 +19,8 @@ std::wstring noInformationMessage(const std::wstring& name) {
 // "Foreign" and "100%d%s" of another class.
 class GroupContentsTest : public ModuleTest {
  protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    arrange();
-  }
-  void arrange() {
-    e.clear();
-    for (int i = 0; i < 3; ++i) e.push_back(zqsim::addEntity(L"LINE"));
+  void arrange() override {
+    addLines(3);
     groupG = zqsim::addGroup(L"G", {e[0], e[1], e[2]});
     zqsim::addGroup(L"One", {e[0]});
     zqsim::addGroup(L"Empty", {});
@@ -39,7 +34,6 @@ class GroupContentsTest : public ModuleTest {
     return Value::list(items);
   }
 
-  std::vector<AcDbObjectId> e;
   AcDbObjectId groupG;
 };
 

@@ -9,21 +9,11 @@ namespace {
 // Groups "A" (e0 e1), "B" (e2 e0) and "C" (e3); e4 is in no group.
 class MembershipReportTest : public ModuleTest {
  protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    arrange();
-  }
-  void arrange() {
-    e.clear();
-    for (int i = 0; i < 5; ++i) e.push_back(zqsim::addEntity(L"LINE"));
+  void arrange() override {
+    addLines(5);
     zqsim::addGroup(L"A", {e[0], e[1]});
     zqsim::addGroup(L"B", {e[2], e[0]});
     zqsim::addGroup(L"C", {e[3]});
-  }
-  std::vector<AcDbObjectId> ids(const std::vector<int>& indices) {
-    std::vector<AcDbObjectId> picked;
-    for (int i : indices) picked.push_back(e[i]);
-    return picked;
   }
   static Value record(const std::wstring& name, std::vector<Value> members) {
     return Value::list({str(name), Value::list(std::move(members))});
@@ -39,7 +29,6 @@ class MembershipReportTest : public ModuleTest {
     return records.empty() ? Value::nil() : Value::list(records);
   }
 
-  std::vector<AcDbObjectId> e;
 };
 
 struct ShapeCase {

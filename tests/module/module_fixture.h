@@ -46,6 +46,7 @@ class ModuleTest : public ::testing::Test {
     std::string error;
     module = zqsim::Module::load(ZQ_MODULE_PATH, error);
     ASSERT_TRUE(module) << error;
+    arrange();
   }
   void TearDown() override {
     module.reset();
@@ -126,7 +127,21 @@ class ModuleTest : public ::testing::Test {
     return state;
   }
 
+  // The test's own drawing, built once the module is loaded.
+  virtual void arrange() {}
+  // `count` new lines, as e[0] to e[count - 1].
+  void addLines(int count) {
+    e.clear();
+    for (int i = 0; i < count; ++i) e.push_back(zqsim::addEntity(L"LINE"));
+  }
+  std::vector<AcDbObjectId> ids(const std::vector<int>& indices) const {
+    std::vector<AcDbObjectId> picked;
+    for (int i : indices) picked.push_back(e[i]);
+    return picked;
+  }
+
   std::unique_ptr<zqsim::Module> module;
+  std::vector<AcDbObjectId> e;
 };
 
 inline zqsim::Value str(const std::wstring& text) { return zqsim::Value::of(text); }

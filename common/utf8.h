@@ -1,0 +1,89 @@
+// UTF-8 and wide text. wchar_t is UTF-32 on Linux and UTF-16 on Windows;
+// both convert to the same bytes, so transcripts are alike on both.
+#pragma once
+
+#include <string>
+
+namespace utf8 {
+
+const char32_t kReplacement = 0xFFFD;
+
+inline void append(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// A broken sequence costs one byte and gives one replacement character.
+inline std::u32string decode(const std::string& text) {
+  std::u32string points;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    unsigned char lead = static_cast<unsigned char>(text[i]);
+    int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+    char32_t c = extra <= 0 ? lead : lead & (0x3F >> extra);
+    bool valid = extra >= 0 && i + extra < text.size();
+    for (int k = 1; valid && k <= extra; ++k) {
+      unsigned char next = static_cast<unsigned char>(text[i + k]);
+      valid = (next >> 6) == 2;
+      c = (c << 6) | (next & 0x3F);
+    }
+    points += valid ? c : kReplacement;
+    i += valid ? extra + 1 : 1;
+  }
+  return points;
+}
+
+inline std::string encode(const std::u32string& points) {
+  std::string out;
+  for (char32_t c : points) append(out, c);
+  return out;
+}
+
+inline std::string fromWide(const std::wstring& wide) {
+  std::string out;
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    char32_t c = static_cast<char32_t>(wide[i]);
+    if (sizeof(wchar_t) == 2) {
+      c &= 0xFFFF;
+      if (c >= 0xD800 && c < 0xDC00 && i + 1 < wide.size()) {
+        char32_t low = static_cast<char32_t>(wide[i + 1]) & 0xFFFF;
+        if (low >= 0xDC00 && low < 0xE000) {
+          c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+          ++i;
+        }
+      }
+    }
+    if ((c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) c = kReplacement;
+    append(out, c);
+  }
+  return out;
+}
+
+inline std::wstring toWide(const std::string& text) {
+  std::wstring out;
+  for (char32_t c : decode(text)) {
+    if (sizeof(wchar_t) == 2 && c >= 0x10000) {
+      c -= 0x10000;
+      out += static_cast<wchar_t>(0xD800 + (c >> 10));
+      out += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
+    } else {
+      out += static_cast<wchar_t>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace utf8

@@ -2,7 +2,7 @@
 # byte, and its exit status with what is expected.
 #   cmake -DZQHOST=... -DSCRIPT=x.lsp -DINPUT=x.in -DEXPECTED=x.out
 #         -DSTATUS=0 -DACTUAL=dir/x.actual -DWORKDIR=dir [-DLAUNCHER=wine]
-#         -P run_script.cmake
+#         [-DMODULE=other.so] [-DERRORS_MATCH=regex] -P run_script.cmake
 # An empty SCRIPT runs the read-eval-print loop over INPUT. INPUT may name a
 # file that does not exist: the run then reads nothing.
 foreach(var ZQHOST SCRIPT EXPECTED STATUS ACTUAL WORKDIR)
@@ -18,8 +18,11 @@ else()
   file(WRITE "${input_file}" "")
 endif()
 
+if(DEFINED MODULE)
+  set(module_args --module "${MODULE}")
+endif()
 execute_process(
-  COMMAND ${LAUNCHER} "${ZQHOST}" ${SCRIPT}
+  COMMAND ${LAUNCHER} "${ZQHOST}" ${module_args} ${SCRIPT}
   WORKING_DIRECTORY "${WORKDIR}"
   INPUT_FILE "${input_file}"
   OUTPUT_FILE "${ACTUAL}"
@@ -31,6 +34,9 @@ if(differs)
   file(READ "${EXPECTED}" expected_text)
   file(READ "${ACTUAL}" actual_text)
   message(FATAL_ERROR "transcript differs from ${EXPECTED}\n--- expected\n${expected_text}\n--- actual (${ACTUAL})\n${actual_text}\n--- stderr\n${errors}")
+endif()
+if(DEFINED ERRORS_MATCH AND NOT errors MATCHES "${ERRORS_MATCH}")
+  message(FATAL_ERROR "standard error does not match ${ERRORS_MATCH}\n--- stderr\n${errors}")
 endif()
 if(NOT "${status}" STREQUAL "${STATUS}")
   message(FATAL_ERROR "exit status ${status}, expected ${STATUS}\n--- stderr\n${errors}")

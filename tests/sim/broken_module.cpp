@@ -1,6 +1,8 @@
 // A module that breaks the host's contract on purpose: each function code
 // commits one breach (code 0 is a well-behaved call), so that the host's
 // strict checks can be seen to catch it.
+#include <string>
+
 #include "host/acdb.h"
 #include "host/acrx.h"
 
@@ -96,8 +98,12 @@ extern "C" __attribute__((visibility("default"))) BOOL DllMain(HINSTANCE instanc
 
 extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message,
                                                                                    void*) {
+  const int count = static_cast<int>(sizeof handlers / sizeof *handlers);
+  // Defined as broken0, broken1, ...: a console script can call them too.
+  if (message == AcRx::kLoadDwgMsg)
+    for (short code = 0; code < count; ++code) acedDefun((L"broken" + std::to_wstring(code)).c_str(), code);
   int code = acedGetFunCode();
-  if (message == AcRx::kInvkSubrMsg && code >= 0 && code < static_cast<int>(sizeof handlers / sizeof *handlers))
+  if (message == AcRx::kInvkSubrMsg && code >= 0 && code < count)
     handlers[code]();
   return AcRx::kRetOK;
 }

@@ -52,6 +52,6 @@ struct SpecialReg {
 };
 void registerBuiltins(const BuiltinReg* table);
 void registerSpecials(const SpecialReg* table);
-void registerSpecialForms();  // quote, setq, defun, if, ... (special_forms.cpp)
+void registerSpecialForms();  // quote, setq, defun, if, ... (forms.cpp)
 
 }  // namespace lisp

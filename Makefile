@@ -27,7 +27,7 @@ demo: build
 
 test: build win
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	@ctest --test-dir $(BUILD)/win --output-on-failure
+	@ctest --test-dir $(BUILD)/win --output-on-failure -j $(JOBS)
 
 bench: build
 	@$(BUILD)/bin/group_bench

@@ -5,10 +5,14 @@ JOBS ?= $(shell nproc)
 NATIVE_PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine64 wine
 
-.PHONY: build win demo test bench clean deps
+.PHONY: build win demo test bench clean deps test-deps
 
 deps:
 	@tools/deps.sh $(NATIVE_PACKAGES)
+
+# Everything the tests need, checked at once: one install line for all of it.
+test-deps:
+	@tools/deps.sh $(NATIVE_PACKAGES) $(WINDOWS_PACKAGES)
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -25,7 +29,7 @@ win: deps
 demo: build
 	@$(BUILD)/bin/zqhost examples/demo.lsp < examples/demo.in
 
-test: build win
+test: test-deps build win
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@ctest --test-dir $(BUILD)/win --output-on-failure -j $(JOBS)
 

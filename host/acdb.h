@@ -135,8 +135,6 @@ class ZQ_HOST_API AcDbObject : public AcRxObject, public AcHeapOperators {
   static AcRxClass* desc();
   AcRxClass* isA() const override;
 
-  AcDbObjectId objectId() const;
-  bool isErased() const;
   Acad::ErrorStatus upgradeOpen();
   Acad::ErrorStatus erase(bool erasing = true);
   Acad::ErrorStatus close();
@@ -154,7 +152,6 @@ class AcDbDictionaryIterator {
  public:
   virtual ~AcDbDictionaryIterator() {}
   virtual const ACHAR* name() const = 0;
-  virtual AcDbObjectId objectId() const = 0;
   // The object comes back open in the given mode; the caller closes it on eOk.
   virtual Acad::ErrorStatus getObject(AcDbObject*& object, AcDb::OpenMode mode) = 0;
   virtual bool done() const = 0;
@@ -195,7 +192,6 @@ class ZQ_HOST_API AcDbGroup : public AcDbObject {
   Acad::ErrorStatus append(AcDbObjectId id);
   Acad::ErrorStatus remove(AcDbObjectId id);
   Acad::ErrorStatus setAnonymous();
-  bool isAnonymous() const;
 };
 
 class AcDbImpDatabase;

@@ -102,6 +102,5 @@ ZQ_HOST_API int acedGetFunCode();
 
 // Command line and host memory.
 ZQ_HOST_API int acutPrintf(const ACHAR* format, ...);
-ZQ_HOST_API void* acad_malloc(std::size_t size);
 ZQ_HOST_API void acad_free(void* memory);
 }

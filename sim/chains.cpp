@@ -1,5 +1,5 @@
 // Result-buffer chains and host memory: acutBuildList, acutRelRb,
-// acad_malloc, acad_free, and the host's own chains for argument lists.
+// acad_free, and the host's own chains for argument lists.
 // Every node and block is tracked, so that a release of something the host
 // never handed out is caught before it is touched.
 #include <cstdlib>
@@ -158,13 +158,6 @@ ZQ_HOST_API int acutRelRb(resbuf* chain) {
     chain = next;
   }
   return RTNORM;
-}
-
-ZQ_HOST_API void* acad_malloc(std::size_t size) {
-  record("acad_malloc", {decimal(static_cast<long long>(size))});
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (block != nullptr) host().hostBlocks.insert(block);
-  return block;
 }
 
 ZQ_HOST_API void acad_free(void* memory) {

@@ -31,7 +31,6 @@ class SimIterator : public AcDbDictionaryIterator {
     record("name", {m_key});
     return m_key.c_str();
   }
-  AcDbObjectId objectId() const override { return m_id; }
   Acad::ErrorStatus getObject(AcDbObject*& object, AcDb::OpenMode mode) override {
     record("getObject", {m_key, modeText(mode)});
     if (faultNow("getObject")) return Acad::eWasOpenForWrite;
@@ -123,15 +122,12 @@ AcDbObject::~AcDbObject() {
   delete imp;
 }
 
-AcDbObjectId AcDbObject::objectId() const { return impOf(this)->id; }
-bool AcDbObject::isErased() const { return impOf(this)->erased; }
-
 Acad::ErrorStatus AcDbObject::upgradeOpen() {
   AcDbImpObject* imp = impOf(this);
   record("upgradeOpen", {idText(imp->id)});
   if (faultNow("upgradeOpen")) return Acad::eWasOpenForRead;
   if (!imp->resident || imp->writer) return Acad::eWasOpenForWrite;
-  if (imp->readers == 0) return Acad::eWasNotOpen;
+  if (!requireReadable(imp, "upgradeOpen")) return Acad::eWasNotOpen;
   if (imp->readers > 1) return Acad::eWasOpenForRead;
   imp->readers = 0;
   imp->writer = true;
@@ -319,8 +315,6 @@ Acad::ErrorStatus AcDbGroup::setAnonymous() {
   imp->anonymous = true;
   return Acad::eOk;
 }
-
-bool AcDbGroup::isAnonymous() const { return impOf(this)->anonymous; }
 
 // ---- The database and the conversions ----
 

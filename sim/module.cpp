@@ -2,8 +2,7 @@
 // system calls a module's frame makes of it on Linux.
 #include "state.h"
 
-#if defined(_WIN32)
-#else
+#if !defined(_WIN32)
 #  include <dlfcn.h>
 #  include <unistd.h>
 #endif
@@ -12,9 +11,9 @@ namespace zqsim {
 
 namespace {
 
+#if !defined(_WIN32)
 typedef BOOL(WINAPI* LibraryEntry)(HINSTANCE, DWORD, void*);
 
-#if !defined(_WIN32)
 // Linux has no library entry: the loader calls the module's DllMain, when
 // it exports one, as the system would.
 void callLibraryEntry(void* handle, DWORD reason) {
@@ -33,11 +32,9 @@ std::unique_ptr<Module> Module::load(const std::string& path, std::string& error
     error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
     return nullptr;
   }
-  host().modulePaths[handle] = path;
   auto entry = reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(GetProcAddress(handle, "acrxEntryPoint")));
   if (entry == nullptr) {
     error = path + " does not export acrxEntryPoint";
-    host().modulePaths.erase(handle);
     FreeLibrary(handle);
     return nullptr;
   }
@@ -69,8 +66,8 @@ Module::~Module() {
 #else
   callLibraryEntry(m_handle, DLL_PROCESS_DETACH);
   dlclose(m_handle);
-#endif
   host().modulePaths.erase(m_handle);
+#endif
 }
 
 void* Module::symbol(const char* name) const {

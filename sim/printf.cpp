@@ -73,8 +73,6 @@ std::wstring text(const Spec& spec, bool narrow, va_list* values) {
   return padded(value, spec);
 }
 
-}  // namespace
-
 std::wstring formatHostText(const ACHAR* format, va_list* values) {
   std::wstring out;
   if (format == nullptr) return out;
@@ -153,6 +151,8 @@ void writeCommandLine(const std::wstring& text) {
   h.transcript += text;
   if (h.sink) h.sink(text);
 }
+
+}  // namespace
 
 extern "C" ZQ_HOST_API int acutPrintf(const ACHAR* format, ...) {
   va_list values;

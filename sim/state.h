@@ -48,7 +48,7 @@ struct Host {
   Value result;
 
   // Memory handed to modules: chain nodes from acutBuildList, the host's own
-  // chains (arguments), blocks from acad_malloc and which of them are
+  // chains (arguments), host-allocated blocks and which of them are
   // strings from nameAt.
   std::unordered_set<resbuf*> moduleNodes;
   std::unordered_set<resbuf*> hostNodes;
@@ -77,7 +77,8 @@ struct Host {
   AcDbImpDatabase* db = nullptr;
   AcDbDatabase* database = nullptr;
 
-  // Paths of the modules the loader brought in, by handle.
+  // Paths of the modules the loader brought in, by handle, for the Linux
+  // stand-in of GetModuleFileNameW.
   std::map<void*, std::string> modulePaths;
 };
 

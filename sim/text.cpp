@@ -20,7 +20,9 @@ std::wstring hexText(unsigned long long value, bool upper) {
 
 std::wstring idText(AcDbObjectId id) { return hexText(static_cast<unsigned long long>(id.asOldId())); }
 
+// A null name is recorded, not followed: the call it came with is refused.
 std::wstring nameText(const Adesk::Int64 name[2]) {
+  if (name == nullptr) return L"(null)";
   return hexText(static_cast<unsigned long long>(name[0])) + L"," +
          hexText(static_cast<unsigned long long>(name[1]));
 }

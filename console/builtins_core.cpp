@@ -270,13 +270,8 @@ Value substr(Args& a) {
 }
 
 Value strcase(Args& a) {
-  std::string text = a.string(0);
   bool lower = a.has(1) && a[1];
-  for (char& c : text) {
-    if (lower && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (!lower && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return makeString(text);
+  return makeString(lower ? lowerAscii(a.string(0)) : upperAscii(a.string(0)));
 }
 
 Value itoa(Args& a) { return makeString(std::to_string(a.integer(0))); }

@@ -85,7 +85,8 @@ Value entityList(AcDbObjectId id) {
   if (!zqsim::entityInfo(id, info) || info.erased) return nullptr;
   std::vector<Value> items = {pair(-1, enameOf(id)), pair(0, text(info.type)), pair(5, text(info.handle)),
                               pair(8, text(info.layer))};
-  for (const Value& kept : g_keptGroups[id.asOldId()]) items.push_back(kept);
+  auto kept = g_keptGroups.find(id.asOldId());
+  if (kept != g_keptGroups.end()) items.insert(items.end(), kept->second.begin(), kept->second.end());
   return makeList(items);
 }
 
@@ -147,31 +148,31 @@ Value entget(Args& a) {
   return nullptr;
 }
 
+// AutoLISP's entdel toggles: an entity deleted earlier in the session comes back.
 Value entdel(Args& a) {
   Named named = resolve(a.ename(0));
-  if (named.kind != Named::Entity || !zqsim::eraseEntity(named.id)) return nullptr;
-  return a[0];
+  if (named.kind == Named::Entity) return zqsim::eraseEntity(named.id) ? a[0] : nullptr;
+  AcDbObjectId erased = zqsim::entityByName(a.ename(0).words);
+  return !erased.isNull() && zqsim::restoreEntity(erased) ? a[0] : nullptr;
 }
 
 Value entlast(Args&) {
-  std::vector<zqsim::EntityInfo> all = zqsim::entities();
-  return all.empty() ? nullptr : enameOf(all.back().id);
+  std::vector<AcDbObjectId> all = liveEntityIds();
+  return all.empty() ? nullptr : enameOf(all.back());
 }
 
 Value entnext(Args& a) {
-  std::vector<zqsim::EntityInfo> all = zqsim::entities();
-  if (a.size() == 0) return all.empty() ? nullptr : enameOf(all.front().id);
+  std::vector<AcDbObjectId> all = liveEntityIds();
+  if (a.size() == 0) return all.empty() ? nullptr : enameOf(all.front());
   AcDbObjectId after = zqsim::entityByName(a.ename(0).words);
   for (std::size_t i = 0; i + 1 < all.size(); ++i)
-    if (all[i].id == after) return enameOf(all[i + 1].id);
+    if (all[i] == after) return enameOf(all[i + 1]);
   return nullptr;
 }
 
 Value handent(Args& a) {
-  AcDbObjectId id = zqsim::entityByHandle(toWide(upperAscii(a.string(0))));
-  zqsim::EntityInfo info;
-  if (id.isNull() || !zqsim::entityInfo(id, info) || info.erased) return nullptr;
-  return enameOf(id);
+  AcDbObjectId id = liveEntityByHandle(a.string(0));
+  return id.isNull() ? nullptr : enameOf(id);
 }
 
 const BuiltinReg kEntities[] = {
@@ -211,7 +212,7 @@ Value ssget(Args& a) {
   if (a.size() > filterAt + 1) throw LispError("too many arguments");
   std::vector<AcDbObjectId> picks;
   if (everything) {
-    for (const zqsim::EntityInfo& entity : zqsim::entities()) picks.push_back(entity.id);
+    picks = liveEntityIds();
   } else {
     zqsim::UserAnswer answer = askUser(L"\nSelect objects: ");
     if (answer.status != RTNORM) return nullptr;
@@ -260,8 +261,9 @@ Value ssmemb(Args& a) {
   AcDbObjectId id = entityOf(a, 0);
   bool live;
   std::vector<AcDbObjectId> members = membersOf(a, 1, live);
+  if (id.isNull()) return nullptr;
   for (AcDbObjectId member : members)
-    if (!id.isNull() && member == id) return a[0];
+    if (member == id) return a[0];
   return nullptr;
 }
 

@@ -8,44 +8,11 @@ namespace lisp {
 namespace {
 
 // Deep recursion ends with an error, not a crashed process: the stack in
-// use is measured from the outermost evaluation and kept well inside the
+// use is measured from the outermost guarded step and kept well inside the
 // smallest stack the console runs on.
 const std::ptrdiff_t kStackBudget = 3 * 1024 * 1024;
 int g_depth = 0;
 const char* g_stackBase = nullptr;
-
-class DepthGuard {
- public:
-  DepthGuard() {
-    char here;
-    if (g_depth++ == 0) g_stackBase = &here;
-    std::ptrdiff_t used = g_stackBase - &here;
-    if (used > kStackBudget || used < -kStackBudget) {
-      --g_depth;
-      throw LispError("stack overflow");
-    }
-  }
-  ~DepthGuard() { --g_depth; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-};
-
-// Binds a user function's parameters and locals for the length of a call
-// and gives the old values back however the call ends.
-class DynamicBindings {
- public:
-  void bind(const Value& symbol, Value value) {
-    Symbol& s = as<Symbol>(symbol);
-    m_saved.emplace_back(symbol, s.value);
-    s.value = std::move(value);
-  }
-  ~DynamicBindings() {
-    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) as<Symbol>(it->first).value = it->second;
-  }
-
- private:
-  std::vector<std::pair<Value, Value>> m_saved;
-};
 
 Value applyUser(const UserFunction& f, std::vector<Value>& args) {
   std::vector<Value> params = listItems(f.params);
@@ -84,6 +51,28 @@ Value evalCall(const Cons& form) {
 }
 
 }  // namespace
+
+DepthGuard::DepthGuard() {
+  char here;
+  if (g_depth++ == 0) g_stackBase = &here;
+  std::ptrdiff_t used = g_stackBase - &here;
+  if (used > kStackBudget || used < -kStackBudget) {
+    --g_depth;
+    throw LispError("stack overflow");
+  }
+}
+
+DepthGuard::~DepthGuard() { --g_depth; }
+
+void DynamicBindings::bind(const Value& symbol, Value value) {
+  Symbol& s = as<Symbol>(symbol);
+  m_saved.emplace_back(symbol, s.value);
+  s.value = std::move(value);
+}
+
+DynamicBindings::~DynamicBindings() {
+  for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) as<Symbol>(it->first).value = it->second;
+}
 
 Value eval(const Value& form) {
   if (!form) return nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "value.h"
@@ -16,6 +17,30 @@ Value applyFunction(const Value& function, std::vector<Value>& args);
 Value functionDesignator(const Value& designator);
 // Evaluates each form of a list in turn and answers the last value.
 Value evalBody(const Value& forms);
+
+// Held by every recursive step of evaluation, printing and comparison:
+// deep recursion ends in "stack overflow", not a crashed process.
+class DepthGuard {
+ public:
+  DepthGuard();
+  ~DepthGuard();
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+// Binds symbols for the length of a scope (a call, a foreach) and gives
+// the old values back however the scope ends.
+class DynamicBindings {
+ public:
+  DynamicBindings() = default;
+  DynamicBindings(const DynamicBindings&) = delete;
+  DynamicBindings& operator=(const DynamicBindings&) = delete;
+  void bind(const Value& symbol, Value value);
+  ~DynamicBindings();
+
+ private:
+  std::vector<std::pair<Value, Value>> m_saved;
+};
 
 // The evaluated arguments of a built-in, with AutoLISP's checks.
 class Args {

@@ -106,19 +106,14 @@ Value foreachForm(const Value& operands) {
   if (!is(items[0], Type::Sym)) badArgument("symbolp", items[0]);
   Value list = eval(items[1]);
   if (!isListOrNil(list)) badArgument("listp", list);
+  DynamicBindings binding;
+  binding.bind(items[0], nullptr);
   Symbol& variable = as<Symbol>(items[0]);
-  Value saved = variable.value;
   Value result;
-  try {
-    for (const Value& item : listItems(list)) {
-      variable.value = item;
-      result = evalBody(cdr(cdr(operands)));
-    }
-  } catch (...) {
-    variable.value = saved;
-    throw;
+  for (const Value& item : listItems(list)) {
+    variable.value = item;
+    result = evalBody(cdr(cdr(operands)));
   }
-  variable.value = saved;
   return result;
 }
 

@@ -51,4 +51,17 @@ Value fromHostValue(const zqsim::Value& value) {
   return nullptr;
 }
 
+std::vector<AcDbObjectId> liveEntityIds() {
+  std::vector<AcDbObjectId> ids;
+  for (const zqsim::EntityInfo& entity : zqsim::entities()) ids.push_back(entity.id);
+  return ids;
+}
+
+AcDbObjectId liveEntityByHandle(const std::string& handle) {
+  AcDbObjectId id = zqsim::entityByHandle(toWide(upperAscii(handle)));
+  zqsim::EntityInfo info;
+  if (id.isNull() || !zqsim::entityInfo(id, info) || info.erased) return AcDbObjectId();
+  return id;
+}
+
 }  // namespace lisp

@@ -1,5 +1,9 @@
-// LISP values as the simulated host passes them, and back.
+// LISP values as the simulated host passes them, and back, and the
+// drawing's entities as the console looks them up.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "../sim/sim.h"
 #include "value.h"
@@ -10,5 +14,10 @@ namespace lisp {
 // function, a list with a dotted end longer than a pair).
 zqsim::Value toHostValue(const Value& value);
 Value fromHostValue(const zqsim::Value& value);
+
+// Every entity not erased, in drawing order.
+std::vector<AcDbObjectId> liveEntityIds();
+// The entity not erased that has the handle (in any case); null if none.
+AcDbObjectId liveEntityByHandle(const std::string& handle);
 
 }  // namespace lisp

@@ -1,6 +1,7 @@
 #include "interpreter.h"
 
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "console_io.h"
@@ -28,17 +29,26 @@ Value evalText(const std::string& text) {
   return result;
 }
 
-void printError(const LispError& error) {
+namespace {
+
+void printError(const std::string& message) {
   out().freshLine();
-  out().write(std::string("; error: ") + error.what() + "\n");
+  out().write("; error: " + message + "\n");
 }
+
+const char kOutOfMemory[] = "insufficient memory";
+
+}  // namespace
 
 bool runScript(const std::string& text) {
   try {
     evalText(text);
     return true;
   } catch (const LispError& error) {
-    printError(error);
+    printError(error.what());
+    return false;
+  } catch (const std::bad_alloc&) {
+    printError(kOutOfMemory);
     return false;
   }
 }
@@ -55,8 +65,11 @@ void runRepl(const std::function<bool(const Value& form, const Value& value)>& s
       out().freshLine();
       out().write(printed(value) + "\n");
     } catch (const LispError& error) {
-      printError(error);
+      printError(error.what());
       source.discardLine();  // what followed the error on its line is not read
+    } catch (const std::bad_alloc&) {
+      printError(kOutOfMemory);
+      source.discardLine();
     }
   }
   out().freshLine();

@@ -24,6 +24,4 @@ bool runScript(const std::string& text);
 // unless `silent` says the value is not to be shown.
 void runRepl(const std::function<bool(const Value& form, const Value& value)>& silent);
 
-void printError(const LispError& error);
-
 }  // namespace lisp

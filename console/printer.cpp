@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+#include "eval.h"
+
 namespace lisp {
 namespace {
 
@@ -40,6 +42,26 @@ std::string quoted(const std::string& text) {
   return out + "\"";
 }
 
+// Six significant digits, as AutoLISP prints reals, with the exponent
+// spelled alike on every C runtime (msvcrt writes three digits).
+std::string formatReal(double value) {
+  if (std::isnan(value)) return "1.#QNAN";
+  if (std::isinf(value)) return value > 0 ? "1.#INF" : "-1.#INF";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.6g", value);
+  std::string text = buffer;
+  std::string exponent;
+  std::size_t e = text.find('e');
+  if (e != std::string::npos) {
+    std::string digits = text.substr(e + 2);
+    while (digits.size() > 2 && digits[0] == '0') digits.erase(0, 1);
+    exponent = text.substr(e, 2) + digits;
+    text.erase(e);
+  }
+  if (text.find('.') == std::string::npos) text += ".0";
+  return text + exponent;
+}
+
 void write(std::string& out, const Value& v, bool quote) {
   if (!v) {
     out += "nil";
@@ -62,6 +84,7 @@ void write(std::string& out, const Value& v, bool quote) {
   bool first = true;
   while (is(rest, Type::List)) {
     if (!first) out += ' ';
+    DepthGuard guard;  // a list nested deep enough ends in an error
     write(out, as<Cons>(rest).car, quote);
     first = false;
     rest = as<Cons>(rest).cdr;
@@ -74,26 +97,6 @@ void write(std::string& out, const Value& v, bool quote) {
 }
 
 }  // namespace
-
-// Six significant digits, as AutoLISP prints reals, with the exponent
-// spelled alike on every C runtime (msvcrt writes three digits).
-std::string formatReal(double value) {
-  if (std::isnan(value)) return "1.#QNAN";
-  if (std::isinf(value)) return value > 0 ? "1.#INF" : "-1.#INF";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.6g", value);
-  std::string text = buffer;
-  std::string exponent;
-  std::size_t e = text.find('e');
-  if (e != std::string::npos) {
-    std::string digits = text.substr(e + 2);
-    while (digits.size() > 2 && digits[0] == '0') digits.erase(0, 1);
-    exponent = text.substr(e, 2) + digits;
-    text.erase(e);
-  }
-  if (text.find('.') == std::string::npos) text += ".0";
-  return text + exponent;
-}
 
 std::string printed(const Value& value) {
   std::string out;

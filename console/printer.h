@@ -9,6 +9,5 @@ namespace lisp {
 
 std::string printed(const Value& value);   // as prin1 writes it
 std::string displayed(const Value& value); // as princ writes it
-std::string formatReal(double value);
 
 }  // namespace lisp

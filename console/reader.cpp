@@ -137,14 +137,8 @@ Value readListTail(Source& source) {
     }
     if (c == '.') {
       source.get();
-      if (!isDelimiter(source.peek())) {
-        // a token that begins with a dot: ".5" or a symbol
-        std::string token = ".";
-        while (!isDelimiter(source.peek())) token += static_cast<char>(source.get());
-        items.push_back(atomFromToken(token));
-        continue;
-      }
-      if (items.empty()) throw LispError("misplaced dot on input");
+      // AutoLISP reads no token that begins with a dot: ".5" is refused too.
+      if (items.empty() || !isDelimiter(source.peek())) throw LispError("misplaced dot on input");
       skipBlank(source);
       if (source.peek() == ')' || !readItem(source, tail)) throw LispError("misplaced dot on input");
       skipBlank(source);
@@ -171,6 +165,7 @@ bool readItem(Source& source, Value& item) {
     return true;
   }
   if (c == ')') throw LispError("extra right paren on input");
+  if (c == '.') throw LispError("misplaced dot on input");
   if (c == '"') {
     item = readString(source);
     return true;

@@ -40,12 +40,12 @@ zqsim::UserAnswer askUser(const std::wstring& prompt) {
   while (tokens >> token) {
     any = true;
     if (token == "*") {
-      for (const zqsim::EntityInfo& entity : zqsim::entities()) answer.picks.push_back(entity.id);
+      std::vector<AcDbObjectId> all = liveEntityIds();
+      answer.picks.insert(answer.picks.end(), all.begin(), all.end());
       continue;
     }
-    AcDbObjectId id = zqsim::entityByHandle(toWide(upperAscii(token)));
-    zqsim::EntityInfo info;
-    if (id.isNull() || !zqsim::entityInfo(id, info) || info.erased) {
+    AcDbObjectId id = liveEntityByHandle(token);
+    if (id.isNull()) {
       out().write("No entity has handle " + token + ".\n");
       continue;
     }

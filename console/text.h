@@ -13,5 +13,6 @@ inline std::wstring toWide(const std::string& text) { return utf8::toWide(text);
 inline std::u32string toCodePoints(const std::string& text) { return utf8::decode(text); }
 inline std::string fromCodePoints(const std::u32string& points) { return utf8::encode(points); }
 std::string upperAscii(std::string text);
+std::string lowerAscii(std::string text);
 
 }  // namespace lisp

@@ -3,16 +3,26 @@
 #include <cmath>
 #include <map>
 
+#include "eval.h"
 #include "printer.h"
 #include "text.h"
 
 namespace lisp {
 
+// Cells this one alone holds are taken apart here, one at a time, so that
+// neither a long list nor a deeply nested one is freed by recursion.
 Cons::~Cons() {
-  Value next = std::move(cdr);
-  while (next && next.use_count() == 1 && next->type == Type::List) {
-    Value after = std::move(as<Cons>(next).cdr);
-    next = std::move(after);
+  std::vector<Value> pending;
+  auto takeIfOwned = [&pending](Value& v) {
+    if (v && v.use_count() == 1 && v->type == Type::List) pending.push_back(std::move(v));
+  };
+  takeIfOwned(car);
+  takeIfOwned(cdr);
+  while (!pending.empty()) {
+    Value cell = std::move(pending.back());
+    pending.pop_back();
+    takeIfOwned(as<Cons>(cell).car);
+    takeIfOwned(as<Cons>(cell).cdr);
   }
 }
 
@@ -81,14 +91,22 @@ bool eqValues(const Value& a, const Value& b) {
 }
 
 bool equalValues(const Value& a, const Value& b, double fuzz) {
-  if (isNumber(a) && isNumber(b)) return std::fabs(numberValue(a) - numberValue(b)) <= fuzz;
-  if (eqValues(a, b)) return true;
-  if (!a || !b || a->type != b->type) return false;
-  if (a->type == Type::Str) return as<String>(a).text == as<String>(b).text;
-  if (a->type == Type::List)
-    return equalValues(as<Cons>(a).car, as<Cons>(b).car, fuzz) &&
-           equalValues(as<Cons>(a).cdr, as<Cons>(b).cdr, fuzz);
-  return false;
+  // Along the cdr by iteration, into the car by guarded recursion.
+  const Value* x = &a;
+  const Value* y = &b;
+  for (;;) {
+    if (isNumber(*x) && isNumber(*y)) return std::fabs(numberValue(*x) - numberValue(*y)) <= fuzz;
+    if (eqValues(*x, *y)) return true;
+    if (!*x || !*y || (*x)->type != (*y)->type) return false;
+    if ((*x)->type == Type::Str) return as<String>(*x).text == as<String>(*y).text;
+    if ((*x)->type != Type::List) return false;
+    {
+      DepthGuard guard;
+      if (!equalValues(as<Cons>(*x).car, as<Cons>(*y).car, fuzz)) return false;
+    }
+    x = &as<Cons>(*x).cdr;
+    y = &as<Cons>(*y).cdr;
+  }
 }
 
 }  // namespace lisp

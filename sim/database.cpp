@@ -229,6 +229,13 @@ ZQ_HOST_API bool eraseEntity(AcDbObjectId id) {
   return true;
 }
 
+ZQ_HOST_API bool restoreEntity(AcDbObjectId id) {
+  AcDbImpObject* entity = findObject(id);
+  if (entity == nullptr || entity->kind != ObjectKind::Entity || !entity->erased) return false;
+  entity->erased = false;
+  return true;
+}
+
 ZQ_HOST_API bool entityInfo(AcDbObjectId id, EntityInfo& info) {
   AcDbImpObject* entity = findObject(id);
   if (entity == nullptr || entity->kind != ObjectKind::Entity) return false;

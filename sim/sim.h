@@ -80,6 +80,7 @@ struct GroupInfo {
 // Entities, in the order they were made.
 ZQ_HOST_API AcDbObjectId addEntity(const std::wstring& type, const std::wstring& layer = L"0");
 ZQ_HOST_API bool eraseEntity(AcDbObjectId id);
+ZQ_HOST_API bool restoreEntity(AcDbObjectId id);  // an erased entity back; false if none
 ZQ_HOST_API std::vector<EntityInfo> entities();  // not erased, in drawing order
 ZQ_HOST_API bool entityInfo(AcDbObjectId id, EntityInfo& info);
 ZQ_HOST_API AcDbObjectId entityByHandle(const std::wstring& handle);  // null if none

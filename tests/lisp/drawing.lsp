@@ -38,8 +38,11 @@
 (show "ssdel" (list (equal (ssdel line set) set) (ssdel line set) (sslength set)))
 (show "ssadd one" (sslength (ssadd text)))
 
-;; entdel: the entity leaves the drawing and every view of it.
+;; entdel: the entity leaves the drawing and every view of it; a second
+;; entdel of it in the same session brings it back.
 (show "entdel" (equal (entdel point) point))
 (show "entget erased" (entget point))
-(show "entdel again" (entdel point))
 (show "after entdel" (list (equal (entlast) text) (sslength (ssget "X"))))
+(show "entdel again" (equal (entdel point) point))
+(show "entget restored" (cdr (assoc 0 (entget point))))
+(show "after restore" (list (equal (entlast) point) (sslength (ssget "X"))))

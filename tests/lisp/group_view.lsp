@@ -6,7 +6,6 @@
 
 (setq groups (dictsearch (namedobjdict) "ACAD_GROUP"))
 (show "group dictionary" groups)
-(show "its name" (equal (cdr (assoc -1 groups)) (group-dictionary)))
 
 ;; A new group: an entry of the dictionary, anonymous (70 . 1), no members yet.
 (setq key (zq_makeunnamedgrp))

@@ -28,7 +28,7 @@ class Interpreter : public ::testing::Test {
 
 TEST_F(Interpreter, ReadsAndPrintsEveryKindOfAtom) {
   const std::pair<const char*, const char*> cases[] = {
-      {"'(1 -2 +3 2.5 .5 1e3 1. nil t sym 1+)", "(1 -2 3 2.5 0.5 1000.0 1.0 nil T SYM 1+)"},
+      {"'(1 -2 +3 2.5 0.5 1e3 1. nil t sym 1+)", "(1 -2 3 2.5 0.5 1000.0 1.0 nil T SYM 1+)"},
       {"'(a . b)", "(A . B)"},
       {"'(a b . c)", "(A B . C)"},
       {"\"tab\\tnew\\nquote\\\"back\\\\ \\101\"", "\"tab\\tnew\\nquote\\\"back\\\\ A\""},
@@ -48,6 +48,8 @@ TEST_F(Interpreter, MalformedInputIsAnErrorNotACrash) {
       {"'", "; error: malformed list on input"},
       {"( . a)", "; error: misplaced dot on input"},
       {"(a . b c)", "; error: misplaced dot on input"},
+      {"(setq a .5)", "; error: misplaced dot on input"},
+      {"'.5", "; error: misplaced dot on input"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(run(text), expected) << text;
   EXPECT_EQ(run(std::string(100000, '(')), "; error: malformed list on input");
@@ -86,6 +88,18 @@ TEST_F(Interpreter, BindsDynamicallyAndRestoresOnError) {
 
 TEST_F(Interpreter, LongListsAreBuiltAndFreedWithoutDeepRecursion) {
   EXPECT_EQ(run("(setq l nil) (repeat 200000 (setq l (cons 1 l))) (setq n (length l)) (setq l nil) n"), "200000");
+}
+
+TEST_F(Interpreter, DeepDataEndsInAnErrorNotACrash) {
+  const std::string nested = "(setq l nil m nil) (repeat 200000 (setq l (list l) m (list m))) ";
+  const std::pair<std::string, const char*> cases[] = {
+      {"(setq l nil m nil) (repeat 300000 (setq l (cons 1 l) m (cons 1 m))) (equal l m)", "T"},
+      {nested + "(equal l m)", "; error: stack overflow"},
+      {nested + "l", "; error: stack overflow"},
+      {nested + "(setq l nil m nil) 'freed", "FREED"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(run(text), expected) << text.substr(0, 60);
+  run("(setq l nil m nil)");
 }
 
 TEST(Text, Utf16AndUtf32AgreeOnCharactersOutsideTheBasicPlane) {

@@ -164,11 +164,10 @@ ZQ_HOST_API void acad_free(void* memory) {
   Host& h = host();
   record("acad_free", {pointerText(memory)});
   if (memory == nullptr) return;
-  if (h.hostBlocks.erase(memory) == 0) {
+  if (h.nameStrings.erase(memory) == 0) {
     breach("acad_free of memory the host did not allocate or already freed");
     return;
   }
-  h.nameStrings.erase(memory);
   std::free(memory);
 }
 

@@ -242,7 +242,6 @@ Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId id, ACHAR*& name) const {
   ACHAR* copy = static_cast<ACHAR*>(std::malloc(size));
   if (copy == nullptr) return Acad::eOutOfMemory;
   std::memcpy(copy, entry->key.c_str(), size);
-  host().hostBlocks.insert(copy);
   host().nameStrings.insert(copy);
   name = copy;
   return Acad::eOk;

@@ -3,7 +3,7 @@
 // checks around each LISP call, and the loader that brings a module in.
 //
 // There is one host per process, as there is one CAD application. reset()
-// gives a fresh one (new drawing and document, no sets, no faults, no user
+// gives a fresh one (new drawing, no definitions, no sets, no faults, no user
 // answers or prompter, empty records); the command-line sink and the
 // document reactors of modules still loaded stay.
 #pragma once

@@ -48,11 +48,10 @@ struct Host {
   Value result;
 
   // Memory handed to modules: chain nodes from acutBuildList, the host's own
-  // chains (arguments), host-allocated blocks and which of them are
-  // strings from nameAt.
+  // chains (arguments), and the strings from nameAt, the only blocks that
+  // acad_free takes back.
   std::unordered_set<resbuf*> moduleNodes;
   std::unordered_set<resbuf*> hostNodes;
-  std::unordered_set<void*> hostBlocks;
   std::unordered_set<void*> nameStrings;
 
   // Selection sets and the scripted user.

@@ -174,7 +174,7 @@ void Loader::closeRun(std::size_t end) {
     imp->subentity = m_runType == "VERTEX" || m_runType == "SEQEND" || m_runType == "ATTRIB";
     imp->position = m_db.entityOrder.size();
     m_db.entityOrder.push_back(m_runHandle);
-  } else if (m_runType == "GROUP" && m_section == "OBJECTS") {
+  } else if (m_runType == "GROUP") {  // in whatever section the file has it: new groups are saved beside it
     imp->kind = ObjectKind::Group;
     m_groups.push_back(imp);
   } else {

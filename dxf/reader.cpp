@@ -118,6 +118,12 @@ bool Loader::scan(std::string& error) {
       }
       continue;
     }
+    // A handle the file refers to is taken, whether an object has it or
+    // not: a new object given it would be mistaken for the one meant.
+    if (valueTypeOf(tag.code) == ValueType::Handle) {
+      Adesk::IntDbId referred = 0;
+      if (parseHandle(tag.value, referred) && referred > m_highest) m_highest = referred;
+    }
     if ((tag.code == 5 || tag.code == 105) && m_runHandle == 0 && m_runType != "SECTION") {
       if (!parseHandle(tag.value, m_runHandle) || m_runHandle == 0) {
         error = "line " + std::to_string(tag.line) + ": not a handle: \"" + std::string(tag.value) + "\"";

@@ -145,6 +145,28 @@ TEST(DrawingFiles, ADirectoryOrAMissingFileIsNoDrawing) {
   EXPECT_THAT(error, HasSubstr("cannot be read"));
 }
 
+// A dictionary that lists a key twice is walked to its end, each key once,
+// the first entry answering as a look-up finds it.
+TEST(DrawingFiles, AKeyListedTwiceIsWalkedOnce) {
+  reset();
+  fs::path path = writeBytes(
+      "twice.dxf", drawing({{0, "SECTION"}, {2, "OBJECTS"}, {0, "DICTIONARY"}, {5, "A"}, {3, "LAYOUTS"}, {350, "B"},
+                            {0, "DICTIONARY"}, {5, "B"}, {3, "S"}, {350, "C"}, {3, "T"}, {350, "D"}, {3, "s"},
+                            {350, "D"}, {3, "T"}, {350, "C"}, {0, "XRECORD"}, {5, "C"}, {0, "XRECORD"}, {5, "D"},
+                            {0, "ENDSEC"}, {0, "EOF"}}));
+  std::string error;
+  ASSERT_TRUE(openDrawing(path.string(), error)) << error;
+  DictionaryEntry entry;
+  ASSERT_TRUE(dictionaryEntry(namedObjectsId(), L"LAYOUTS", entry));
+  const AcDbObjectId layouts = entry.id;
+  std::vector<std::wstring> walked;
+  for (std::wstring after; walked.size() < 10 && nextDictionaryEntry(layouts, after, entry); after = entry.key)
+    walked.push_back(entry.key);
+  EXPECT_THAT(walked, ::testing::ElementsAre(L"S", L"T"));
+  ASSERT_TRUE(dictionaryEntry(layouts, L"s", entry));
+  EXPECT_EQ(entry.id, handle(L"C"));
+}
+
 // ---- A drawing with what real drawings hold ----
 
 // CR-LF, codes with leading blanks, a value with trailing blanks, a \U+

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "sim/sim.h"
+#include "tests/common/built_module.h"
 #include "tests/common/call_checks.h"
 
 using zqsim::Value;
@@ -140,12 +141,7 @@ class Sweep {
 }  // namespace
 
 int main() {
-  std::string error;
-  std::unique_ptr<zqsim::Module> module = zqsim::Module::load(ZQ_MODULE_PATH, error);
-  if (!module) {
-    std::fprintf(stderr, "cannot load the module: %s\n", error.c_str());
-    return 2;
-  }
+  std::unique_ptr<zqsim::Module> module = loadBuiltModule();
   Sweep sweep(*module);
   for (const Call& call : calls())
     for (const checks::Drawing& drawing : checks::drawings()) sweep.sweep(drawing, call);

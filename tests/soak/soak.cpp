@@ -28,6 +28,7 @@
 
 #include "bench/resident.h"
 #include "sim/sim.h"
+#include "tests/common/built_module.h"
 #include "tests/common/function_codes.h"
 
 using zqsim::Value;
@@ -240,12 +241,7 @@ double megabytes(long bytes) { return static_cast<double>(bytes) / (1 << 20); }
 }  // namespace
 
 int main() {
-  std::string error;
-  std::unique_ptr<zqsim::Module> module = zqsim::Module::load(ZQ_MODULE_PATH, error);
-  if (!module) {
-    std::fprintf(stderr, "cannot load the module: %s\n", error.c_str());
-    return 2;
-  }
+  std::unique_ptr<zqsim::Module> module = loadBuiltModule();
   Soak soak(*module);
   soak.buildDrawing();
 

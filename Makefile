@@ -6,12 +6,12 @@ SANITIZED := $(BUILD)/asan
 JOBS ?= $(shell nproc)
 NATIVE_PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine64 wine
-# clang with its sanitizers; llvm for readable reports.
+# clang with its sanitizers and libFuzzer; llvm for readable reports.
 SANITIZER_PACKAGES := clang libclang-rt-14-dev llvm
 # An independent reader of drawing files, for the tests (/usr/bin/python3).
 ORACLE_PACKAGES := python3-ezdxf
 
-.PHONY: build win clang sanitized demo test bench clean deps test-deps
+.PHONY: build win clang sanitized demo test fuzz bench clean deps test-deps
 
 deps:
 	@tools/deps.sh $(NATIVE_PACKAGES)
@@ -40,7 +40,7 @@ clang: deps
 	@ctest --test-dir $(BUILD)/clang --output-on-failure -j $(JOBS)
 
 # The native tree once more, built with clang under AddressSanitizer (its
-# leak check on) and UndefinedBehaviorSanitizer.
+# leak check on) and UndefinedBehaviorSanitizer, and the fuzzers with it.
 sanitized: deps
 	@tools/deps.sh $(SANITIZER_PACKAGES)
 	@cmake -S . -B $(SANITIZED) -DCMAKE_CXX_COMPILER=clang++ -DZQ_SANITIZE=ON >/dev/null
@@ -55,7 +55,14 @@ test: test-deps build win sanitized
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 	@ctest --test-dir $(BUILD)/win --output-on-failure -j $(JOBS)
-	@grep -h "^fault sweep:" $(BUILD)/Testing/Temporary/LastTest.log
+	@grep -h "^fault sweep:\|^soak:" $(BUILD)/Testing/Temporary/LastTest.log
+	@grep -h "^fuzz " $(SANITIZED)/Testing/Temporary/LastTest.log
+
+# Each fuzzer for FUZZ_SECONDS, its corpus kept in $(SANITIZED)/fuzz.
+FUZZ_SECONDS ?= 180
+fuzz: sanitized
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(SANITIZED) -R '^fuzz\.' --output-on-failure -j $(JOBS)
+	@grep -h "^fuzz " $(SANITIZED)/Testing/Temporary/LastTest.log
 
 bench: build
 	@$(BUILD)/bin/group_bench

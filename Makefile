@@ -69,6 +69,8 @@ bench: build
 	@$(BUILD)/bin/console_bench
 	@$(BUILD)/bin/selection_bench
 	@$(BUILD)/bin/dxf_bench
+	@$(BUILD)/bin/entity_bench
+	@$(BUILD)/bin/zqhost_bench
 
 clean:
 	rm -rf $(BUILD)

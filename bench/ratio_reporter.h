@@ -1,5 +1,6 @@
 // Google Benchmark's console report, keeping each run's time per iteration
-// so that a benchmark can end with ratios measured in this one run.
+// and its counters so that a benchmark can end with ratios measured in this
+// one run.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -13,19 +14,39 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      m_times[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      const std::string& args = run.run_name.args;
+      Kept& kept = m_runs[run.run_name.function_name + (args.empty() ? "" : "/" + args)];
+      kept.time = run.GetAdjustedRealTime();
+      for (const auto& [counter, value] : run.counters) kept.counters[counter] = value.value;
+    }
+  }
+  // The time per iteration of the run named `name` (with its arguments,
+  // "ssname/1000"), in the run's unit; 0 when it did not run.
+  double time(const std::string& name) const {
+    auto found = m_runs.find(name);
+    return found == m_runs.end() ? 0.0 : found->second.time;
+  }
+  double counter(const std::string& name, const std::string& counter) const {
+    auto found = m_runs.find(name);
+    if (found == m_runs.end()) return 0.0;
+    auto value = found->second.counters.find(counter);
+    return value == found->second.counters.end() ? 0.0 : value->second;
   }
   // The time of `name` at argument `large` over its time at `small`; 0 when
   // either is missing.
   double ratio(const std::string& name, long large, long small) const {
-    auto a = m_times.find(name + "/" + std::to_string(large));
-    auto b = m_times.find(name + "/" + std::to_string(small));
-    return a == m_times.end() || b == m_times.end() || b->second <= 0 ? 0.0 : a->second / b->second;
+    const double a = time(name + "/" + std::to_string(large));
+    const double b = time(name + "/" + std::to_string(small));
+    return b <= 0 ? 0.0 : a / b;
   }
 
  private:
-  std::map<std::string, double> m_times;
+  struct Kept {
+    double time = 0;
+    std::map<std::string, double> counters;
+  };
+  std::map<std::string, Kept> m_runs;
 };
 
 // Runs the registered benchmarks, then prints for each name its time with

@@ -14,7 +14,7 @@
 #include "console/builtins.h"
 #include "console/eval.h"
 #include "console/interpreter.h"
-#include "console/reader.h"
+#include "lisp_forms.h"
 #include "ratio_reporter.h"
 #include "sim/sim.h"
 
@@ -45,17 +45,9 @@ void makeDrawing(long entities) {
       " firstEntity (ssname ss 0))");
 }
 
-lisp::Value formOf(const char* text) {
-  lisp::TextSource source(text);
-  lisp::Value form;
-  lisp::readExpression(source, form);
-  return form;
-}
-
 void EvalForm(benchmark::State& state, const char* text) {
   makeDrawing(state.range(0));
-  const lisp::Value form = formOf(text);
-  for (auto _ : state) benchmark::DoNotOptimize(lisp::eval(form));
+  evalEachIteration(state, text);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ void registerStringBuiltins();       // strings
 void registerControlBuiltins();      // equality, types, symbols, errors, system variables
 void registerInputOutputBuiltins();  // printing, files, prompts, load
 
-void registerDrawingBuiltins();       // entities, dictionaries, zqhost-fault
+void registerEntityBuiltins();        // entmake, entmod, entget, entdel, entnext, ...
+void registerDrawingBuiltins();       // symbol tables, dictionaries, zqhost-fault
 void registerSelectionSetBuiltins();  // ssget, ssadd, ssdel, sslength, ssname, ssmemb
 
 }  // namespace lisp

@@ -1,7 +1,8 @@
-// The drawing as scripts see it without the module: entities, the
-// drawing's own view of its groups, and the host's fault switch.
+// The drawing's symbol tables and dictionaries as scripts see them without
+// the module (its own view of its groups among them), and the host's fault
+// switch.
 //
-//   (entmake list) (entget e) (entdel e) (entlast) (entnext [e]) (handent h)
+//   (tblsearch table name [setnext]) (tblnext table [rewind]) (tblobjname table name)
 //   (namedobjdict) (dictsearch dict key) (dictnext dict [rewind])
 //   (zqhost-fault ["OPERATION" [N [SKIP [STATUS]]]])
 #include <map>
@@ -18,113 +19,42 @@ namespace {
 // Where dictnext stands in each dictionary: the key it answered last.
 std::map<std::pair<std::int64_t, std::int64_t>, std::wstring> g_dictionaryCursor;
 
-Value pair(int code, Value value) { return cons(makeInt(code), std::move(value)); }
+// ---- Symbol tables: a record as tblsearch shows it, or its entity name ----
 
-bool sameName(const HostName& name, const ads_name words) {
-  return name.words[0] == words[0] && name.words[1] == words[1];
+std::wstring tableName(Args& a) {
+  std::wstring table = toWide(a.string(0));
+  if (!zqsim::isSymbolTable(table)) throw LispError("bad argument value: no symbol table " + printed(a[0]));
+  return table;
 }
 
-// A drawing built by scripts has no named object dictionary of its own; its
-// name carries the drawing's tag with an id no object has.
-void namedObjectsName(ads_name name) {
-  AcDbObjectId root = zqsim::namedObjectsId();
-  zqsim::entityName(root.isNull() ? zqsim::groupDictionaryId() : root, name);
-  if (root.isNull()) name[0] = -1;
-}
-
-bool isNamedObjects(const HostName& name) {
-  ads_name words;
-  namedObjectsName(words);
-  return zqsim::namedObjectsId().isNull() && sameName(name, words);
-}
-
-// Codes whose handle entget answers as the entity name of what it points to.
-bool isPointerCode(int code) {
-  return (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || code == 480 || code == 481;
-}
-
-Value dataValue(const zqsim::DataGroup& group) {
-  if (isPointerCode(group.code) && group.value.kind == zqsim::Value::Str) {
-    AcDbObjectId target = zqsim::objectByHandle(group.value.text);
-    if (!target.isNull()) return enameOf(target);
-  }
-  return fromHostValue(group.value);
-}
-
-// An object's data as entget answers it; extended data (1000 and up) comes
-// only when asked for by application, which this console does not do.
-Value dataList(AcDbObjectId id) {
-  std::vector<zqsim::DataGroup> data = zqsim::objectData(id);
-  if (data.empty()) return nullptr;
-  std::vector<Value> items = {pair(-1, enameOf(id))};
-  for (const zqsim::DataGroup& group : data)
-    if (group.code < 1000) items.push_back(pair(group.code, dataValue(group)));
+Value recordList(AcDbObjectId record) {
+  if (record.isNull()) return nullptr;
+  std::vector<Value> items;
+  for (const zqsim::DataGroup& group : zqsim::tableRecordData(record))
+    items.push_back(pair(group.code, fromHostValue(group.value)));
   return makeList(items);
 }
 
-Value namedObjectsList() {
-  ads_name name;
-  namedObjectsName(name);
-  return makeList({pair(-1, makeHostName(Type::Ename, name)), pair(0, makeString("DICTIONARY")),
-                   pair(3, makeString("ACAD_GROUP")), pair(350, enameOf(zqsim::groupDictionaryId()))});
+Value tblsearch(Args& a) {
+  std::wstring table = tableName(a);
+  std::wstring name = toWide(a.string(1));
+  return recordList(zqsim::tableRecord(table, name, a.has(2) && a[2]));
 }
 
-// ---- Entities ----
-
-Value entmake(Args& a) {
-  if (a.size() == 0) return nullptr;
-  Value list = a.list(0);
-  std::vector<zqsim::DataGroup> data;
-  for (const Value& group : listItems(list)) {
-    if (!is(group, Type::List) || !is(car(group), Type::Int)) throw LispError("bad DXF group: " + printed(group));
-    zqsim::DataGroup made{as<Integer>(car(group)).value, toHostValue(cdr(group))};
-    if (made.code == 0 && made.value.kind == zqsim::Value::Str) made.value.text = toWide(upperAscii(toUtf8(made.value.text)));
-    data.push_back(made);
-  }
-  std::wstring type;
-  for (const zqsim::DataGroup& group : data)
-    if (group.code == 0 && group.value.kind == zqsim::Value::Str) type = group.value.text;
-  if (type != L"LINE" && type != L"CIRCLE" && type != L"TEXT" && type != L"POINT") return nullptr;
-  return zqsim::addEntity(data).isNull() ? nullptr : list;
+Value tblnext(Args& a) {
+  std::wstring table = tableName(a);
+  return recordList(zqsim::nextTableRecord(table, a.has(1) && a[1]));
 }
 
-Value entget(Args& a) {
-  const HostName& name = a.ename(0);
-  if (isNamedObjects(name)) return namedObjectsList();
-  return dataList(zqsim::objectByName(name.words));
+Value tblobjname(Args& a) {
+  std::wstring table = tableName(a);
+  AcDbObjectId record = zqsim::tableRecord(table, toWide(a.string(1)));
+  return record.isNull() ? nullptr : enameOf(record);
 }
 
-// AutoLISP's entdel toggles: an entity deleted earlier in the session comes back.
-Value entdel(Args& a) {
-  AcDbObjectId entity = zqsim::entityByName(a.ename(0).words);
-  if (entity.isNull()) return nullptr;
-  return zqsim::eraseEntity(entity) || zqsim::restoreEntity(entity) ? a[0] : nullptr;
-}
-
-Value entlast(Args&) {
-  AcDbObjectId last = zqsim::lastEntity();
-  return last.isNull() ? nullptr : enameOf(last);
-}
-
-Value entnext(Args& a) {
-  AcDbObjectId next;
-  if (a.size() == 0) {
-    next = zqsim::nextEntity();
-  } else {
-    AcDbObjectId after = zqsim::entityByName(a.ename(0).words);
-    if (!after.isNull()) next = zqsim::nextEntity(after);
-  }
-  return next.isNull() ? nullptr : enameOf(next);
-}
-
-Value handent(Args& a) {
-  AcDbObjectId id = zqsim::objectByHandle(toWide(a.string(0)));
-  return zqsim::objectData(id).empty() ? nullptr : enameOf(id);
-}
-
-const BuiltinReg kEntities[] = {
-    {"entmake", entmake, 0, 1}, {"entget", entget, 1, 2}, {"entdel", entdel, 1, 1}, {"entlast", entlast, 0, 0},
-    {"entnext", entnext, 0, 1}, {"handent", handent, 1, 1}, {nullptr, nullptr, 0, 0},
+const BuiltinReg kSymbolTables[] = {
+    {"tblsearch", tblsearch, 2, 3}, {"tblnext", tblnext, 1, 2}, {"tblobjname", tblobjname, 2, 2},
+    {nullptr, nullptr, 0, 0},
 };
 
 // ---- Dictionaries: the named object dictionary holds only ACAD_GROUP ----
@@ -190,7 +120,7 @@ const BuiltinReg kHost[] = {{"zqhost-fault", zqhostFault, 0, 4}, {nullptr, nullp
 }  // namespace
 
 void registerDrawingBuiltins() {
-  registerBuiltins(kEntities);
+  registerBuiltins(kSymbolTables);
   registerBuiltins(kDictionaries);
   registerBuiltins(kHost);
 }

@@ -61,6 +61,81 @@ Value enameOf(AcDbObjectId id) {
   return makeHostName(Type::Ename, name);
 }
 
+Value pair(int code, Value value) { return cons(makeInt(code), std::move(value)); }
+
+namespace {
+
+bool sameName(const HostName& name, const ads_name words) {
+  return name.words[0] == words[0] && name.words[1] == words[1];
+}
+
+// Codes whose handle entget answers as the entity name of what it points to.
+bool isPointerCode(int code) {
+  return (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || code == 480 || code == 481;
+}
+
+Value dataValue(const zqsim::DataGroup& group) {
+  if (isPointerCode(group.code) && group.value.kind == zqsim::Value::Str) {
+    AcDbObjectId target = zqsim::objectByHandle(group.value.text);
+    if (!target.isNull()) return enameOf(target);
+  }
+  return fromHostValue(group.value);
+}
+
+// A group's value: an atom, or a point's list of numbers.
+bool isGroupValue(const Value& value) {
+  if (!value) return false;
+  switch (value->type) {
+    case Type::Int: case Type::Real: case Type::Str: case Type::Ename: return true;
+    case Type::List:
+      for (Value rest = value; rest; rest = cdr(rest))
+        if (!is(rest, Type::List) || !(is(car(rest), Type::Int) || is(car(rest), Type::Real))) return false;
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void namedObjectsName(ads_name name) {
+  AcDbObjectId root = zqsim::namedObjectsId();
+  zqsim::entityName(root.isNull() ? zqsim::groupDictionaryId() : root, name);
+  if (root.isNull()) name[0] = -1;
+}
+
+bool isNamedObjects(const HostName& name) {
+  ads_name words;
+  namedObjectsName(words);
+  return zqsim::namedObjectsId().isNull() && sameName(name, words);
+}
+
+// Extended data (1000 and up) comes only when asked for by application,
+// which this console does not do.
+Value dataList(AcDbObjectId id) {
+  std::vector<zqsim::DataGroup> data = zqsim::objectData(id);
+  if (data.empty()) return nullptr;
+  std::vector<Value> items = {pair(-1, enameOf(id))};
+  for (const zqsim::DataGroup& group : data)
+    if (group.code < 1000) items.push_back(pair(group.code, dataValue(group)));
+  return makeList(items);
+}
+
+Value namedObjectsList() {
+  ads_name name;
+  namedObjectsName(name);
+  return makeList({pair(-1, makeHostName(Type::Ename, name)), pair(0, makeString("DICTIONARY")),
+                   pair(3, makeString("ACAD_GROUP")), pair(350, enameOf(zqsim::groupDictionaryId()))});
+}
+
+bool toHostData(const Value& list, std::vector<zqsim::DataGroup>& data) {
+  for (const Value& group : listItems(list)) {
+    if (!is(group, Type::List) || !is(car(group), Type::Int)) throw LispError("bad DXF group: " + printed(group));
+    if (!isGroupValue(cdr(group))) return false;
+    data.push_back(zqsim::DataGroup{as<Integer>(car(group)).value, toHostValue(cdr(group))});
+  }
+  return true;
+}
+
 std::vector<AcDbObjectId> liveEntityIds() { return zqsim::entityIds(); }
 
 AcDbObjectId liveEntityByHandle(const std::string& handle) {

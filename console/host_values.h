@@ -17,6 +17,22 @@ Value fromHostValue(const zqsim::Value& value);
 
 // An entity's name as LISP holds it.
 Value enameOf(AcDbObjectId id);
+// (code . value)
+Value pair(int code, Value value);
+// Entity data as the host takes it: each group a pair with an integer
+// code, or "bad DXF group"; false when a value is of no kind a group
+// holds (a symbol, nil, a list that is not of numbers).
+bool toHostData(const Value& list, std::vector<zqsim::DataGroup>& data);
+// An object's data as entget answers it: its name first (-1), what it
+// points to as entity names, extended data left out; nil for no object.
+Value dataList(AcDbObjectId id);
+
+// A drawing built by scripts has no named object dictionary of its own;
+// its name carries the drawing's tag with an id no object has, and entget
+// answers it as a dictionary that holds ACAD_GROUP.
+void namedObjectsName(ads_name name);
+bool isNamedObjects(const HostName& name);
+Value namedObjectsList();
 // Every entity not erased, in drawing order.
 std::vector<AcDbObjectId> liveEntityIds();
 // The entity not erased that has the handle (in any case); null if none.

@@ -139,6 +139,7 @@ int console(int argc, char** argv) {
   }
 
   lisp::registerCoreBuiltins();
+  lisp::registerEntityBuiltins();
   lisp::registerDrawingBuiltins();
   lisp::registerSelectionSetBuiltins();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);

@@ -33,9 +33,7 @@ zqsim::UserAnswer askUser(const std::wstring& prompt) {
   }
   std::istringstream tokens(line);
   std::string token;
-  bool any = false;
   while (tokens >> token) {
-    any = true;
     if (token == "*") {
       std::vector<AcDbObjectId> all = liveEntityIds();
       answer.picks.insert(answer.picks.end(), all.begin(), all.end());
@@ -48,7 +46,9 @@ zqsim::UserAnswer askUser(const std::wstring& prompt) {
     }
     answer.picks.push_back(id);
   }
-  if (!any) answer.status = RTERROR;
+  // Nothing picked, whether the line was empty or named no entity: the
+  // selection fails, as when the user ends it without picking.
+  if (answer.picks.empty()) answer.status = RTERROR;
   return answer;
 }
 

@@ -25,8 +25,8 @@ class HostBreach : public std::runtime_error {
 void checkBreaches();
 
 // The user at the command line: writes the prompt and takes the next input
-// line as entity handles ("*": every entity). An empty line selects
-// nothing and fails; the end of input cancels.
+// line as entity handles ("*": every entity). A line that picks nothing
+// (empty, or no handle of an entity) fails; the end of input cancels.
 zqsim::UserAnswer askUser(const std::wstring& prompt);
 
 class HostSession {

@@ -1,10 +1,13 @@
 // A drawing as it was read from its file: the file's bytes, kept whole, and
 // its stretches from one group code 0 to the next. The database's objects
 // point into these; saving writes every stretch nothing changed as it came.
+// A run's tags are read from run(i), where offsets count.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "../host/acdb.h"
@@ -32,13 +35,20 @@ struct DrawingFile {
   std::size_t handseedBegin = kNone, handseedEnd = kNone;  // $HANDSEED's value line
   Adesk::IntDbId handseed = 0;
   std::size_t entitiesEnd = kNone;    // the ENDSEC run of ENTITIES
+  std::size_t blocksEnd = kNone;      // the ENDSEC run of BLOCKS
   std::size_t objectsBegin = kNone;   // the SECTION run of OBJECTS
   std::size_t eof = kNone;            // the EOF run
   std::size_t rootDictionary = kNone; // the named object dictionary's run
   Adesk::IntDbId modelSpace = 0;      // *Model_Space's block record
   bool groupDictionaryInFile = false;
 
+  // Runs whose object changed since (an entity entmod changed): their tags
+  // as they are now, which every reader and the saver take instead.
+  std::unordered_map<std::size_t, std::string> changedRuns;
+
   std::string_view run(std::size_t i) const {
+    if (!changedRuns.empty())
+      if (auto changed = changedRuns.find(i); changed != changedRuns.end()) return changed->second;
     return std::string_view(bytes).substr(runs[i].begin, runs[i].end - runs[i].begin);
   }
 };

@@ -1,12 +1,11 @@
 // A drawing that scripts built, written as a new file of release 2010: the
-// least a DXF reader needs (the tables, model and paper space, a layout for
-// each, the named object dictionary) around the drawing's entities and
+// least a DXF reader needs (model and paper space, a layout for each, the
+// named object dictionary) around the drawing's tables, entities and
 // groups. The file's own objects take handles after the drawing's.
-#include <set>
-
 #include "new_objects.h"
 #include "object_data.h"
 #include "save.h"
+#include "../sim/symbol_tables.h"
 
 namespace dxf {
 namespace {
@@ -18,9 +17,6 @@ class NewDrawingWriter {
 
  private:
   Adesk::IntDbId take() { return m_next++; }
-  void tableHead(const char* name, Adesk::IntDbId handle, int count);
-  // A table record with its name and no flags.
-  void record(const char* type, Adesk::IntDbId handle, Adesk::IntDbId table, const char* subclass, const std::string& name);
   void tables();
   void block(const char* name, Adesk::IntDbId record, bool paper);
   void layout(Adesk::IntDbId handle, Adesk::IntDbId dictionary, const char* name, int order, Adesk::IntDbId record);
@@ -29,110 +25,34 @@ class NewDrawingWriter {
   Output& m_out;
   Adesk::IntDbId m_next;
   Adesk::IntDbId m_model = 0, m_paper = 0, m_modelLayout = 0, m_paperLayout = 0;
-  std::vector<std::wstring> m_layers;  // every layer an entity is on, "0" first
 };
 
-std::vector<std::wstring> layersOf(const Saving& saving) {
-  std::set<std::wstring> layers;
-  for (Adesk::IntDbId raw : saving.db.entityOrder) {
-    AcDbImpObject* entity = saving.find(raw);
-    if (!entity->erased) layers.insert(zqsim::dataText(entity, 8));
-  }
-  layers.erase(L"0");
-  layers.erase(L"");
-  std::vector<std::wstring> names = {L"0"};
-  names.insert(names.end(), layers.begin(), layers.end());
-  return names;
-}
+// The objects of the file that the drawing does not hold: model and paper
+// space's BLOCK and ENDBLK, their layouts, the named object dictionary and
+// the dictionary of layouts.
+const Adesk::IntDbId kFileObjects = 8;
 
-// The handles the tables and blocks take: fewer than this and one a layer.
-const Adesk::IntDbId kFileObjects = 32;
-
-void NewDrawingWriter::tableHead(const char* name, Adesk::IntDbId handle, int count) {
-  m_out.tag(0, "TABLE");
-  m_out.tag(2, name);
-  m_out.handle(5, handle);
-  m_out.handle(330, 0);
-  m_out.tag(100, "AcDbSymbolTable");
-  m_out.integer(70, count);
-}
-
-void NewDrawingWriter::record(const char* type, Adesk::IntDbId handle, Adesk::IntDbId table, const char* subclass,
-                              const std::string& name) {
-  m_out.tag(0, type);
-  m_out.handle(std::string(type) == "DIMSTYLE" ? 105 : 5, handle);
-  m_out.handle(330, table);
-  m_out.tag(100, "AcDbSymbolTableRecord");
-  m_out.tag(100, subclass);
-  m_out.tag(2, name);
-  if (std::string(type) != "BLOCK_RECORD") m_out.integer(70, 0);
-}
-
+// The drawing's tables, each record as the drawing holds it; the blocks of
+// model and paper space point to their layouts.
 void NewDrawingWriter::tables() {
   m_out.tag(0, "SECTION");
   m_out.tag(2, "TABLES");
-
-  Adesk::IntDbId table = take();
-  tableHead("VPORT", table, 1);
-  record("VPORT", take(), table, "AcDbViewportTableRecord", "*Active");
-  m_out.real(10, 0); m_out.real(20, 0); m_out.real(11, 1); m_out.real(21, 1);
-  m_out.real(12, 0); m_out.real(22, 0); m_out.real(40, 10); m_out.real(41, 1);
-  m_out.tag(0, "ENDTAB");
-
-  table = take();
-  tableHead("LTYPE", table, 3);
-  for (const char* name : {"ByBlock", "ByLayer", "Continuous"}) {
-    record("LTYPE", take(), table, "AcDbLinetypeTableRecord", name);
-    m_out.tag(3, std::string(name) == "Continuous" ? "Solid line" : "");
-    m_out.integer(72, 65);
-    m_out.integer(73, 0);
-    m_out.real(40, 0);
-  }
-  m_out.tag(0, "ENDTAB");
-
-  table = take();
-  tableHead("LAYER", table, static_cast<int>(m_layers.size()));
-  for (const std::wstring& name : m_layers) {
-    record("LAYER", take(), table, "AcDbLayerTableRecord", m_saving.codec.encode(name));
-    m_out.integer(62, 7);
-    m_out.tag(6, "Continuous");
-  }
-  m_out.tag(0, "ENDTAB");
-
-  table = take();
-  tableHead("STYLE", table, 1);
-  record("STYLE", take(), table, "AcDbTextStyleTableRecord", "Standard");
-  m_out.real(40, 0); m_out.real(41, 1); m_out.real(50, 0);
-  m_out.integer(71, 0);
-  m_out.real(42, 2.5);
-  m_out.tag(3, "txt");
-  m_out.tag(4, "");
-  m_out.tag(0, "ENDTAB");
-
-  for (const char* empty : {"VIEW", "UCS"}) {
-    tableHead(empty, take(), 0);
+  for (const char* name : zqsim::kTableNames) {
+    const zqsim::SymbolTable& table = m_saving.db.tables.at(name);
+    m_out.tag(0, "TABLE");
+    m_out.tag(2, name);
+    m_out.handle(5, table.head);
+    m_out.handle(330, 0);
+    m_out.tag(100, "AcDbSymbolTable");
+    m_out.integer(70, static_cast<long long>(table.records.size()));
+    if (std::string(name) == "DIMSTYLE") m_out.tag(100, "AcDbDimStyleTable");
+    for (Adesk::IntDbId handle : table.records) {
+      const AcDbImpObject* record = m_saving.find(handle);
+      writeOwnedObject(m_saving, *record, table.head);
+      if (handle == m_model || handle == m_paper) m_out.handle(340, handle == m_model ? m_modelLayout : m_paperLayout);
+    }
     m_out.tag(0, "ENDTAB");
   }
-
-  table = take();
-  tableHead("APPID", table, 1);
-  record("APPID", take(), table, "AcDbRegAppTableRecord", "ACAD");
-  m_out.tag(0, "ENDTAB");
-
-  table = take();
-  tableHead("DIMSTYLE", table, 1);
-  m_out.tag(100, "AcDbDimStyleTable");
-  record("DIMSTYLE", take(), table, "AcDbDimStyleTableRecord", "Standard");
-  m_out.tag(0, "ENDTAB");
-
-  table = take();
-  tableHead("BLOCK_RECORD", table, 2);
-  for (auto [name, handle, layoutHandle] : {std::make_tuple("*Model_Space", m_model, m_modelLayout),
-                                            std::make_tuple("*Paper_Space", m_paper, m_paperLayout)}) {
-    record("BLOCK_RECORD", handle, table, "AcDbBlockTableRecord", name);
-    m_out.handle(340, layoutHandle);
-  }
-  m_out.tag(0, "ENDTAB");
   m_out.tag(0, "ENDSEC");
 }
 
@@ -193,15 +113,15 @@ void NewDrawingWriter::layout(Adesk::IntDbId handle, Adesk::IntDbId dictionary, 
 
 void NewDrawingWriter::write() {
   AcDbImpDatabase& d = m_saving.db;
-  m_model = take();
-  m_paper = take();
+  m_model = zqsim::spaceRecord(false);
+  m_paper = zqsim::spaceRecord(true);
   m_modelLayout = take();
   m_paperLayout = take();
   Adesk::IntDbId root = take(), layouts = take();
   Adesk::IntDbId groups = d.groupDictionary->id.asOldId();
   std::vector<Entry> entries = groupEntries(m_saving, {});
-  m_layers = layersOf(m_saving);
   m_saving.owner = m_model;
+  m_saving.paperOwner = m_paper;
 
   m_out.tag(0, "SECTION");
   m_out.tag(2, "HEADER");
@@ -210,7 +130,7 @@ void NewDrawingWriter::write() {
   m_out.tag(9, "$DWGCODEPAGE");
   m_out.tag(3, "ANSI_1252");
   m_out.tag(9, "$HANDSEED");
-  m_out.handle(5, m_next + kFileObjects + m_layers.size());
+  m_out.handle(5, m_saving.db.nextHandle + kFileObjects);
   m_out.tag(0, "ENDSEC");
   m_out.tag(0, "SECTION");
   m_out.tag(2, "CLASSES");
@@ -220,6 +140,7 @@ void NewDrawingWriter::write() {
   m_out.tag(2, "BLOCKS");
   block("*Model_Space", m_model, false);
   block("*Paper_Space", m_paper, true);
+  for (const zqsim::BlockDefinition& made : d.madeBlocks) writeBlockDefinition(m_saving, made);
   m_out.tag(0, "ENDSEC");
 
   m_out.tag(0, "SECTION");

@@ -2,26 +2,32 @@
 
 #include <algorithm>
 
+#include "../sim/entity_types.h"
 #include "object_data.h"
 
 namespace dxf {
 
-namespace {
-
-bool isCommonEntityCode(int code) {
-  switch (code) {
-    case 8: case 6: case 62: case 48: case 60: case 67: case 370: case 420: case 430: case 440: case 410:
-    case 347: case 390: case 284:
-      return true;
-    default:
-      return false;
+void writeValue(Output& out, const TextCodec& codec, int code, const zqsim::Value& value) {
+  switch (value.kind) {
+    case zqsim::Value::Str: out.tag(code, codec.encode(value.text)); break;
+    case zqsim::Value::Int: out.integer(code, value.integer); break;
+    case zqsim::Value::Real: out.real(code, value.real); break;
+    case zqsim::Value::List:
+      for (std::size_t i = 0; i < value.items.size() && i < 3; ++i)
+        if (value.items[i].kind == zqsim::Value::Real) out.real(code + 10 * static_cast<int>(i), value.items[i].real);
+        else if (value.items[i].kind == zqsim::Value::Int)
+          out.real(code + 10 * static_cast<int>(i), static_cast<double>(value.items[i].integer));
+      break;
+    case zqsim::Value::Ename: {
+      AcDbObjectId id = zqsim::decodeName(value.name);
+      if (!id.isNull()) out.handle(code, id.asOldId());
+      break;
+    }
+    default: break;
   }
 }
 
-// Codes the host writes itself, whatever the made data held.
-bool isStructureCode(int code) {
-  return code == -1 || code == 0 || code == 5 || code == 100 || code == 102 || code == 330 || code == 360;
-}
+namespace {
 
 const char* subclassOf(const std::wstring& type) {
   if (type == L"LINE") return "AcDbLine";
@@ -31,24 +37,9 @@ const char* subclassOf(const std::wstring& type) {
   return nullptr;
 }
 
-void writeValue(Saving& saving, int code, const zqsim::Value& value) {
-  switch (value.kind) {
-    case zqsim::Value::Str: saving.out.tag(code, saving.codec.encode(value.text)); break;
-    case zqsim::Value::Int: saving.out.integer(code, value.integer); break;
-    case zqsim::Value::Real: saving.out.real(code, value.real); break;
-    case zqsim::Value::List:
-      for (std::size_t i = 0; i < value.items.size() && i < 3; ++i)
-        if (value.items[i].kind == zqsim::Value::Real) saving.out.real(code + 10 * static_cast<int>(i), value.items[i].real);
-        else if (value.items[i].kind == zqsim::Value::Int)
-          saving.out.real(code + 10 * static_cast<int>(i), static_cast<double>(value.items[i].integer));
-      break;
-    case zqsim::Value::Ename: {
-      AcDbObjectId id = zqsim::decodeName(value.name);
-      if (!id.isNull()) saving.out.handle(code, id.asOldId());
-      break;
-    }
-    default: break;
-  }
+// A value of an object of the type, in the file's units.
+void writeValue(Saving& saving, const std::wstring& type, int code, const zqsim::Value& value) {
+  writeValue(saving.out, saving.codec, code, zqsim::toFileUnits(type, code, value));
 }
 
 }  // namespace
@@ -83,6 +74,45 @@ void writeReactors(Saving& saving, const std::vector<Adesk::IntDbId>& reactors) 
   saving.out.tag(102, "}");
 }
 
+namespace {
+
+// Data that holds its own subclass markers is written in its order; the
+// markers, and the layout's name, only where the release has them.
+void writeOwnData(Saving& saving, const std::vector<zqsim::DataGroup>& data) {
+  for (const zqsim::DataGroup& group : data) {
+    bool marker = group.code == 100 || group.code == 410;
+    if ((zqsim::isStructureCode(group.code) && group.code != 100) || (marker && !saving.subclassMarkers)) continue;
+    writeValue(saving, data[0].value.text, group.code, group.value);
+  }
+}
+
+bool hasOwnMarkers(const std::vector<zqsim::DataGroup>& data) {
+  return std::any_of(data.begin(), data.end(), [](const zqsim::DataGroup& g) { return g.code == 100; });
+}
+
+bool inPaperSpace(const std::vector<zqsim::DataGroup>& data) {
+  return std::any_of(data.begin(), data.end(), [](const zqsim::DataGroup& g) {
+    return g.code == 67 && g.value.kind == zqsim::Value::Int && g.value.integer == 1;
+  });
+}
+
+}  // namespace
+
+void writeOwnedObject(Saving& saving, const AcDbImpObject& object, Adesk::IntDbId owner) {
+  std::wstring type = object.data[0].value.text;
+  saving.out.tag(0, saving.codec.encode(type));
+  saving.out.handle(type == L"DIMSTYLE" ? 105 : 5, object.id.asOldId());
+  if (saving.subclassMarkers) saving.out.handle(330, owner);
+  writeOwnData(saving, object.data);
+}
+
+void writeBlockDefinition(Saving& saving, const zqsim::BlockDefinition& block) {
+  writeOwnedObject(saving, *saving.find(block.begin), block.record);
+  for (Adesk::IntDbId entity : block.entities)
+    if (const AcDbImpObject* made = saving.find(entity); !made->erased) writeMadeEntity(saving, *made);
+  writeOwnedObject(saving, *saving.find(block.end), block.record);
+}
+
 void writeMadeEntity(Saving& saving, const AcDbImpObject& entity) {
   Output& out = saving.out;
   std::wstring type = entity.data.empty() ? L"" : entity.data[0].value.text;
@@ -90,25 +120,39 @@ void writeMadeEntity(Saving& saving, const AcDbImpObject& entity) {
   out.handle(5, entity.id.asOldId());
   auto holders = saving.holding.find(entity.id.asOldId());
   if (holders != saving.holding.end() && saving.subclassMarkers) writeReactors(saving, holders->second);
-  if (saving.subclassMarkers) {
-    if (saving.owner != 0) out.handle(330, saving.owner);
-    out.tag(100, "AcDbEntity");
+  Adesk::IntDbId owner = entity.owner != 0 ? entity.owner : inPaperSpace(entity.data) ? saving.paperOwner : saving.owner;
+  if (saving.subclassMarkers && owner != 0) out.handle(330, owner);
+  if (hasOwnMarkers(entity.data)) {
+    writeOwnData(saving, entity.data);
+    return;
   }
+  if (saving.subclassMarkers) out.tag(100, "AcDbEntity");
   for (const zqsim::DataGroup& group : entity.data)
-    if (isCommonEntityCode(group.code)) writeValue(saving, group.code, group.value);
+    if (zqsim::isCommonEntityCode(group.code)) writeValue(saving, type, group.code, group.value);
   const char* subclass = subclassOf(type);
   if (saving.subclassMarkers && subclass != nullptr) out.tag(100, subclass);
   bool text = type == L"TEXT" && saving.subclassMarkers;
   bool secondText = false;
   for (const zqsim::DataGroup& group : entity.data) {
-    if (isCommonEntityCode(group.code) || isStructureCode(group.code)) continue;
+    if (zqsim::isCommonEntityCode(group.code) || zqsim::isStructureCode(group.code)) continue;
     if (text && !secondText && (group.code == 73 || group.code == 74)) {
       out.tag(100, "AcDbText");
       secondText = true;
     }
-    writeValue(saving, group.code, group.value);
+    writeValue(saving, type, group.code, group.value);
   }
   if (text && !secondText) out.tag(100, "AcDbText");
+}
+
+std::string rewrittenRun(const DrawingFile& file, std::size_t run, const std::vector<SourcedGroup>& groups) {
+  std::string text;
+  Output out(text, file.newline);
+  std::string_view source = file.run(run);
+  const std::wstring& type = groups[0].group.value.text;
+  for (const SourcedGroup& group : groups)
+    if (group.begin != kNone) out.bytes(source.substr(group.begin, group.end - group.begin));
+    else writeValue(out, file.codec, group.group.code, zqsim::toFileUnits(type, group.group.code, group.group.value));
+  return text;
 }
 
 void writeNewGroup(Saving& saving, const AcDbImpObject& group, Adesk::IntDbId dictionary) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../sim/database.h"
+#include "object_data.h"
 #include "output.h"
 
 namespace dxf {
@@ -15,7 +16,8 @@ struct Saving {
   AcDbImpDatabase& db;
   const TextCodec& codec;
   Output& out;
-  Adesk::IntDbId owner = 0;      // the block record of model space; 0 for none
+  Adesk::IntDbId owner = 0;       // the block record of model space; 0 for none
+  Adesk::IntDbId paperOwner = 0;  // and of paper space
   bool subclassMarkers = true;   // release 13 and later
   // Each entity in a group: the groups that hold it, by handle.
   std::unordered_map<Adesk::IntDbId, std::vector<Adesk::IntDbId>> holding;
@@ -29,8 +31,21 @@ std::vector<Adesk::IntDbId> liveMembers(const Saving& saving, const AcDbImpObjec
 // Fills `holding` from every live group of the drawing.
 void findHolders(Saving& saving);
 
+// A group's value as its tags: a point as one tag a coordinate, an entity
+// name as the handle of what it names.
+void writeValue(Output& out, const TextCodec& codec, int code, const zqsim::Value& value);
+// A run's text as the groups have it: each group the run holds copied as
+// it is, each other written anew.
+std::string rewrittenRun(const DrawingFile& file, std::size_t run, const std::vector<SourcedGroup>& groups);
+
 void writeReactors(Saving& saving, const std::vector<Adesk::IntDbId>& reactors);
 void writeMadeEntity(Saving& saving, const AcDbImpObject& entity);
+// An object the host made whose data holds its own markers: a table
+// record (owned by its table's head), a block's BLOCK or ENDBLK (owned by
+// the block's record).
+void writeOwnedObject(Saving& saving, const AcDbImpObject& object, Adesk::IntDbId owner);
+// A block definition entmake made: its BLOCK, its entities, its ENDBLK.
+void writeBlockDefinition(Saving& saving, const zqsim::BlockDefinition& block);
 void writeNewGroup(Saving& saving, const AcDbImpObject& group, Adesk::IntDbId dictionary);
 
 struct Entry {

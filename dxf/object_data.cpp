@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "../sim/entity_types.h"
 #include "tags.h"
 
 namespace dxf {
@@ -22,7 +23,8 @@ bool parseHandle(std::string_view text, Adesk::IntDbId& handle) {
 
 std::vector<Tag> tagsOf(const DrawingFile& file, std::size_t run) {
   std::vector<Tag> tags;
-  TagReader reader(file.bytes, file.runs[run].begin, file.runs[run].end);
+  std::string_view text = file.run(run);
+  TagReader reader(text, 0, text.size());
   Tag tag;
   while (reader.next(tag)) tags.push_back(tag);
   return tags;
@@ -76,17 +78,20 @@ zqsim::Value valueOf(const DrawingFile& file, const Tag& tag) {
 
 std::string_view runType(const DrawingFile& file, std::size_t run) {
   if (run == kNone) return {};
-  TagReader reader(file.bytes, file.runs[run].begin, file.runs[run].end);
+  std::string_view text = file.run(run);
+  TagReader reader(text, 0, text.size());
   Tag tag;
   return reader.next(tag) && tag.code == 0 ? trimmed(tag.value) : std::string_view();
 }
 
-std::vector<zqsim::DataGroup> objectData(const DrawingFile& file, std::size_t run) {
+std::vector<SourcedGroup> sourcedData(const DrawingFile& file, std::size_t run) {
   std::vector<Tag> tags = tagsOf(file, run);
-  std::vector<zqsim::DataGroup> data;
+  std::vector<SourcedGroup> data;
   data.reserve(tags.size());
+  std::wstring type = !tags.empty() && tags[0].code == 0 ? file.codec.decode(trimmed(tags[0].value)) : L"";
   for (std::size_t i = 0; i < tags.size(); ++i) {
     const Tag& tag = tags[i];
+    std::size_t begin = tag.begin;
     double x, y, z;
     if (isPointCode(tag.code) && i + 1 < tags.size() && tags[i + 1].code == tag.code + 10 && number(tag.value, x) &&
         number(tags[i + 1].value, y)) {
@@ -96,16 +101,26 @@ std::vector<zqsim::DataGroup> objectData(const DrawingFile& file, std::size_t ru
         point.push_back(zqsim::Value::ofReal(z));
         ++i;
       }
-      data.push_back(zqsim::DataGroup{tag.code, zqsim::Value::list(std::move(point))});
+      data.push_back(SourcedGroup{zqsim::DataGroup{tag.code, zqsim::Value::list(std::move(point))}, begin, tags[i].end});
       continue;
     }
-    data.push_back(zqsim::DataGroup{tag.code, valueOf(file, tag)});
+    zqsim::Value value = zqsim::fromFileUnits(type, tag.code, valueOf(file, tag));
+    data.push_back(SourcedGroup{zqsim::DataGroup{tag.code, std::move(value)}, begin, tag.end});
   }
   return data;
 }
 
+std::vector<zqsim::DataGroup> objectData(const DrawingFile& file, std::size_t run) {
+  std::vector<SourcedGroup> sourced = sourcedData(file, run);
+  std::vector<zqsim::DataGroup> data;
+  data.reserve(sourced.size());
+  for (SourcedGroup& group : sourced) data.push_back(std::move(group.group));
+  return data;
+}
+
 std::wstring objectText(const DrawingFile& file, std::size_t run, int code) {
-  TagReader reader(file.bytes, file.runs[run].begin, file.runs[run].end);
+  std::string_view text = file.run(run);
+  TagReader reader(text, 0, text.size());
   Tag tag;
   while (reader.next(tag))
     if (tag.code == code) return file.codec.decode(code == 0 ? trimmed(tag.value) : tag.value);
@@ -115,7 +130,8 @@ std::wstring objectText(const DrawingFile& file, std::size_t run, int code) {
 std::vector<DictionaryEntry> dictionaryEntries(const DrawingFile& file, std::size_t run) {
   std::vector<DictionaryEntry> entries;
   if (run == kNone) return entries;
-  TagReader reader(file.bytes, file.runs[run].begin, file.runs[run].end);
+  std::string_view text = file.run(run);
+  TagReader reader(text, 0, text.size());
   Tag tag;
   bool haveKey = false;
   DictionaryEntry entry;
@@ -136,7 +152,8 @@ std::vector<DictionaryEntry> dictionaryEntries(const DrawingFile& file, std::siz
 
 GroupRecord groupRecord(const DrawingFile& file, std::size_t run) {
   GroupRecord record;
-  TagReader reader(file.bytes, file.runs[run].begin, file.runs[run].end);
+  std::string_view text = file.run(run);
+  TagReader reader(text, 0, text.size());
   Tag tag;
   long long flag;
   while (reader.next(tag)) {

@@ -18,6 +18,12 @@ std::vector<Tag> tagsOf(const DrawingFile& file, std::size_t run);
 // An object's tags as entget shows them: typed values, a point's
 // coordinates joined into one list, handles as strings.
 std::vector<zqsim::DataGroup> objectData(const DrawingFile& file, std::size_t run);
+// The same, each group with the stretch of the run's text it was read from.
+struct SourcedGroup {
+  zqsim::DataGroup group;
+  std::size_t begin = kNone, end = kNone;  // kNone: a group the file does not have
+};
+std::vector<SourcedGroup> sourcedData(const DrawingFile& file, std::size_t run);
 // The first text under `code` ("" when there is none), as objectData has it.
 std::wstring objectText(const DrawingFile& file, std::size_t run, int code);
 

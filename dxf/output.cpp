@@ -7,6 +7,10 @@
 namespace dxf {
 
 void Output::bytes(std::string_view text) {
+  if (m_text != nullptr) {
+    m_text->append(text);
+    return;
+  }
   if (!m_failed && !text.empty() && std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) m_failed = true;
 }
 

@@ -14,6 +14,8 @@ namespace dxf {
 class Output {
  public:
   Output(std::FILE* file, std::string newline) : m_file(file), m_newline(std::move(newline)) {}
+  // Writes into `text` instead of a file.
+  Output(std::string& text, std::string newline) : m_text(&text), m_newline(std::move(newline)) {}
   void bytes(std::string_view text);
   // A tag whose value is already encoded text.
   void tag(int code, std::string_view value);
@@ -23,7 +25,8 @@ class Output {
   bool failed() const { return m_failed; }
 
  private:
-  std::FILE* m_file;
+  std::FILE* m_file = nullptr;
+  std::string* m_text = nullptr;
   std::string m_newline;
   bool m_failed = false;
 };

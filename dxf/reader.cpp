@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "../sim/database.h"
 #include "dxf.h"
@@ -35,7 +36,9 @@ class Loader {
  private:
   bool scan(std::string& error);
   void closeRun(std::size_t end);
+  void noteTableRun(std::size_t index);
   bool makeObject(std::string& error);
+  void indexTables();
   void findGroupDictionary();
   bool holdsGroups(std::size_t run) const;
   void loadGroups();
@@ -61,6 +64,10 @@ class Loader {
   std::string m_codePage;
   Adesk::IntDbId m_highest = 0;
   std::vector<std::size_t> m_unhandledEntities;  // entity runs without a handle
+  // The table being read, and each table's record runs in order.
+  std::string m_table;
+  std::map<std::string, std::vector<std::size_t>> m_recordRuns;
+  std::vector<std::size_t> m_blockRuns;  // the BLOCK entities of BLOCKS
   std::vector<AcDbImpObject*> m_groups;
   std::string m_error;
 };
@@ -95,6 +102,7 @@ bool Loader::scan(std::string& error) {
       m_runIsModelSpace = false;
       if (m_runType == "SECTION") m_expectSectionName = true;
       if (m_runType == "ENDSEC" && m_section == "ENTITIES") m_file.entitiesEnd = m_file.runs.size();
+      if (m_runType == "ENDSEC" && m_section == "BLOCKS") m_file.blocksEnd = m_file.runs.size();
       if (m_runType == "ENDSEC") m_section = {};
       if (m_runType == "EOF") {
         m_file.eof = m_file.runs.size();
@@ -133,6 +141,7 @@ bool Loader::scan(std::string& error) {
     }
     if (tag.code == 2 && m_runType == "BLOCK_RECORD" && sameIgnoringCase(trimmed(tag.value), "*Model_Space"))
       m_runIsModelSpace = true;
+    if (tag.code == 2 && m_runType == "TABLE" && m_table.empty()) m_table = std::string(trimmed(tag.value));
   }
   if (!reader.error().empty()) {
     error = first ? "not a DXF drawing: it does not begin with a SECTION" : reader.error();
@@ -165,6 +174,8 @@ void Loader::closeRun(std::size_t end) {
   std::size_t index = m_file.runs.size();
   m_file.runs.push_back(Run{m_runBegin, end, m_runHandle});
   bool entity = m_section == "ENTITIES" && m_runType != "SECTION" && m_runType != "ENDSEC";
+  if (m_section == "TABLES") noteTableRun(index);
+  if (m_section == "BLOCKS" && m_runType == "BLOCK" && m_runHandle != 0) m_blockRuns.push_back(index);
   if (m_runHandle == 0) {
     if (entity) m_unhandledEntities.push_back(index);
     return;
@@ -195,6 +206,40 @@ void Loader::closeRun(std::size_t end) {
               " is used by an earlier object too";
     if (entity) m_db.entityOrder.pop_back();
   }
+}
+
+// Records are the runs between a TABLE and its ENDTAB.
+void Loader::noteTableRun(std::size_t index) {
+  if (m_runType == "ENDTAB") {
+    if (!m_table.empty()) m_db.tables[m_table].endRun = index;
+    m_table.clear();
+  } else if (m_runType == "TABLE") {
+    if (!m_table.empty()) m_db.tables[m_table].head = m_runHandle;
+  } else if (!m_table.empty() && m_runType != "SECTION") {
+    m_recordRuns[m_table].push_back(index);
+  }
+}
+
+// Each table's records by name; a record without a handle (release 12)
+// gets one, as an entity without one does, so that scripts can name it.
+void Loader::indexTables() {
+  for (const auto& [table, runs] : m_recordRuns) {
+    zqsim::SymbolTable& t = m_db.tables[table];
+    for (std::size_t run : runs) {
+      if (m_file.runs[run].id == 0) {
+        auto made = std::make_unique<AcDbImpObject>();
+        made->kind = ObjectKind::Foreign;
+        made->id.setFromOldId(m_db.nextHandle++);
+        made->resident = true;
+        made->run = run;
+        m_file.runs[run].id = made->id.asOldId();
+        m_db.objects.emplace(made->id.asOldId(), std::move(made));
+      }
+      t.records.push_back(m_file.runs[run].id);
+      t.byName.emplace(objectText(m_file, run, 2), m_file.runs[run].id);
+    }
+  }
+  for (std::size_t run : m_blockRuns) m_db.blockBegins.emplace(objectText(m_file, run, 2), m_file.runs[run].id);
 }
 
 // A dictionary's entries in the file's order: each key (3) and the handle
@@ -269,6 +314,7 @@ bool Loader::load(std::string& error) {
     m_db.entityOrder.push_back(made->id.asOldId());
     m_db.objects.emplace(made->id.asOldId(), std::move(made));
   }
+  indexTables();
   findGroupDictionary();
   loadGroups();
   return true;

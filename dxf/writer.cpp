@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "../sim/symbol_tables.h"
 #include "new_objects.h"
 #include "object_data.h"
 #include "save.h"
@@ -22,7 +23,7 @@ class OpenedDrawingWriter {
   void write();
 
  private:
-  std::string_view bytesOf(const Tag& tag) const { return std::string_view(m_file.bytes).substr(tag.begin, tag.end - tag.begin); }
+  std::string_view bytesOf(std::size_t run, const Tag& tag) const { return m_file.run(run).substr(tag.begin, tag.end - tag.begin); }
   void planGroups();
   void planNewGroups();
   void writeRun(std::size_t i);
@@ -30,6 +31,7 @@ class OpenedDrawingWriter {
   void writeGroup(const AcDbImpObject& group);
   void writeDictionary(std::size_t run, const std::vector<Entry>& entries);
   void writeMadeEntities();
+  void writeTableHead(std::size_t run, const zqsim::SymbolTable& table);
   void writeHeader(std::size_t i);
 
   const DrawingFile& m_file;
@@ -42,6 +44,8 @@ class OpenedDrawingWriter {
   std::unordered_set<Adesk::IntDbId> m_touched;  // entities whose reactor blocks change
   std::vector<const AcDbImpObject*> m_madeEntities;
   std::map<std::size_t, std::vector<const AcDbImpObject*>> m_groupsBefore, m_groupsAfter;
+  // Tables with new records, by their TABLE (whose count grows) and ENDTAB (before which they go).
+  std::map<std::size_t, const zqsim::SymbolTable*> m_tableHeads, m_tableEnds;
   bool m_newHandles = false;
 };
 
@@ -134,8 +138,21 @@ bool OpenedDrawingWriter::plan(std::string& error) {
     AcDbImpObject* entity = m_saving.find(raw);
     if (entity->run == kNone && !entity->erased) m_madeEntities.push_back(entity);
   }
-  if (!m_madeEntities.empty()) m_newHandles = true;
+  if (!m_madeEntities.empty() || !m_saving.db.madeBlocks.empty()) m_newHandles = true;
+  if (!m_saving.db.madeBlocks.empty() && m_file.blocksEnd == kNone) {
+    error = "a drawing without a BLOCKS section cannot hold the new block definitions: nothing was written";
+    return false;
+  }
+  for (const auto& [name, table] : m_saving.db.tables)
+    for (Adesk::IntDbId handle : table.records)
+      if (m_saving.find(handle)->run == kNone && table.endRun != kNone) {
+        m_tableEnds[table.endRun] = &table;
+        if (AcDbImpObject* head = m_saving.find(table.head); head != nullptr && head->run != kNone)
+          m_tableHeads[head->run] = &table;
+        m_newHandles = true;
+      }
   m_saving.owner = m_file.modelSpace;
+  m_saving.paperOwner = zqsim::spaceRecord(true);
   m_saving.subclassMarkers = m_file.version >= "AC1012";
   findHolders(m_saving);
   return true;
@@ -176,13 +193,13 @@ void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
     if (open != kNone && i >= open && i <= close) {
       if (i != open) continue;
       if (kept.empty() && added.empty()) continue;
-      m_saving.out.bytes(bytesOf(tags[open]));
-      for (const Tag* tag : kept) m_saving.out.bytes(bytesOf(*tag));
+      m_saving.out.bytes(bytesOf(entity.run, tags[open]));
+      for (const Tag* tag : kept) m_saving.out.bytes(bytesOf(entity.run, *tag));
       for (Adesk::IntDbId group : added) m_saving.out.handle(330, group);
-      m_saving.out.bytes(bytesOf(tags[close]));
+      m_saving.out.bytes(bytesOf(entity.run, tags[close]));
       continue;
     }
-    m_saving.out.bytes(bytesOf(tags[i]));
+    m_saving.out.bytes(bytesOf(entity.run, tags[i]));
     if (i == 0 && handle == kNone) m_saving.out.handle(5, entity.id.asOldId());
     if (open == kNone && i == insertAfter) writeReactors(m_saving, added);
   }
@@ -202,7 +219,7 @@ void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
       if (!written) members();
       continue;
     }
-    m_saving.out.bytes(bytesOf(tag));
+    m_saving.out.bytes(bytesOf(group.run, tag));
   }
   if (!written) members();
 }
@@ -221,9 +238,22 @@ void OpenedDrawingWriter::writeDictionary(std::size_t run, const std::vector<Ent
       continue;
     }
     afterKey = false;
-    m_saving.out.bytes(bytesOf(tag));
+    m_saving.out.bytes(bytesOf(run, tag));
   }
   if (!written) writeEntries(m_saving, entries);
+}
+
+// A table that gained records counts them.
+void OpenedDrawingWriter::writeTableHead(std::size_t run, const zqsim::SymbolTable& table) {
+  bool counted = false;
+  for (const Tag& tag : tagsOf(m_file, run)) {
+    if (tag.code == 70 && !counted) {
+      m_saving.out.integer(70, static_cast<long long>(table.records.size()));
+      counted = true;
+      continue;
+    }
+    m_saving.out.bytes(bytesOf(run, tag));
+  }
 }
 
 void OpenedDrawingWriter::writeMadeEntities() {
@@ -248,6 +278,12 @@ void OpenedDrawingWriter::writeRun(std::size_t i) {
   if (auto before = m_groupsBefore.find(i); before != m_groupsBefore.end())
     for (const AcDbImpObject* group : before->second) writeNewGroup(m_saving, *group, m_dictionary->id.asOldId());
   if (i == m_file.entitiesEnd) writeMadeEntities();
+  if (i == m_file.blocksEnd)
+    for (const zqsim::BlockDefinition& block : m_saving.db.madeBlocks) writeBlockDefinition(m_saving, block);
+  if (auto table = m_tableEnds.find(i); table != m_tableEnds.end())
+    for (Adesk::IntDbId handle : table->second->records)
+      if (const AcDbImpObject* record = m_saving.find(handle); record->run == kNone)
+        writeOwnedObject(m_saving, *record, table->second->head);
   bool noEntitiesSection = m_file.entitiesEnd == kNone && !m_madeEntities.empty();
   if (noEntitiesSection && (i == m_file.objectsBegin || (m_file.objectsBegin == kNone && i == m_file.eof))) {
     m_saving.out.tag(0, "SECTION");
@@ -256,7 +292,9 @@ void OpenedDrawingWriter::writeRun(std::size_t i) {
     m_saving.out.tag(0, "ENDSEC");
   }
   AcDbImpObject* object = run.id != 0 ? m_saving.find(run.id) : nullptr;
-  if (object == nullptr || object->run != i) {
+  if (auto head = m_tableHeads.find(i); head != m_tableHeads.end()) {
+    writeTableHead(i, *head->second);
+  } else if (object == nullptr || object->run != i) {
     writeHeader(i);
   } else if (object->kind == ObjectKind::Entity) {
     if (!object->erased) m_touched.count(run.id) ? writeEntity(*object) : m_saving.out.bytes(m_file.run(i));

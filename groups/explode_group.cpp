@@ -1,7 +1,7 @@
 #include "explode_group.h"
 
 #include <algorithm>
-#include <utility>
+#include <cstdint>
 #include <vector>
 
 #include "../frame/handler.h"
@@ -17,17 +17,16 @@ class SelectedEntities {
  public:
   // Throws std::bad_alloc when the set cannot be held; nothing is open yet.
   SelectedEntities(const ads_name set, Adesk::Int32 count)
-      : m_ids(static_cast<std::size_t>(std::max(count, 0))), m_seenIn(m_ids.size(), 0) {
-    m_byId.reserve(m_ids.size());
+      : m_ids(static_cast<std::size_t>(std::max(count, 0))), m_seenIn(m_ids.size(), 0),
+        m_places(tableSizeFor(m_ids.size())) {
     m_hits.reserve(m_ids.size());
     for (Adesk::Int32 place = 0; place < count; ++place) {
       ads_name entity;
       ads_name_clear(entity);
       acedSSName(set, place, entity);
       acdbGetObjectId(m_ids[place], entity);  // a failed conversion leaves it null: in no group
-      if (!m_ids[place].isNull()) m_byId.emplace_back(m_ids[place], place);
+      if (!m_ids[place].isNull()) remember(m_ids[place], place);
     }
-    std::sort(m_byId.begin(), m_byId.end());
   }
 
   // Takes out of the group, in the set's order, each selected entity that
@@ -55,16 +54,45 @@ class SelectedEntities {
   }
 
  private:
+  // The selected ids with the first place of each, in an open-addressed
+  // table at most half full, so that a member is looked up in a few steps
+  // whatever the set holds.
+  struct Place {
+    AcDbObjectId id;  // null: a free slot
+    Adesk::Int32 place = -1;
+  };
+  static std::size_t tableSizeFor(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    return size;
+  }
+  // Handles are numbered as objects are made, and a group's members are
+  // often made together: eight ids in a row keep to eight slots in a row,
+  // and runs of eight are scattered, so that no long run of taken slots
+  // forms however the ids fall.
+  std::size_t slotOf(AcDbObjectId id) const {
+    const std::uint64_t bits = static_cast<std::uint64_t>(id.asOldId());
+    const std::uint64_t run = (bits >> 3) * 0x9E3779B97F4A7C15ull >> 32;
+    return static_cast<std::size_t>(run << 3 | (bits & 7)) & (m_places.size() - 1);
+  }
+  std::size_t nextSlot(std::size_t slot) const { return (slot + 1) & (m_places.size() - 1); }
+
+  void remember(AcDbObjectId id, Adesk::Int32 place) {
+    std::size_t slot = slotOf(id);
+    while (!m_places[slot].id.isNull() && m_places[slot].id != id) slot = nextSlot(slot);
+    if (m_places[slot].id.isNull()) m_places[slot] = Place{id, place};  // a later place of it is no news
+  }
   // The first place of the entity in the set, or -1 when it is not selected.
   Adesk::Int32 placeOf(AcDbObjectId id) const {
-    const auto found = std::lower_bound(m_byId.begin(), m_byId.end(), std::make_pair(id, Adesk::Int32(-1)));
-    return found != m_byId.end() && found->first == id ? found->second : -1;
+    for (std::size_t slot = slotOf(id); !m_places[slot].id.isNull(); slot = nextSlot(slot))
+      if (m_places[slot].id == id) return m_places[slot].place;
+    return -1;
   }
 
-  std::vector<AcDbObjectId> m_ids;                             // by place in the set
-  std::vector<std::pair<AcDbObjectId, Adesk::Int32>> m_byId;  // (id, place), sorted
-  std::vector<Adesk::Int32> m_hits;                            // one group's places
-  std::vector<unsigned> m_seenIn;                              // by place: the last group holding it
+  std::vector<AcDbObjectId> m_ids;   // by place in the set
+  std::vector<unsigned> m_seenIn;    // by place: the last group holding it
+  std::vector<Place> m_places;       // by id
+  std::vector<Adesk::Int32> m_hits;  // one group's places
   unsigned m_group = 0;
 };
 

@@ -99,6 +99,9 @@ class AcArray {
     --m_length;
   }
   void removeAll() { m_length = 0; }
+  // Room for `capacity` elements, so that appends up to it do not grow the
+  // array; false, with the array unchanged, when it cannot have that room.
+  bool setPhysicalLength(int capacity) { return capacity <= m_capacity || reserve(capacity); }
 
  private:
   bool reserve(int capacity) {

@@ -42,7 +42,7 @@ ValueKind valueKindOf(int type) {
 }
 
 resbuf* newNode(int type) {
-  resbuf* node = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
+  resbuf* node = host().nodes.make();
   if (node != nullptr) node->restype = static_cast<short>(type);
   return node;
 }
@@ -57,7 +57,7 @@ static ACHAR* copyString(const ACHAR* text) {
 
 void freeNode(resbuf* node) {
   if (valueKindOf(node->restype) == ValueKind::String) std::free(node->resval.rstring);
-  std::free(node);
+  host().nodes.unmake(node);
 }
 
 void freeChain(resbuf* chain) {
@@ -116,13 +116,16 @@ ZQ_HOST_API resbuf* hostChain(int type, ...) {
   va_start(values, type);
   resbuf* chain = buildFromArgs(type, &values);
   va_end(values);
-  for (resbuf* node = chain; node != nullptr; node = node->rbnext) host().hostNodes.insert(node);
+  for (resbuf* node = chain; node != nullptr; node = node->rbnext) NodeStore::entryOf(node) = NodeEntry{NodeOwner::Host, 0};
   return chain;
 }
 
 ZQ_HOST_API void releaseHostChain(resbuf* chain) {
   Host& h = host();
-  while (chain != nullptr && h.hostNodes.erase(chain) == 1) {
+  while (chain != nullptr) {
+    NodeEntry* entry = h.nodes.find(chain);
+    if (entry == nullptr || entry->owner != NodeOwner::Host) return;
+    entry->owner = NodeOwner::None;
     resbuf* next = chain->rbnext;
     freeNode(chain);
     chain = next;
@@ -142,8 +145,8 @@ ZQ_HOST_API resbuf* acutBuildList(int type, ...) {
   va_end(values);
   Host& h = host();
   for (resbuf* node = chain; node != nullptr; node = node->rbnext) {
-    h.moduleNodes.insert(node);
-    if (h.inCall) h.call.nodes.insert(node);
+    NodeStore::entryOf(node) = NodeEntry{NodeOwner::Module, h.inCall ? h.callSerial : 0};
+    if (h.inCall) ++h.call.nodes;
   }
   record("acutBuildList", [&] { return CallText{fromUtf8(describeChain(chain))}; });
   return chain;
@@ -153,13 +156,14 @@ ZQ_HOST_API int acutRelRb(resbuf* chain) {
   Host& h = host();
   record("acutRelRb", [&] { return CallText{pointerText(chain)}; });
   for (; chain != nullptr;) {
-    if (h.moduleNodes.erase(chain) == 0) {
-      breach(h.hostNodes.count(chain) != 0
-                 ? "acutRelRb of a node the host owns (an argument chain)"
-                 : "acutRelRb of a node the host never built or already released");
+    NodeEntry* entry = h.nodes.find(chain);
+    if (entry == nullptr || entry->owner != NodeOwner::Module) {
+      breach(entry != nullptr ? "acutRelRb of a node the host owns (an argument chain)"
+                              : "acutRelRb of a node the host never built or already released");
       return RTERROR;
     }
-    h.call.nodes.erase(chain);
+    if (h.inCall && entry->call == h.callSerial) --h.call.nodes;
+    entry->owner = NodeOwner::None;
     resbuf* next = chain->rbnext;
     freeNode(chain);
     chain = next;

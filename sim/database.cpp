@@ -3,6 +3,7 @@
 #include "database.h"
 
 #include "../dxf/object_data.h"
+#include "symbol_tables.h"
 
 #include <algorithm>
 
@@ -99,16 +100,17 @@ void installDrawing(AcDbImpDatabase* d) {
 
 void newDrawing() {
   installDrawing(new AcDbImpDatabase);
+  addDefaultTables();
   db().groupDictionary = addObject(ObjectKind::Dictionary);
 }
 
 bool objectDeletedByHost() { return tearingDown; }
 
-AcDbImpObject* addObject(ObjectKind kind) {
+AcDbImpObject* addObject(ObjectKind kind, Adesk::IntDbId handle) {
   AcDbImpDatabase& d = db();
   auto imp = std::make_unique<AcDbImpObject>();
   imp->kind = kind;
-  imp->id.setFromOldId(d.nextHandle++);
+  imp->id.setFromOldId(handle != 0 ? handle : d.nextHandle++);
   imp->resident = true;
   AcDbImpObject* raw = imp.get();
   d.objects[imp->id.asOldId()] = std::move(imp);
@@ -178,7 +180,6 @@ Acad::ErrorStatus openImp(AcDbImpObject* object, AcDb::OpenMode mode, bool openE
     ++object->readers;
   }
   if (object->object == nullptr) makeObject(object);
-  db().open.insert(object);
   out = object->object;
   return Acad::eOk;
 }
@@ -216,7 +217,6 @@ bool requireWritable(const AcDbImpObject* object, const char* operation) {
 void forceClose(AcDbImpObject* object) {
   object->readers = 0;
   object->writer = false;
-  db().open.erase(object);
 }
 
 // ---- The host's own API for building and reading a drawing ----
@@ -228,22 +228,35 @@ std::wstring dataText(const AcDbImpObject* entity, int code) {
   return L"";
 }
 
-// A pointer the data holds as an entity name is kept as the handle it names.
-static DataGroup handlesForNames(const DataGroup& group) {
+DataGroup handlesForNames(const DataGroup& group) {
   if (group.value.kind != Value::Ename) return group;
   AcDbObjectId id = decodeName(group.value.name);
   return id.isNull() ? group : DataGroup{group.code, Value::of(idText(id))};
 }
 
-ZQ_HOST_API AcDbObjectId addEntity(const std::vector<DataGroup>& data) {
+void addMissingLayer(const std::vector<DataGroup>& data) {
+  for (const DataGroup& group : data)
+    if (group.code == 8 && group.value.kind == Value::Str && isValidSymbolName(group.value.text) &&
+        findRecord("LAYER", group.value.text) == nullptr)
+      addLayer(group.value.text);
+}
+
+AcDbImpObject* newEntity(const std::vector<DataGroup>& data) {
   auto type = std::find_if(data.begin(), data.end(), [](const DataGroup& g) { return g.code == 0; });
-  if (type == data.end() || type->value.kind != Value::Str || type->value.text.empty()) return AcDbObjectId();
+  if (type == data.end() || type->value.kind != Value::Str || type->value.text.empty()) return nullptr;
+  addMissingLayer(data);
   AcDbImpObject* entity = addObject(ObjectKind::Entity);
   entity->data.push_back(*type);
   bool hasLayer = std::any_of(data.begin(), data.end(), [](const DataGroup& g) { return g.code == 8; });
   if (!hasLayer) entity->data.push_back(DataGroup{8, Value::of(L"0")});
   for (const DataGroup& group : data)
     if (group.code != 0 && group.code != 5 && group.code != -1) entity->data.push_back(handlesForNames(group));
+  return entity;
+}
+
+ZQ_HOST_API AcDbObjectId addEntity(const std::vector<DataGroup>& data) {
+  AcDbImpObject* entity = newEntity(data);
+  if (entity == nullptr) return AcDbObjectId();
   entity->position = db().entityOrder.size();
   db().entityOrder.push_back(entity->id.asOldId());
   return entity->id;
@@ -258,20 +271,24 @@ ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id) {
   if (entity == nullptr || entity->kind != ObjectKind::Entity) return {};
   if (entity->run != dxf::kNone) return dxf::objectData(*db().file, entity->run);
   std::vector<DataGroup> data = entity->data;
-  data.insert(data.begin() + 1, DataGroup{5, Value::of(idText(id))});
+  auto handle = data.insert(data.begin() + 1, DataGroup{5, Value::of(idText(id))});
+  bool paper = std::any_of(data.begin(), data.end(), [](const DataGroup& g) { return g.code == 67 && g.value == Value::of(1LL); });
+  Adesk::IntDbId owner = entity->owner != 0 ? entity->owner : spaceRecord(paper);
+  if (owner != 0) data.insert(handle, DataGroup{330, Value::of(idText(AcDbObjectId().setFromOldId(owner)))});
   return data;
 }
 
+// Entities of a block definition are the block's, not the drawing's to delete.
 ZQ_HOST_API bool eraseEntity(AcDbObjectId id) {
   AcDbImpObject* entity = liveEntity(id);
-  if (entity == nullptr) return false;
+  if (entity == nullptr || entity->owner != 0) return false;
   entity->erased = true;
   return true;
 }
 
 ZQ_HOST_API bool restoreEntity(AcDbObjectId id) {
   AcDbImpObject* entity = findObject(id);
-  if (entity == nullptr || entity->kind != ObjectKind::Entity || !entity->erased) return false;
+  if (entity == nullptr || entity->kind != ObjectKind::Entity || !entity->erased || entity->owner != 0) return false;
   entity->erased = false;
   return true;
 }

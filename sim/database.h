@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <string_view>
 #include <memory>
 
 #include "../dxf/drawing_file.h"
@@ -21,6 +22,11 @@ class AcDbImpObject {
   bool erased = false;
   int readers = 0;
   bool writer = false;
+  // The LISP call that last opened it (by its serial), how often that call
+  // opened it less how often it closed it, and whether through an iterator.
+  unsigned long long openedInCall = 0;
+  int callOpens = 0;
+  bool openedByIterator = false;
   bool failOpen = false;
   bool unnameable = false;
   std::wstring key;  // its key in the group dictionary
@@ -37,6 +43,7 @@ class AcDbImpObject {
   // type (0) first.
   bool subentity = false;
   std::size_t position = 0;
+  Adesk::IntDbId owner = 0;  // entities of a block definition: its record (its BLOCK until it ends)
   std::vector<zqsim::DataGroup> data;
 };
 
@@ -45,7 +52,8 @@ namespace zqsim {
 // Dictionary keys compare as drawing dictionaries compare them: ignoring
 // case, otherwise by code unit, so "*A..." keys come first.
 struct KeyLess {
-  bool operator()(const std::wstring& a, const std::wstring& b) const {
+  using is_transparent = void;  // a key is looked up as it comes, never copied for that
+  bool operator()(std::wstring_view a, std::wstring_view b) const {
     std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {
       ACHAR x = foldCase(a[i]), y = foldCase(b[i]);
@@ -55,19 +63,44 @@ struct KeyLess {
   }
 };
 
+using GroupKeys = std::map<std::wstring, Adesk::IntDbId, KeyLess>;
+
+// A symbol table: its records in the table's order and by name (names
+// ignore case), and where tblnext goes on.
+struct SymbolTable {
+  Adesk::IntDbId head = 0;  // the TABLE object
+  std::vector<Adesk::IntDbId> records;
+  std::map<std::wstring, Adesk::IntDbId, KeyLess> byName;
+  std::size_t cursor = 0;            // the index of the record tblnext answers next
+  std::size_t endRun = dxf::kNone;   // a table read from a file: its ENDTAB, before which new records go
+};
+
+// A block definition: its BLOCK, its entities in order and its ENDBLK, and
+// the record that names it.
+struct BlockDefinition {
+  Adesk::IntDbId record = 0, begin = 0, end = 0;
+  std::vector<Adesk::IntDbId> entities;
+};
+
 }  // namespace zqsim
 
 class AcDbImpDatabase {
  public:
   std::unordered_map<Adesk::IntDbId, std::unique_ptr<AcDbImpObject>> objects;
   std::vector<Adesk::IntDbId> entityOrder;
-  std::map<std::wstring, Adesk::IntDbId, zqsim::KeyLess> groupKeys;
+  zqsim::GroupKeys groupKeys;
   AcDbImpObject* groupDictionary = nullptr;
   Adesk::IntDbId nextHandle = 0x20;
   long long highestAnonymous = 0;
-  std::unordered_set<AcDbImpObject*> open;
   Adesk::Int64 nameTag = 0;  // second word of every entity name of this drawing
   std::unique_ptr<dxf::DrawingFile> file;  // the file it was opened from, if any
+  // Symbol tables by their DXF names ("LAYER", ..., "BLOCK_RECORD"), and
+  // each block's BLOCK entity by the block's name.
+  std::map<std::string, zqsim::SymbolTable> tables;
+  std::map<std::wstring, Adesk::IntDbId, zqsim::KeyLess> blockBegins;
+  // Block definitions entmake made, in order, and the one it is making.
+  std::vector<zqsim::BlockDefinition> madeBlocks;
+  zqsim::BlockDefinition pendingBlock;
 };
 
 namespace zqsim {
@@ -82,17 +115,27 @@ bool requireWritable(const AcDbImpObject* object, const char* operation);
 std::wstring modeText(AcDb::OpenMode mode);
 // An entity's string under a code ("" when it has none): its type is 0, its layer 8.
 std::wstring dataText(const AcDbImpObject* entity, int code);
-// Makes a new resident object under a fresh handle.
-AcDbImpObject* addObject(ObjectKind kind);
+// Makes a new resident object under a fresh handle (or the one given).
+AcDbImpObject* addObject(ObjectKind kind, Adesk::IntDbId handle = 0);
 // Puts an object into the group dictionary; "*" invents an anonymous key.
 Acad::ErrorStatus addKey(AcDbImpObject* object, const std::wstring& key);
 // Keeps new anonymous keys after a "*A<n>" key the drawing has.
 void noteAnonymousKey(AcDbImpDatabase& d, const std::wstring& key);
+// A pointer the data holds as an entity name is kept as the handle it names.
+DataGroup handlesForNames(const DataGroup& group);
+// An entity's layer is in the drawing's table of layers, as the CAD host
+// keeps it: a name the table lacks becomes a new layer.
+void addMissingLayer(const std::vector<DataGroup>& data);
+// A new entity of the data (its type first), in no space or block yet.
+AcDbImpObject* newEntity(const std::vector<DataGroup>& data);
 // Makes `d` the working drawing, throwing the old one away.
 void installDrawing(AcDbImpDatabase* d);
 // The group an AcDbGroup constructor is to take over (host-made groups).
 extern AcDbImpObject* adoptedImp;
 void invalidateIterators();
+// Takes a key out of the group dictionary; the walks standing on it step
+// on from its place.
+void eraseGroupKey(GroupKeys::iterator entry);
 // True while the host itself deletes objects (a drawing being thrown away).
 bool objectDeletedByHost();
 

@@ -16,7 +16,19 @@ AcDbImpObject* impOf(const AcDbObject* object) { return object->impObject(); }
 
 // Counts an open that a LISP call made, for the check at its end.
 void noteOpened(AcDbImpObject* object) {
-  if (host().inCall) ++host().call.opens[object];
+  Host& h = host();
+  if (!h.inCall) return;
+  if (object->openedInCall != h.callSerial) {
+    object->openedInCall = h.callSerial;
+    object->callOpens = 0;
+    object->openedByIterator = false;
+    h.call.opened.push_back(object);
+  }
+  ++object->callOpens;
+}
+
+bool openedInThisCall(const AcDbImpObject* object) {
+  return host().inCall && object->openedInCall == host().callSerial;
 }
 
 // Opens an object for a module, counted for the call in progress.
@@ -26,8 +38,10 @@ Acad::ErrorStatus openFor(AcDbImpObject* object, AcDb::OpenMode mode, bool openE
   return status;
 }
 
-// Walks the group dictionary by key, so that entries erased during the walk
-// leave it valid: each step goes to the first key after the current one.
+// Walks the group dictionary in key order. A step goes to the next entry in
+// the dictionary; when the current entry was erased since, to the first key
+// after the current one, so that entries erased during the walk leave it
+// valid.
 class SimIterator : public AcDbDictionaryIterator {
  public:
   explicit SimIterator(AcDbImpObject* dictionary) : m_dictionary(dictionary) {
@@ -53,7 +67,7 @@ class SimIterator : public AcDbDictionaryIterator {
     AcDbImpObject* entry = findObject(m_id);
     if (entry == nullptr) return Acad::eKeyNotFound;
     const Acad::ErrorStatus status = openFor(entry, mode, false, object);
-    if (status == Acad::eOk && host().inCall) host().call.iterated.insert(entry);
+    if (status == Acad::eOk && host().inCall) entry->openedByIterator = true;
     return status;
   }
   // A failing step ends the walk early: done() answers true, next() loses
@@ -70,22 +84,29 @@ class SimIterator : public AcDbDictionaryIterator {
       return false;
     }
     requireReadable(m_dictionary, "iterator next");
-    seek(db().groupKeys.upper_bound(m_key));
+    seek(m_entryErased ? db().groupKeys.upper_bound(m_key) : std::next(m_entry));
     return !m_atEnd;
   }
 
   void invalidate() { m_dictionary = nullptr; }
+  // The entry is about to leave the dictionary.
+  void entryErased(GroupKeys::iterator entry) {
+    if (!m_atEnd && !m_entryErased && entry == m_entry) m_entryErased = true;
+  }
 
  private:
-  template <class It>
-  void seek(It it) {
+  void seek(GroupKeys::iterator it) {
+    m_entryErased = false;
     m_atEnd = it == db().groupKeys.end();
     if (m_atEnd) return;
+    m_entry = it;
     m_key = it->first;
     m_id.setFromOldId(it->second);
   }
 
   AcDbImpObject* m_dictionary;
+  GroupKeys::iterator m_entry;
+  bool m_entryErased = false;
   std::wstring m_key;
   AcDbObjectId m_id;
   bool m_atEnd = true;
@@ -95,6 +116,11 @@ class SimIterator : public AcDbDictionaryIterator {
 
 void zqsim::invalidateIterators() {
   for (AcDbDictionaryIterator* it : host().iterators) static_cast<SimIterator*>(it)->invalidate();
+}
+
+void zqsim::eraseGroupKey(GroupKeys::iterator entry) {
+  for (AcDbDictionaryIterator* it : host().iterators) static_cast<SimIterator*>(it)->entryErased(entry);
+  db().groupKeys.erase(entry);
 }
 
 // ---- Class descriptors ----
@@ -169,7 +195,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   auto& keys = db().groupKeys;
   if (erasing) {
     auto found = keys.find(imp->key);
-    if (found != keys.end() && found->second == imp->id.asOldId()) keys.erase(found);
+    if (found != keys.end() && found->second == imp->id.asOldId()) eraseGroupKey(found);
   } else if (!imp->key.empty()) {
     if (keys.count(imp->key) != 0) return Acad::eDuplicateKey;
     keys[imp->key] = imp->id.asOldId();
@@ -183,7 +209,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
 // is the exception: the walk closes each entry before it moves on.
 static bool closedBeforeDictionary(AcDbImpObject* object) {
   const AcDbImpObject* dictionary = db().groupDictionary;
-  return host().inCall && object->kind == ObjectKind::Group && host().call.iterated.count(object) == 0 &&
+  return host().inCall && object->kind == ObjectKind::Group && !(openedInThisCall(object) && object->openedByIterator) &&
          (dictionary->readers > 0 || dictionary->writer);
 }
 
@@ -206,12 +232,10 @@ Acad::ErrorStatus AcDbObject::close() {
     breach("close of group " + toUtf8(describeObject(imp)) + " while the group dictionary is open: the dictionary closes first");
   if (imp->readers > 0) --imp->readers;
   else imp->writer = false;
-  if (imp->readers == 0 && !imp->writer) {
-    db().open.erase(imp);
-    host().call.iterated.erase(imp);
+  if (openedInThisCall(imp)) {
+    if (imp->readers == 0 && !imp->writer) imp->openedByIterator = false;
+    if (imp->callOpens > 0) --imp->callOpens;
   }
-  auto opened = host().call.opens.find(imp);
-  if (opened != host().call.opens.end() && opened->second > 0) --opened->second;
   return failing ? failure : Acad::eOk;
 }
 
@@ -268,7 +292,6 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* object, Ac
   ++d.nextHandle;
   entry->resident = true;
   entry->writer = true;  // a new object comes in open for write; the caller closes it
-  d.open.insert(entry);
   noteOpened(entry);
   host().unattached.erase(entry);
   host().call.unattached.erase(entry);
@@ -321,6 +344,7 @@ Adesk::UInt32 AcDbGroup::allEntityIds(AcDbObjectIdArray& ids) const {
   AcDbImpObject* imp = impOf(this);
   record("allEntityIds", [&] { return CallText{idText(imp->id)}; });
   if (faultNow("allEntityIds") || !requireReadable(imp, "allEntityIds")) return 0;
+  ids.setPhysicalLength(ids.length() + static_cast<int>(imp->members.size()));
   Adesk::UInt32 count = 0;
   for (AcDbObjectId member : imp->members) count += ids.append(member) ? 1 : 0;
   return count;

@@ -1,5 +1,7 @@
 // The application framework: the system registry with its dynamic linker,
 // the document manager and its reactors, and reset, which gives a fresh host.
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "module_support.h"
@@ -56,6 +58,8 @@ ZQ_HOST_API void reset() {
   h.transcript.clear();
   h.calls.clear();
   h.counts.clear();
+  std::fill(std::begin(h.countSlots), std::end(h.countSlots), Host::CountSlot());
+  h.operations = 0;
   h.breaches.clear();
   h.faults.clear();
   h.points = FailurePoints();

@@ -3,13 +3,13 @@
 // around it.
 #include <cstring>
 
-#include "state.h"
+#include "database.h"
 
 namespace zqsim {
 
 namespace {
 
-int setResult(const char* operation, const Value& value, bool isVoid) {
+int setResult(const char* operation, Value value, bool isVoid) {
   Host& h = host();
   record(operation, [&] { return CallText{isVoid ? L"" : print(value)}; });
   if (!h.inCall) {
@@ -17,7 +17,7 @@ int setResult(const char* operation, const Value& value, bool isVoid) {
     return RTERROR;
   }
   ++h.resultsSet;
-  h.result = value;
+  h.result = std::move(value);
   h.resultVoid = isVoid;
   return RTNORM;
 }
@@ -26,18 +26,17 @@ int setResult(const char* operation, const Value& value, bool isVoid) {
 // has not taken back.
 bool knownChain(const resbuf* chain) {
   Host& h = host();
-  for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
-    resbuf* n = const_cast<resbuf*>(node);
-    if (h.moduleNodes.count(n) == 0 && h.hostNodes.count(n) == 0) return false;
-  }
+  for (const resbuf* node = chain; node != nullptr; node = node->rbnext)
+    if (h.nodes.find(node) == nullptr) return false;
   return true;
 }
 
 std::vector<NodeSnapshot> snapshot(resbuf* chain) {
   std::vector<NodeSnapshot> nodes;
   for (resbuf* node = chain; node != nullptr; node = node->rbnext) {
-    NodeSnapshot s{node, node->rbnext, node->restype, node->resval, L""};
-    if (valueKindOf(node->restype) == ValueKind::String && node->resval.rstring) s.text = node->resval.rstring;
+    const bool isString = valueKindOf(node->restype) == ValueKind::String;
+    NodeSnapshot s{node, node->rbnext, node->restype, isString, node->resval, L""};
+    if (isString && node->resval.rstring) s.text = node->resval.rstring;
     nodes.push_back(s);
   }
   return nodes;
@@ -55,7 +54,7 @@ std::string argumentChange(const std::vector<NodeSnapshot>& before, bool cutAllo
       change = node->rbnext == nullptr ? "has its link cut" : "was relinked";
     else if (node->restype != s.type)
       change = "changed its type";
-    else if (valueKindOf(s.type) != ValueKind::String)
+    else if (!s.isString)
       change = std::memcmp(&node->resval, &s.value, sizeof s.value) != 0 ? "changed its value" : nullptr;
     else if (node->resval.rstring != s.value.rstring)
       change = "has another string pointer";
@@ -184,7 +183,9 @@ ZQ_HOST_API std::vector<std::pair<std::wstring, int>> definedFunctions() { retur
 void checkArguments(const char* during) {
   Host& h = host();
   const bool atEnd = during == nullptr;
-  const std::string change = argumentChange(h.call.arguments, !atEnd && std::strcmp(during, "acedSSGet") == 0);
+  std::string change = argumentChange(h.call.arguments, false);
+  if (change.empty()) return;
+  if (!atEnd && std::strcmp(during, "acedSSGet") == 0) change = argumentChange(h.call.arguments, true);
   if (change.empty()) return;
   h.call.argumentsBreached = true;  // once a call: what follows from it is the same fault
   breach(change + (atEnd ? " after the call" : std::string(" at ") + during));
@@ -204,6 +205,7 @@ ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
   Host& h = host();
   h.call.arguments = snapshot(args);
   forEachSetIn(args, [&](Adesk::Int64 set) { h.call.setsReceived.insert(set); });
+  ++h.callSerial;
   h.inCall = true;
   h.funCode = code;
   h.args = args;
@@ -215,19 +217,20 @@ ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
   result.answer = module.send(AcRx::kInvkSubrMsg, nullptr);
   result.resultsSet = h.resultsSet;
   result.isVoid = h.resultVoid;
-  result.value = h.result;
+  result.value = std::move(h.result);
+  h.result = Value();
 
   const CallBook& call = h.call;
-  if (!call.nodes.empty())
-    breach("chain from acutBuildList not released (" + std::to_string(call.nodes.size()) + " nodes)");
+  if (call.nodes != 0)
+    breach("chain from acutBuildList not released (" + std::to_string(call.nodes) + " nodes)");
   if (!call.strings.empty())
     breach("string from nameAt not freed with acad_free (" + std::to_string(call.strings.size()) + ")");
   if (!call.iterators.empty())
     breach("dictionary iterator not deleted (" + std::to_string(call.iterators.size()) + ")");
   if (!call.unattached.empty())
     breach("new object neither added to the database nor deleted (" + std::to_string(call.unattached.size()) + ")");
-  for (const auto& [object, opens] : call.opens) {
-    if (opens == 0) continue;
+  for (AcDbImpObject* object : call.opened) {
+    if (object->callOpens == 0) continue;
     breach("object " + toUtf8(describeObject(object)) + " left open " + toUtf8(openStateText(object)));
     forceClose(object);
   }
@@ -243,7 +246,7 @@ ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
   const std::vector<NodeSnapshot> arguments = std::move(h.call.arguments);
   h.call = CallBook();  // empty for the next call; costs what this one held
   for (const NodeSnapshot& node : arguments) {
-    h.hostNodes.erase(node.address);
+    NodeStore::entryOf(node.address).owner = NodeOwner::None;
     node.address->restype = node.type;  // free the string the host made
     node.address->resval = node.value;
     freeNode(node.address);

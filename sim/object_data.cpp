@@ -6,6 +6,7 @@
 #include <set>
 
 #include "../dxf/object_data.h"
+#include "symbol_tables.h"
 
 namespace zqsim {
 
@@ -65,6 +66,17 @@ std::vector<DictionaryEntry> fileEntries(const AcDbImpObject* dictionary) {
   return entries;
 }
 
+// A record the host made: handle and owner (its table) after its type, as
+// a drawing file has them.
+std::vector<DataGroup> recordData(const AcDbImpObject* record) {
+  std::vector<DataGroup> data = record->data;
+  std::string type = toUtf8(data[0].value.text);
+  const SymbolTable* table = type == "TABLE" ? nullptr : findTable(type);
+  auto at = data.insert(data.begin() + 1, text(type == "DIMSTYLE" ? 105 : 5, idText(record->id)));
+  if (table != nullptr) data.insert(at + 1, text(330, idText(AcDbObjectId().setFromOldId(table->head))));
+  return data;
+}
+
 }  // namespace
 
 ZQ_HOST_API std::vector<DataGroup> objectData(AcDbObjectId id) {
@@ -77,6 +89,7 @@ ZQ_HOST_API std::vector<DataGroup> objectData(AcDbObjectId id) {
     default: break;
   }
   if (object->run != dxf::kNone) return dxf::objectData(*db().file, object->run);
+  if (!object->data.empty()) return recordData(object);
   return {text(0, L"XRECORD"), text(5, idText(id))};
 }
 

@@ -1,4 +1,5 @@
 // The host's records: calls made to it, faults to inject, breaches found.
+#include <cstdint>
 #include <iterator>
 
 #include "state.h"
@@ -21,27 +22,20 @@ const char* const kFaultable[] = {
 
 }  // namespace
 
-// Never destroyed: modules still loaded at exit call in while statics end.
-Host& host() {
-  static Host* theHost = nullptr;
-  if (theHost == nullptr) {
-    theHost = new Host;
-    newDrawing();
-  }
+Host* theHost = nullptr;
+
+Host& makeHost() {
+  theHost = new Host;
+  newDrawing();
   return *theHost;
 }
 
-void countCall(const char* name) {
-  Host& h = host();
-  ++h.counts[name];
-  if (h.inCall && !h.call.argumentsBreached) checkArguments(name);
-}
+int* countOf(const char* name) { return &host().counts[name]; }
 
 void recordCall(const char* name, CallText args) { host().calls.push_back(HostCall{name, std::move(args)}); }
 
-bool faultNow(const char* operation) {
+bool faultFires(const char* operation) {
   Host& h = host();
-  h.firedStatus = kOwnStatus;
   FailurePoints& points = h.points;
   if (points.counting && h.inCall) {
     const int point = ++points.met;
@@ -90,6 +84,8 @@ ZQ_HOST_API int callCount(const std::string& operation) {
   auto found = host().counts.find(operation);
   return found == host().counts.end() ? 0 : found->second;
 }
+
+ZQ_HOST_API long long hostOperations() { return host().operations; }
 
 ZQ_HOST_API void countFailurePoints(int failAt, bool persistent) {
   host().points = FailurePoints{true, 0, failAt, persistent};

@@ -88,6 +88,22 @@ struct GroupInfo {
 // code 0; an entity without a layer (8) is on "0". Null without a type.
 ZQ_HOST_API AcDbObjectId addEntity(const std::vector<DataGroup>& data);
 ZQ_HOST_API AcDbObjectId addEntity(const std::wstring& type, const std::wstring& layer = L"0");
+// entmake: the data checked and completed as the CAD host checks and
+// completes it, then added as above (a layer the drawing lacks is added
+// too); null, with nothing changed, when the host refuses the data.
+// A block definition is made as entmake makes one: a BLOCK begins it, the
+// entities made next are its own, and an ENDBLK ends it (`endedBlock`
+// names the block); only then does any of it enter the drawing. Refused
+// data, or a second BLOCK, gives up the definition under way, as does
+// cancelBlock (false when there was none).
+ZQ_HOST_API AcDbObjectId makeEntity(const std::vector<DataGroup>& data, std::wstring* endedBlock = nullptr);
+ZQ_HOST_API bool cancelBlock();
+// entmod: the entity that the -1 group names takes the data's groups,
+// under the rules of entmake, keeping what the data leaves out; its type
+// and handle cannot change. A LAYER, STYLE or APPID record changes as an
+// entity does, but keeps its name. False, with nothing changed, when
+// refused.
+ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data);
 // The entity's data in its own order, with its handle (5) after its type;
 // empty when the id names no entity.
 ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id);
@@ -137,6 +153,22 @@ struct DictionaryEntry {
 };
 ZQ_HOST_API bool dictionaryEntry(AcDbObjectId dictionary, const std::wstring& key, DictionaryEntry& entry);
 ZQ_HOST_API bool nextDictionaryEntry(AcDbObjectId dictionary, const std::wstring& after, DictionaryEntry& entry);
+
+// ---- Symbol tables: LAYER, LTYPE, STYLE, VIEW, UCS, VPORT, DIMSTYLE, APPID, BLOCK ----
+
+// Whether tblsearch and tblnext know the table (its name in any case).
+ZQ_HOST_API bool isSymbolTable(const std::wstring& table);
+// A record of the table by name, ignoring case; null for none. BLOCK's
+// records are the blocks the drawing defines, model and paper space's
+// excepted. With setNext, tblnext goes on after it.
+ZQ_HOST_API AcDbObjectId tableRecord(const std::wstring& table, const std::wstring& name, bool setNext = false);
+// The record tblnext answers: the one after the last it answered (the
+// first with rewind); null past the last.
+ZQ_HOST_API AcDbObjectId nextTableRecord(const std::wstring& table, bool rewind = false);
+// A record as tblsearch and tblnext show it: release 12's fields, without
+// handle, owner or markers; a block's from its BLOCK entity, with -2
+// naming the first entity of its definition.
+ZQ_HOST_API std::vector<DataGroup> tableRecordData(AcDbObjectId record);
 
 // ---- Selection sets and the user who answers prompts ----
 
@@ -236,6 +268,9 @@ ZQ_HOST_API void clearFaults();
 ZQ_HOST_API std::vector<std::string> faultableOperations();
 // How often an operation was called since the last reset (for fault sweeps).
 ZQ_HOST_API int callCount(const std::string& operation);
+// How many host operations of every kind were made since the last reset,
+// as benchmarks weigh a call's work apart from the machine's speed.
+ZQ_HOST_API long long hostOperations();
 // A fault sweep's numbering: from now on every faultable call during a LISP
 // call is a failure point, 1, 2, ...; the point `failAt` fails (0: none),
 // and with `persistent` every later one too. failurePointsMet answers how

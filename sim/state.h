@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -12,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "node_store.h"
 #include "sim.h"
 
 class AcApDocument {};
@@ -40,6 +43,7 @@ struct NodeSnapshot {
   resbuf* address;
   resbuf* next;
   short type;
+  bool isString;
   ads_u_val value;
   std::wstring text;
 };
@@ -53,12 +57,13 @@ struct SelectionSet {
 // back yet. The strict checks at the call's end read only this, so that
 // they cost what the call touched, not what the session holds.
 struct CallBook {
-  std::unordered_set<resbuf*> nodes;    // from acutBuildList, not released
+  std::size_t nodes = 0;                // from acutBuildList, not released
   std::unordered_set<void*> strings;    // from nameAt, not freed
   std::unordered_set<AcDbDictionaryIterator*> iterators;  // not deleted
   std::unordered_set<AcDbImpObject*> unattached;  // new objects, not added nor deleted
-  std::unordered_map<AcDbImpObject*, int> opens;  // opens less closes, by object
-  std::unordered_set<AcDbImpObject*> iterated;    // of those, opened through an iterator
+  // Objects the call opened, in the order first opened; each keeps its own
+  // count of the call's opens less closes.
+  std::vector<AcDbImpObject*> opened;
   // Selection sets the call made and has neither handed to LISP nor freed,
   // and those it was handed in its arguments (by the first word of the name).
   std::unordered_set<Adesk::Int64> setsMade;
@@ -74,6 +79,15 @@ struct Host {
   bool recording = false;
   std::vector<HostCall> calls;
   std::unordered_map<std::string_view, int> counts;
+  long long operations = 0;  // of every kind
+  // Each operation's count, found again by the address of its name: every
+  // call site names its operation with a literal, so a name's text is
+  // hashed once, not at every call.
+  struct CountSlot {
+    const char* name = nullptr;
+    int* count = nullptr;
+  };
+  CountSlot countSlots[256];
   std::vector<std::string> breaches;
   std::map<std::string, Fault> faults;
   FailurePoints points;
@@ -85,6 +99,7 @@ struct Host {
 
   // The LISP call in progress.
   bool inCall = false;
+  unsigned long long callSerial = 0;  // numbers the LISP calls
   CallBook call;
   int funCode = -1;
   resbuf* args = nullptr;
@@ -95,8 +110,7 @@ struct Host {
   // Memory handed to modules: chain nodes from acutBuildList, the host's own
   // chains (arguments), and the strings from nameAt, the only blocks that
   // acad_free takes back.
-  std::unordered_set<resbuf*> moduleNodes;
-  std::unordered_set<resbuf*> hostNodes;
+  NodeStore nodes;
   std::unordered_set<void*> nameStrings;
 
   // Selection sets and the scripted user.
@@ -132,12 +146,45 @@ struct Host {
   std::vector<void*> moduleEntries;
 };
 
-Host& host();
+// The one host, made on first use and never destroyed: modules still
+// loaded at exit call in while statics end.
+extern Host* theHost;
+Host& makeHost();
+inline Host& host() { return theHost != nullptr ? *theHost : makeHost(); }
+
+// Checks the argument chain against the one delivered, as a host call
+// `during` begins or (null) as the call ends. acedSSGet may see the chain
+// cut short: a filter run is handed on that way.
+void checkArguments(const char* during);
+// Whether the argument chain is still node for node as delivered: what
+// every host call asks first, without building any text.
+inline bool argumentsIntact(const std::vector<NodeSnapshot>& delivered) {
+  for (const NodeSnapshot& s : delivered) {
+    const resbuf* node = s.address;
+    if (node->rbnext != s.next || node->restype != s.type) return false;
+    if (!s.isString) {
+      if (std::memcmp(&node->resval, &s.value, sizeof s.value) != 0) return false;
+    } else if (node->resval.rstring != s.value.rstring || (s.value.rstring != nullptr && s.text != s.value.rstring)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 using CallText = std::vector<std::wstring>;
+int* countOf(const char* name);
+// Counts a host call and checks the arguments of the LISP call in progress;
+// recording, where asked for, is record's.
+inline void countCall(const char* name) {
+  Host& h = host();
+  Host::CountSlot& slot = h.countSlots[(reinterpret_cast<std::uintptr_t>(name) >> 3) & 255];
+  if (slot.name != name) slot = Host::CountSlot{name, countOf(name)};
+  ++*slot.count;
+  ++h.operations;
+  if (h.inCall && !h.call.argumentsBreached && !argumentsIntact(h.call.arguments)) checkArguments(name);
+}
 // Counts a host call and, while the host keeps its records, records it.
 // `text` formats its arguments; it is called only when they are kept.
-void countCall(const char* name);
 void recordCall(const char* name, CallText args);
 inline void record(const char* name) {
   countCall(name);
@@ -148,8 +195,14 @@ void record(const char* name, Text text) {
   countCall(name);
   if (host().recording) recordCall(name, text());
 }
-// True when the next call of a faultable operation is to fail.
-bool faultNow(const char* operation);
+// True when the next call of a faultable operation is to fail; looked for
+// only while a fault or a sweep's numbering is set.
+bool faultFires(const char* operation);
+inline bool faultNow(const char* operation) {
+  Host& h = host();
+  h.firedStatus = kOwnStatus;
+  return (!h.faults.empty() || h.points.counting) && faultFires(operation);
+}
 // What a call that faultNow failed answers: the fault's chosen status, or
 // the operation's own failure status `own`.
 template <class Status>
@@ -157,10 +210,6 @@ Status faultStatus(Status own) {
   const int chosen = host().firedStatus;
   return chosen == kOwnStatus ? own : static_cast<Status>(chosen);
 }
-// Checks the argument chain against the one delivered, as a host call
-// `during` begins or (null) as the call ends. acedSSGet may see the chain
-// cut short: a filter run is handed on that way.
-void checkArguments(const char* during);
 // Selection sets that a LISP call makes and frees.
 void noteSetMade(const ads_name set);
 void noteSetFreed(const ads_name set);
@@ -177,7 +226,7 @@ std::wstring idText(AcDbObjectId id);
 std::wstring nameText(const Adesk::Int64 name[2]);
 std::wstring decimal(long long value);
 bool sameTextIgnoringCase(const std::wstring& a, const std::wstring& b);
-ACHAR foldCase(ACHAR c);
+inline ACHAR foldCase(ACHAR c) { return c >= L'a' && c <= L'z' ? static_cast<ACHAR>(c - L'a' + L'A') : c; }
 
 // Chain nodes. A node's value kind follows its type code.
 enum class ValueKind { None, String, Name, Short, Long, Real, Point, Unknown };

@@ -29,8 +29,6 @@ std::wstring nameText(const Adesk::Int64 name[2]) {
 
 std::wstring decimal(long long value) { return fromUtf8(std::to_string(value)); }
 
-ACHAR foldCase(ACHAR c) { return c >= L'a' && c <= L'z' ? static_cast<ACHAR>(c - L'a' + L'A') : c; }
-
 bool sameTextIgnoringCase(const std::wstring& a, const std::wstring& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)

@@ -122,7 +122,7 @@ struct ChainBuilder {
 
   resbuf* add(int type) {
     resbuf* node = newNode(type);
-    host().hostNodes.insert(node);
+    NodeStore::entryOf(node) = NodeEntry{NodeOwner::Host, 0};
     (head == nullptr ? head : tail->rbnext) = node;
     tail = node;
     return node;
@@ -192,7 +192,7 @@ Value atomOf(const resbuf* node) {
       int size = node->restype == RTPOINT ? 2 : 3;
       std::vector<Value> items;
       for (int i = 0; i < size; ++i) items.push_back(Value::ofReal(node->resval.rpoint[i]));
-      return Value::list(items);
+      return Value::list(std::move(items));
     }
     default: break;
   }
@@ -202,11 +202,25 @@ Value atomOf(const resbuf* node) {
 
 Value readList(const resbuf*& node);
 
+// How many values the level starting at `node` holds, nested lists each
+// counting as one, up to the RTLE that closes it.
+std::size_t valuesAt(const resbuf* node) {
+  std::size_t count = 0;
+  int depth = 0;
+  for (; node != nullptr && !(depth == 0 && node->restype == RTLE); node = node->rbnext) {
+    if (depth == 0 && node->restype != RTDOTE) ++count;
+    if (node->restype == RTLB) ++depth;
+    else if (node->restype == RTLE) --depth;
+  }
+  return count;
+}
+
 // The values of a chain up to an RTLE closing the current level (or the
 // end). A group-coded node reads as (code . value), as entget shows it;
 // (a b . c) reads as (a . (b . c)).
 std::vector<Value> readLevel(const resbuf*& node, bool& improper) {
   std::vector<Value> items;
+  items.reserve(valuesAt(node));
   improper = false;
   int dotAt = -1;
   while (node != nullptr && node->restype != RTLE) {
@@ -223,8 +237,8 @@ std::vector<Value> readLevel(const resbuf*& node, bool& improper) {
     }
   }
   if (dotAt > 0 && dotAt == static_cast<int>(items.size()) - 1) {
-    Value folded = items.back();
-    for (int i = dotAt - 1; i >= 0; --i) folded = Value::dotted(items[i], folded);
+    Value folded = std::move(items.back());
+    for (int i = dotAt - 1; i >= 0; --i) folded = Value::dotted(std::move(items[i]), std::move(folded));
     items.assign(1, folded);
     improper = true;
   }
@@ -236,7 +250,7 @@ Value readList(const resbuf*& node) {
   bool improper;
   std::vector<Value> items = readLevel(node, improper);
   if (node != nullptr) node = node->rbnext;
-  return improper ? items[0] : Value::list(items);
+  return improper ? std::move(items[0]) : Value::list(std::move(items));
 }
 
 }  // namespace
@@ -247,12 +261,13 @@ ZQ_HOST_API Value chainToValue(const resbuf* chain) {
   while (node != nullptr) {
     bool improper;
     std::vector<Value> level = readLevel(node, improper);
-    values.insert(values.end(), level.begin(), level.end());
+    if (values.empty()) values = std::move(level);
+    else values.insert(values.end(), std::make_move_iterator(level.begin()), std::make_move_iterator(level.end()));
     if (node != nullptr) node = node->rbnext;  // a stray RTLE
   }
   bool oneWholeList = chain != nullptr && chain->restype == RTLB && values.size() == 1;
-  if (oneWholeList) return values[0];
-  return Value::list(values);
+  if (oneWholeList) return std::move(values[0]);
+  return Value::list(std::move(values));
 }
 
 // ---- A chain as a line of text ----

@@ -58,14 +58,19 @@ struct RealDrawing {
 };
 void PrintTo(const RealDrawing& d, std::ostream* os) { *os << d.file; }
 
-class RealDrawings : public ::testing::TestWithParam<RealDrawing> {};
+// Each test opens its drawing where it is.
+class RealDrawings : public ::testing::TestWithParam<RealDrawing> {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(source)) GTEST_SKIP() << source << " is not there";
+    reset();
+    ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  }
+  fs::path source = fs::path(ZQ_SHARED_DXF) / GetParam().file;
+  std::string error;
+};
 
 TEST_P(RealDrawings, OpenAndSaveByteForByteWithTheirGroups) {
-  fs::path source = fs::path(ZQ_SHARED_DXF) / GetParam().file;
-  if (!fs::exists(source)) GTEST_SKIP() << source << " is not there";
-  reset();
-  std::string error;
-  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
   int named = 0, anonymous = 0;
   for (const GroupInfo& group : groups()) (group.anonymous ? anonymous : named) += 1;
   EXPECT_EQ(named, GetParam().named);
@@ -76,6 +81,21 @@ TEST_P(RealDrawings, OpenAndSaveByteForByteWithTheirGroups) {
   fs::path saved = fs::path(ZQ_TEST_OUTPUT) / (std::string(GetParam().file) + ".saved");
   ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
   EXPECT_TRUE(readBytes(saved) == readBytes(source)) << "an unchanged drawing saves as it came";
+}
+
+// entmod of each entity with its own entget list is taken, and changes
+// nothing: the drawing saves as it came.
+TEST_P(RealDrawings, EveryEntityTakesItsOwnDataBackUnchanged) {
+  for (AcDbObjectId id : entityIds()) {
+    ads_name name;
+    entityName(id, name);
+    std::vector<DataGroup> data = {DataGroup{-1, Value::ename(name)}};
+    for (const DataGroup& group : entityData(id)) data.push_back(group);
+    EXPECT_TRUE(modifyEntity(data)) << textOf(id, 0) << " " << textOf(id, 5);
+  }
+  fs::path saved = fs::path(ZQ_TEST_OUTPUT) / (std::string(GetParam().file) + ".entmod");
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  EXPECT_TRUE(readBytes(saved) == readBytes(source));
 }
 
 std::string name(const ::testing::TestParamInfo<RealDrawing>& info) {
@@ -403,3 +423,65 @@ TEST(Saving, TextInTheDrawingsCodePage) {
 }
 
 }  // namespace
+
+// ---- Entities entmod changed ----
+
+TEST(EntityEdits, AChangedEntitySavesWithEveryOtherTagAsItCame) {
+  reset();
+  auto file = [](std::initializer_list<std::pair<int, std::string>> table,
+                 std::initializer_list<std::pair<int, std::string>> line) {
+    std::string text = drawing({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1024"}, {9, "$HANDSEED"},
+                                {5, "30"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"},
+                                {5, "2"}, {330, "0"}, {100, "AcDbSymbolTable"}});
+    text += drawing(table);
+    text += drawing({{0, "LAYER"}, {5, "10"}, {330, "2"}, {100, "AcDbSymbolTableRecord"},
+                     {100, "AcDbLayerTableRecord"}, {2, "0"}, {70, "0"}, {62, "7"}, {6, "Continuous"}});
+    text += drawing(line);
+    return text;
+  };
+  const std::string ending = drawing({{0, "LINE"}, {5, "21"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"},
+                                      {100, "AcDbLine"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "1"},
+                                      {31, "0"}, {0, "ENDSEC"}, {0, "EOF"}});
+  fs::path source = writeBytes("entmod.dxf", file({{70, "1"}}, {{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"},
+      {2, "ENTITIES"}, {0, "LINE"}, {5, "20"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"}, {370, "-1"},
+      {100, "AcDbLine"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {11, "10"}, {21, "0.0"}, {31, "0.0"},
+      {1001, "ACAD"}, {1000, "kept"}}) + ending);
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  ads_name line;
+  entityName(entityByHandle(L"20"), line);
+  ASSERT_TRUE(modifyEntity({DataGroup{-1, Value::ename(line)}, DataGroup{8, Value::of(L"MOVED")},
+                            DataGroup{62, Value::of(1LL)}, DataGroup{39, Value::of(2LL)},
+                            DataGroup{10, Value::list({Value::of(5LL), Value::ofReal(5)})}}));
+  EXPECT_EQ(textOf(entityByHandle(L"20"), 8), L"MOVED") << "entget sees the change at once";
+
+  fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "entmod-saved.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  std::string expected = file({{70, "     2"}}, {{0, "LAYER"}, {5, "31"}, {330, "2"}, {100, "AcDbSymbolTableRecord"},
+      {100, "AcDbLayerTableRecord"}, {2, "MOVED"}, {70, "     0"}, {62, "     7"}, {6, "Continuous"}, {370, "    -3"},
+      {0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {5, "20"}, {330, "1F"},
+      {100, "AcDbEntity"}, {8, "MOVED"}, {62, "     1"}, {370, "-1"}, {100, "AcDbLine"}, {39, "2.0"}, {10, "5.0"},
+      {20, "5.0"}, {30, "0.0"}, {11, "10"}, {21, "0.0"}, {31, "0.0"}, {1001, "ACAD"}, {1000, "kept"}}) + ending;
+  // $HANDSEED past the new layer (after the group dictionary the drawing lacked).
+  expected.replace(expected.find("  5\r\n30\r\n"), 9, "  5\r\n32\r\n");
+  EXPECT_EQ(readBytes(saved), expected);
+}
+
+TEST(EntityEdits, AnglesAreDegreesInTheFileAndRadiansInEntget) {
+  reset();
+  fs::path source = writeBytes("angles.dxf", drawing({{0, "SECTION"}, {2, "ENTITIES"}, {0, "ARC"}, {5, "20"},
+      {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbCircle"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"},
+      {100, "AcDbArc"}, {50, "0"}, {51, "90"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  AcDbObjectId arc = entityByHandle(L"20");
+  std::vector<DataGroup> data = entityData(arc);
+  ASSERT_EQ(data.back().code, 51);
+  EXPECT_DOUBLE_EQ(data.back().value.real, 3.14159265358979323846 / 2);
+  ads_name name;
+  entityName(arc, name);
+  ASSERT_TRUE(modifyEntity({DataGroup{-1, Value::ename(name)}, DataGroup{51, Value::ofReal(3.14159265358979323846)}}));
+  fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "angles-saved.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  EXPECT_THAT(readBytes(saved), HasSubstr(" 50\r\n0\r\n 51\r\n180.0\r\n"));
+}

@@ -2,8 +2,10 @@
 (defun show (label value)
   (princ "\n") (princ label) (princ " => ") (prin1 value) (princ))
 
+;; Enough data for any of LINE, CIRCLE, TEXT and POINT: each type takes
+;; the fields it has.
 (defun make-entity (type layer)
-  (entmake (list (cons 0 type) (cons 8 layer) '(10 0.0 0.0 0.0)))
+  (entmake (list (cons 0 type) (cons 8 layer) '(10 0.0 0.0 0.0) '(11 1.0 0.0 0.0) '(40 . 1.0) '(1 . "text")))
   (entlast))
 
 (defun handle-of (e) (cdr (assoc 5 (entget e))))

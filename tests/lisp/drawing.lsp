@@ -1,7 +1,7 @@
 ;; The drawing and selection sets as a script sees them without the module.
 (load "common.lsp")
 
-;; entmake answers its list (or nil for a type it cannot make); entget keeps the other codes.
+;; entmake answers its list (or nil for data it refuses); entget shows the data as the host completed it.
 (show "entmake line" (entmake '((0 . "LINE") (8 . "WALLS") (10 0.0 0.0 0.0) (11 5.0 0.0 0.0))))
 (setq line (entlast))
 (show "entget line" (entget line))

@@ -20,9 +20,11 @@
 ;; Arguments after the filter list take no part.
 (show "extra arguments" (sslength (zq_pssget "\nLines: " '((0 . "LINE")) "ignored")))
 
-;; An unknown handle is reported and skipped; an empty answer selects nothing.
+;; An unknown handle is reported and skipped; an answer that picks nothing,
+;; empty or naming no entity, ends the selection without a set.
 (show "unknown handle" (sslength (zq_pssget)))
 (show "empty answer" (zq_pssget))
+(show "only unknown handles" (zq_pssget))
 
 ;; zq_pssgetf: prompt and filter list are both required, else nil without a prompt.
 (show "no filter" (zq_pssgetf "\nPick: "))

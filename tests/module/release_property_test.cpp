@@ -2,6 +2,7 @@
 // on randomised drawings and selections, with and without host faults, the
 // module and the reference must leave the same drawing, print the same
 // transcript, leave the set in the same state and answer the same.
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -77,6 +78,29 @@ ReleaseCase drawCase(unsigned seed) {
     c.faultCount = 1 + below(3);
     c.faultSkip = below(6);
   }
+  return c;
+}
+
+// A drawing of thousands of lines in hundreds of groups that share them,
+// half of the lines selected in no order: the release looks each member up
+// among as many selected entities as a real drawing gives it.
+ReleaseCase drawLargeCase(unsigned seed) {
+  std::mt19937 random(seed);
+  ReleaseCase c;
+  c.seed = seed;
+  c.entities = 3000;
+  for (int g = 0; g < 600; ++g) {
+    std::vector<int> members;
+    for (int size = 1 + static_cast<int>(random() % 20); size > 0; --size)
+      members.push_back(static_cast<int>(random() % 3000));
+    std::sort(members.begin(), members.end());
+    members.erase(std::unique(members.begin(), members.end()), members.end());
+    std::shuffle(members.begin(), members.end(), random);
+    c.groups.push_back(members);
+  }
+  for (int e = 0; e < c.entities; ++e)
+    if (random() % 2 == 0) c.selected.push_back(e);
+  std::shuffle(c.selected.begin(), c.selected.end(), random);
   return c;
 }
 
@@ -242,6 +266,19 @@ TEST_F(ReleaseProperty, TheModuleReleasesAsDocumented) {
   // The draw reaches the paths that matter.
   EXPECT_GT(faulted, 100);
   EXPECT_GT(outOfMemory, 3);
+}
+
+TEST_F(ReleaseProperty, TheModuleReleasesLargeDrawingsAsDocumented) {
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    const ReleaseCase c = drawLargeCase(seed);
+    SCOPED_TRACE("large case, seed " + std::to_string(seed));
+    Value set = arrangeCase(c);
+    const zqsim::CallResult result = call(kExplodegroupall, {set});
+    ASSERT_THAT(zqsim::breaches(), ::testing::IsEmpty());
+    const Outcome actual = outcome(set, result.value);
+    set = arrangeCase(c);
+    ASSERT_EQ(actual, outcome(set, documentedRelease(set.name)));
+  }
 }
 
 }  // namespace

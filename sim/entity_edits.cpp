@@ -1,0 +1,286 @@
+// entmake and entmod in the host: data checked and completed by the table
+// of entity types, then added, or merged into the entity it names. An
+// entity read from a file keeps its tags: entmod rewrites the groups it
+// changes and puts new ones where their subclass has them, so that the
+// file saves with every other byte as it came.
+#include <algorithm>
+#include <map>
+
+#include "../dxf/new_objects.h"
+#include "../dxf/object_data.h"
+#include "database.h"
+#include "entity_types.h"
+#include "symbol_tables.h"
+
+namespace zqsim {
+
+namespace {
+
+// An entity of a block definition has no space of its own.
+std::vector<DataGroup> withoutSpace(std::vector<DataGroup> data) {
+  data.erase(std::remove_if(data.begin(), data.end(), [](const DataGroup& g) { return g.code == 67 || g.code == 410; }),
+             data.end());
+  return data;
+}
+
+// A block definition under way is the host's until its ENDBLK: its BLOCK
+// and entities are kept out of sight (erased, owned by the BLOCK), and
+// given up whole when it is cancelled or anything of it is refused.
+AcDbObjectId beginBlock(const std::vector<DataGroup>& data) {
+  BlockDefinition& pending = db().pendingBlock;
+  if (cancelBlock() || findTable("BLOCK_RECORD") == nullptr) return AcDbObjectId();
+  AcDbImpObject* begin = addObject(ObjectKind::Foreign);
+  begin->data = withoutSpace(data);
+  begin->erased = true;
+  pending.begin = begin->id.asOldId();
+  return begin->id;
+}
+
+AcDbObjectId addToBlock(const std::vector<DataGroup>& data) {
+  AcDbImpObject* entity = newEntity(withoutSpace(data));
+  entity->erased = true;
+  entity->owner = db().pendingBlock.begin;
+  db().pendingBlock.entities.push_back(entity->id.asOldId());
+  return entity->id;
+}
+
+AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
+  AcDbImpDatabase& d = db();
+  BlockDefinition block = d.pendingBlock;
+  d.pendingBlock = BlockDefinition();
+  AcDbImpObject* begin = findObject(AcDbObjectId().setFromOldId(block.begin));
+  name = dataText(begin, 2);
+  AcDbImpObject* record = addBlockRecord(name);
+  AcDbImpObject* end = addObject(ObjectKind::Foreign);
+  end->data = withoutSpace(data);
+  block.record = record->id.asOldId();
+  block.end = end->id.asOldId();
+  begin->erased = false;
+  for (Adesk::IntDbId handle : block.entities) {
+    AcDbImpObject* entity = findObject(AcDbObjectId().setFromOldId(handle));
+    entity->erased = false;
+    entity->owner = block.record;
+  }
+  d.blockBegins[name] = block.begin;
+  d.madeBlocks.push_back(block);
+  return end->id;
+}
+
+}  // namespace
+
+ZQ_HOST_API AcDbObjectId makeEntity(const std::vector<DataGroup>& data, std::wstring* endedBlock) {
+  std::vector<DataGroup> complete = data;
+  bool pending = db().pendingBlock.begin != 0;
+  if (!completeEntityData(complete)) {
+    cancelBlock();  // what a definition under way is given must be right, or none of it is
+    return AcDbObjectId();
+  }
+  const std::wstring& type = complete[0].value.text;
+  if (isRecordType(type)) {
+    AcDbImpObject* record = cancelBlock() ? nullptr : addRecord(toUtf8(type), complete);
+    return record != nullptr ? record->id : AcDbObjectId();
+  }
+  if (type == L"BLOCK") return beginBlock(complete);
+  if (type == L"ENDBLK") {
+    std::wstring name;
+    if (!pending) return AcDbObjectId();
+    AcDbObjectId end = endBlock(complete, name);
+    if (endedBlock != nullptr) *endedBlock = name;
+    return end;
+  }
+  return pending ? addToBlock(complete) : addEntity(complete);
+}
+
+// What a definition given up had made was never in the drawing: it goes.
+ZQ_HOST_API bool cancelBlock() {
+  AcDbImpDatabase& d = db();
+  BlockDefinition block = d.pendingBlock;
+  d.pendingBlock = BlockDefinition();
+  if (block.begin == 0) return false;
+  d.objects.erase(block.begin);
+  for (Adesk::IntDbId entity : block.entities) d.objects.erase(entity);
+  return true;
+}
+
+namespace {
+
+using Groups = std::vector<dxf::SourcedGroup>;
+
+struct Change {
+  DataGroup group;
+  bool field;  // a field of the type; otherwise a group it must already hold as it is
+};
+
+dxf::SourcedGroup fresh(const DataGroup& group) { return dxf::SourcedGroup{group, dxf::kNone, dxf::kNone}; }
+
+// The groups entmod changes: the entity's name, type and handle only name
+// it (a different type or handle is refused); what the host keeps itself
+// (structure, internal fields) is passed over; groups a made type does not have are left out, as
+// entmake leaves them.
+bool changesOf(const std::vector<DataGroup>& data, const std::wstring& type, AcDbObjectId id, std::vector<Change>& changes) {
+  for (const DataGroup& given : data) {
+    if (given.code == -1) continue;
+    if (given.code == 0 || given.code == 5) {
+      const std::wstring& own = given.code == 0 ? type : idText(id);
+      if (given.value.kind != Value::Str || !sameTextIgnoringCase(given.value.text, own)) return false;
+      continue;
+    }
+    if (given.code == -3) return false;
+    if (isStructureCode(given.code) || given.code < 0 || isInternalField(type, given.code)) continue;
+    DataGroup group = handlesForNames(given);
+    GroupFit fit = completeGroup(type, group);
+    if (fit == GroupFit::Refused) return false;
+    if (fit == GroupFit::Other && isMadeType(type)) continue;
+    changes.push_back(Change{group, fit == GroupFit::Field});
+  }
+  return true;
+}
+
+// Where a new field goes: within its subclass, after the last field that
+// comes before it; at the subclass's start when none does. Data without
+// markers (release 12) is one subclass after its leading structure.
+std::size_t placeOf(const std::wstring& type, int code, const Groups& groups) {
+  std::wstring marker = fieldSubclass(type, code);
+  std::size_t start = groups.size();
+  for (std::size_t i = 0; i < groups.size(); ++i)
+    if (groups[i].group.code == 100 && groups[i].group.value.text == marker) {
+      start = i + 1;
+      break;
+    }
+  if (start == groups.size()) {
+    start = 1;
+    while (start < groups.size() && isStructureCode(groups[start].group.code)) ++start;
+  }
+  int rank = fieldRank(type, code);
+  std::size_t at = start;
+  for (std::size_t i = start; i < groups.size() && groups[i].group.code != 100 && groups[i].group.code != 101 &&
+                              groups[i].group.code < 1000; ++i) {
+    int other = fieldRank(type, groups[i].group.code);
+    if (other >= 0 && other < rank) at = i + 1;
+  }
+  return at;
+}
+
+// A list field given at all is given whole: its old groups go, the new
+// ones stand where the first of the old stood. A new group equal to the
+// old one in its place keeps the old one's text.
+void replaceList(const std::wstring& type, const std::vector<int>& codes, const std::vector<Change>& changes,
+                 Groups& groups) {
+  auto inList = [&](int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
+  auto first = std::find_if(groups.begin(), groups.end(), [&](const dxf::SourcedGroup& g) { return inList(g.group.code); });
+  std::size_t at = first != groups.end() ? static_cast<std::size_t>(first - groups.begin()) : placeOf(type, codes[0], groups);
+  Groups kept, old, list;
+  for (const dxf::SourcedGroup& group : groups) (inList(group.group.code) ? old : kept).push_back(group);
+  for (const Change& change : changes) {
+    if (!inList(change.group.code)) continue;
+    std::size_t i = list.size();
+    bool same = i < old.size() && old[i].group.code == change.group.code && old[i].group.value == change.group.value;
+    list.push_back(same ? old[i] : fresh(change.group));
+  }
+  kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(at), list.begin(), list.end());
+  groups = std::move(kept);
+}
+
+// New vertices are counted anew, unless the data gives the count itself
+// (which must then be theirs).
+void recount(const std::wstring& type, const std::vector<Change>& changes, Groups& groups) {
+  if (std::any_of(changes.begin(), changes.end(), [&](const Change& c) { return isVertexCount(type, c.group.code); }))
+    return;
+  long long vertices = std::count_if(groups.begin(), groups.end(), [](const dxf::SourcedGroup& g) { return g.group.code == 10; });
+  for (dxf::SourcedGroup& group : groups)
+    if (isVertexCount(type, group.group.code) && !(group.group.value == Value::of(vertices)))
+      group = fresh(DataGroup{group.group.code, Value::of(vertices)});
+}
+
+// The n-th group given of a code stands for the entity's n-th of it, as
+// entget listed them (an MTEXT's embedded object repeats its codes); more
+// than the entity has of a field stand for its last, so that the last
+// value given wins. A field the entity lacks is added where it belongs. A
+// group of a type the host does not model must be the one the entity
+// holds, in the same place.
+bool merge(const std::wstring& type, const std::vector<Change>& changes, Groups& groups) {
+  std::vector<int> vertexCodes, listCodes;
+  for (const Change& change : changes) {
+    int code = change.group.code;
+    if (!change.field || !isListField(type, code)) continue;
+    std::vector<int>& codes = isVertexCode(type, code) ? vertexCodes : listCodes;
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+  }
+  for (int code : listCodes) replaceList(type, {code}, changes, groups);
+  if (!vertexCodes.empty()) {
+    if (std::find(vertexCodes.begin(), vertexCodes.end(), 10) == vertexCodes.end()) return false;
+    std::vector<int> all = vertexCodes;  // and those only the old vertices have
+    for (const dxf::SourcedGroup& group : groups)
+      if (isVertexCode(type, group.group.code) && std::find(all.begin(), all.end(), group.group.code) == all.end())
+        all.push_back(group.group.code);
+    replaceList(type, all, changes, groups);
+    recount(type, changes, groups);
+  }
+  std::map<int, std::size_t> seen;  // the groups given of each code so far
+  for (const Change& change : changes) {
+    const DataGroup& group = change.group;
+    if (change.field && isListField(type, group.code)) continue;
+    std::size_t occurrence = seen[group.code]++;
+    std::size_t held = std::count_if(groups.begin(), groups.end(), [&](const dxf::SourcedGroup& g) { return g.group.code == group.code; });
+    if (change.field && held > 0 && occurrence >= held) occurrence = held - 1;
+    auto at = groups.begin();
+    for (std::size_t n = 0; at != groups.end(); ++at)
+      if (at->group.code == group.code && n++ == occurrence) break;
+    if (!change.field) {
+      if (at == groups.end() || !(at->group.value == group.value)) return false;
+      continue;
+    }
+    if (at == groups.end()) {
+      groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(placeOf(type, group.code, groups)), fresh(group));
+    } else if (!(at->group.value == group.value)) {
+      *at = fresh(group);
+    }
+  }
+  return true;
+}
+
+// What entmod may change: an entity in the drawing, or a record of a table
+// whose records entmake makes.
+AcDbImpObject* modifiable(const std::vector<DataGroup>& data) {
+  auto named = std::find_if(data.begin(), data.end(), [](const DataGroup& g) { return g.code == -1; });
+  if (named == data.end() || named->value.kind != Value::Ename) return nullptr;
+  AcDbImpObject* object = findObject(decodeName(named->value.name));
+  if (object == nullptr || object->erased) return nullptr;
+  if (object->kind == ObjectKind::Entity) return object;
+  std::wstring type = dataText(object, 0);
+  bool record = object->kind == ObjectKind::Foreign && isRecordType(type) &&
+                findRecord(toUtf8(type), recordName(object)) == object;
+  return record ? object : nullptr;
+}
+
+}  // namespace
+
+// A record keeps its name: the drawing's entities name their layers and
+// styles by it.
+ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
+  AcDbImpObject* object = modifiable(data);
+  if (object == nullptr) return false;
+  std::wstring type = dataText(object, 0);
+  std::vector<Change> changes;
+  if (!changesOf(data, type, object->id, changes)) return false;
+  Groups groups;
+  if (object->run != dxf::kNone) groups = dxf::sourcedData(*db().file, object->run);
+  else
+    for (const DataGroup& group : object->data) groups.push_back(fresh(group));
+  if (!merge(type, changes, groups)) return false;
+  std::vector<DataGroup> merged;
+  for (const dxf::SourcedGroup& group : groups)
+    if (!isInternalField(type, group.group.code)) merged.push_back(group.group);
+  if (isMadeType(type) && !completeEntityData(merged)) return false;
+  if (object->owner != 0) merged = withoutSpace(merged);
+  if (object->kind != ObjectKind::Entity) {
+    auto name = std::find_if(merged.begin(), merged.end(), [](const DataGroup& g) { return g.code == 2; });
+    if (name == merged.end() || name->value.text != recordName(object)) return false;
+  }
+  addMissingLayer(merged);
+  if (object->run == dxf::kNone) object->data = std::move(merged);
+  else db().file->changedRuns[object->run] = dxf::rewrittenRun(*db().file, object->run, groups);
+  return true;
+}
+
+}  // namespace zqsim

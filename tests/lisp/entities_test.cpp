@@ -1,0 +1,254 @@
+// The entity functions through the console over the host, one table of
+// cases: what entmake makes and how entget shows it, what it refuses
+// (answering nil with nothing changed), entmod, block definitions, and
+// the symbol tables that tblsearch and tblnext walk.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "builtins.h"
+#include "interpreter.h"
+#include "printer.h"
+#include "sim/sim.h"
+#include "value.h"
+
+namespace {
+
+// (data e): entget without what differs from run to run (name, owner,
+// handle). (made list): what entget shows of the entity entmake made.
+// (refused list): entmake's answer, whether the last entity and the layers
+// are as before. (unmodified e list): entmod's answer and whether e is as
+// before. (names table): the names tblnext walks, from the first.
+const char* const kHelpers = R"(
+(defun data (e / r)
+  (foreach g (entget e) (if (not (member (car g) '(-1 330 5 -2))) (setq r (cons g r))))
+  (reverse r))
+(defun made (lst) (if (entmake lst) (data (entlast))))
+(defun names (table / r e)
+  (setq e (tblnext table T))
+  (while e (setq r (cons (cdr (assoc 2 e)) r) e (tblnext table)))
+  (reverse r))
+(defun refused (lst / before layers)
+  (entmake '((0 . "POINT") (10 0 0)))
+  (setq before (entlast) layers (names "LAYER"))
+  (list (entmake lst) (equal (entlast) before) (equal (names "LAYER") layers)))
+(defun unmodified (e lst / before)
+  (setq before (data e))
+  (list (entmod lst) (equal (data e) before)))
+(defun line () (entmakex '((0 . "LINE") (8 . "WALLS") (10 0 0) (11 10 0))))
+(defun polyline ()
+  (entmakex '((0 . "LWPOLYLINE") (100 . "AcDbEntity") (100 . "AcDbPolyline") (10 0 0) (10 4 0) (10 4 4))))
+(defun door ()
+  (entmake '((0 . "BLOCK") (2 . "DOOR") (10 0 0 0)))
+  (entmake '((0 . "LINE") (10 0 0) (11 0 2)))
+  (entmake '((0 . "ENDBLK"))))
+)";
+
+struct EntityCase {
+  const char* name;
+  const char* expression;
+  const char* expected;  // printed with prin1, or "; error: ..."
+};
+
+std::ostream& operator<<(std::ostream& out, const EntityCase& c) { return out << c.expression; }
+
+const EntityCase kCases[] = {
+    // entmake completes the data as entget shows it.
+    {"LineGetsItsMarkersDefaultsAndZ", R"((made '((0 . "LINE") (10 1 2) (11 3 4 5))))",
+     R"(((0 . "LINE") (100 . "AcDbEntity") (67 . 0) (410 . "Model") (8 . "0") (100 . "AcDbLine") (10 1.0 2.0 0.0) (11 3.0 4.0 5.0) (210 0.0 0.0 1.0)))"},
+    {"TypeInAnyCaseAfterTheNameAndAHandleIgnored",
+     R"((made (list (cons -1 (line)) '(0 . "circle") '(5 . "FFFF") '(10 1 1 0) '(40 . 2))))",
+     R"(((0 . "CIRCLE") (100 . "AcDbEntity") (67 . 0) (410 . "Model") (8 . "0") (100 . "AcDbCircle") (10 1.0 1.0 0.0) (40 . 2.0) (210 0.0 0.0 1.0)))"},
+    {"RealsAndIntegersTakeTheirCodesKind", R"((assoc 62 (made '((0 . "CIRCLE") (62 . 1.9) (10 0 0) (40 . 3)))))",
+     "(62 . 1)"},
+    {"GroupsTheTypeLacksAreLeftOut", R"((made '((0 . "POINT") (10 1 1) (40 . 2.0) (1 . "note") (11 1 1))))",
+     R"(((0 . "POINT") (100 . "AcDbEntity") (67 . 0) (410 . "Model") (8 . "0") (100 . "AcDbPoint") (10 1.0 1.0 0.0) (210 0.0 0.0 1.0) (50 . 0.0)))"},
+    {"ANewLayerJoinsTheTable", R"((progn (line) (names "LAYER")))", R"(("0" "WALLS"))"},
+    {"ALayerNameTakesItsRecordsSpelling", R"((progn (line) (assoc 8 (made '((0 . "POINT") (8 . "walls") (10 0 0))))))",
+     R"((8 . "WALLS"))"},
+    {"TextDefaults", R"((made '((0 . "TEXT") (10 1 1) (40 . 2.5) (1 . "Room") (7 . "standard"))))",
+     R"(((0 . "TEXT") (100 . "AcDbEntity") (67 . 0) (410 . "Model") (8 . "0") (100 . "AcDbText") (10 1.0 1.0 0.0) (40 . 2.5) (1 . "Room") (50 . 0.0) (41 . 1.0) (51 . 0.0) (7 . "Standard") (71 . 0) (72 . 0) (11 0.0 0.0 0.0) (210 0.0 0.0 1.0) (100 . "AcDbText") (73 . 0)))"},
+    {"MTextAsTheReferenceMakesIt",
+     R"((made '((0 . "MTEXT") (100 . "AcDbEntity") (8 . "ALAYER") (100 . "AcDbMText") (10 4.0 4.0 0.0) (1 . "Some\\Ptext"))))",
+     R"(((0 . "MTEXT") (100 . "AcDbEntity") (67 . 0) (410 . "Model") (8 . "ALAYER") (100 . "AcDbMText") (10 4.0 4.0 0.0) (40 . 2.5) (41 . 0.0) (46 . 0.0) (71 . 1) (72 . 5) (1 . "Some\\Ptext") (7 . "Standard") (210 0.0 0.0 1.0) (11 1.0 0.0 0.0) (73 . 1) (44 . 1.0)))"},
+    {"Arc", R"((made '((0 . "ARC") (10 0 0) (40 . 1) (50 . 0) (51 . 1.5))))",
+     R"(((0 . "ARC") (100 . "AcDbEntity") (67 . 0) (410 . "Model") (8 . "0") (100 . "AcDbCircle") (10 0.0 0.0 0.0) (40 . 1.0) (210 0.0 0.0 1.0) (100 . "AcDbArc") (50 . 0.0) (51 . 1.5)))"},
+    {"Ellipse",
+     R"((made '((0 . "ELLIPSE") (100 . "AcDbEntity") (100 . "AcDbEllipse") (10 0 0 0) (11 2 0 0) (40 . 0.5) (42 . 3.0))))",
+     R"(((0 . "ELLIPSE") (100 . "AcDbEntity") (67 . 0) (410 . "Model") (8 . "0") (100 . "AcDbEllipse") (10 0.0 0.0 0.0) (11 2.0 0.0 0.0) (210 0.0 0.0 1.0) (40 . 0.5) (41 . 0.0) (42 . 3.0)))"},
+    {"LwpolylineVerticesAreTwoDimensionalAndCounted",
+     R"((made '((0 . "LWPOLYLINE") (100 . "AcDbEntity") (100 . "AcDbPolyline") (70 . 1) (10 0 0 5) (42 . 1) (10 4 0))))",
+     R"(((0 . "LWPOLYLINE") (100 . "AcDbEntity") (67 . 0) (410 . "Model") (8 . "0") (100 . "AcDbPolyline") (90 . 2) (70 . 1) (43 . 0.0) (38 . 0.0) (39 . 0.0) (10 0.0 0.0) (40 . 0.0) (41 . 0.0) (42 . 1.0) (10 4.0 0.0) (40 . 0.0) (41 . 0.0) (42 . 0.0) (210 0.0 0.0 1.0)))"},
+    {"ALayerLeftOutIsTheCurrentOne",
+     R"((progn (setvar "CLAYER" "WALLS") (setq layer (cdr (assoc 8 (made '((0 . "POINT") (10 0 0)))))) (setvar "CLAYER" "0") layer))",
+     R"("WALLS")"},
+    {"PaperSpaceIsOnItsLayout", R"((cdr (assoc 410 (made '((0 . "POINT") (67 . 1) (10 0 0))))))", R"("Layout1")"},
+    {"EntmakexAnswersTheNewName", R"((equal (entmakex '((0 . "POINT") (10 0 0))) (entlast)))", "T"},
+    {"AnEntitysOwnListMakesACopy",
+     R"((progn (setq e (line)) (entmake (entget e)) (list (equal (data (entlast)) (data e)) (equal (entlast) e))))", "(T nil)"},
+
+    // Refused: nil, and the drawing as it was.
+    {"LineWithoutPoints", R"((refused '((0 . "LINE") (8 . "NEWLAYER"))))", "(nil T T)"},
+    {"LineWithoutItsEnd", R"((refused '((0 . "LINE") (8 . "NEWLAYER") (10 0 0))))", "(nil T T)"},
+    {"TextWhereARealBelongs", R"((refused '((0 . "CIRCLE") (10 0 0) (40 . "big"))))", "(nil T T)"},
+    {"ANumberWhereTextBelongs", R"((refused '((0 . "POINT") (8 . 5) (10 0 0))))", "(nil T T)"},
+    {"ANumberWherAPointBelongs", R"((refused '((0 . "POINT") (10 . 5.0))))", "(nil T T)"},
+    {"APointOfFourNumbers", R"((refused '((0 . "POINT") (10 1 2 3 4))))", "(nil T T)"},
+    {"ASymbolForAValue", R"((refused '((0 . "POINT") (8 . WALLS) (10 0 0))))", "(nil T T)"},
+    {"NilForAValue", R"((refused '((0 . "POINT") (62) (10 0 0))))", "(nil T T)"},
+    {"TextWhereARealBelongsInAGroupTheTypeLacks", R"((refused '((0 . "POINT") (10 0 0) (40 . "big"))))", "(nil T T)"},
+    {"TheTypeThird", R"((refused '((8 . "0") (62 . 1) (0 . "POINT") (10 0 0))))", "(nil T T)"},
+    {"TheTypeSecondAfterALayer", R"((refused '((8 . "NEWLAYER") (0 . "POINT") (10 0 0))))", "(nil T T)"},
+    {"ASecondType", R"((refused '((0 . "POINT") (10 0 0) (0 . "LINE"))))", "(nil T T)"},
+    {"NoType", R"((refused '((8 . "NEWLAYER") (10 0 0))))", "(nil T T)"},
+    {"AnUnknownType", R"((refused '((0 . "BLOB") (10 0 0))))", "(nil T T)"},
+    {"AViewport", R"((refused '((0 . "VIEWPORT") (10 0 0) (40 . 1) (41 . 1))))", "(nil T T)"},
+    {"ExtendedData", R"((refused '((0 . "POINT") (10 0 0) (-3 ("ACAD" (1000 . "x"))))))", "(nil T T)"},
+    {"ARadiusOfZero", R"((refused '((0 . "CIRCLE") (10 0 0) (40 . 0))))", "(nil T T)"},
+    {"AColourAboveByLayer", R"((refused '((0 . "POINT") (62 . 257) (10 0 0))))", "(nil T T)"},
+    {"ANegativeColour", R"((refused '((0 . "POINT") (62 . -1) (10 0 0))))", "(nil T T)"},
+    {"ALineweightThereIsNot", R"((refused '((0 . "POINT") (370 . 7) (10 0 0))))", "(nil T T)"},
+    {"ALinetypeTheDrawingLacks", R"((refused '((0 . "POINT") (6 . "DASHED") (10 0 0))))", "(nil T T)"},
+    {"ATextStyleTheDrawingLacks", R"((refused '((0 . "TEXT") (10 0 0) (40 . 1) (1 . "x") (7 . "ROMANS"))))", "(nil T T)"},
+    {"ALayerNameWithAWildCard", R"((refused '((0 . "POINT") (8 . "A*B") (10 0 0))))", "(nil T T)"},
+    {"AnEmptyLayerName", R"((refused '((0 . "POINT") (8 . "") (10 0 0))))", "(nil T T)"},
+    {"ASpaceThatIsNeither", R"((refused '((0 . "POINT") (67 . 2) (10 0 0))))", "(nil T T)"},
+    {"AnEllipseRatioAboveOne",
+     R"((refused '((0 . "ELLIPSE") (100 . "AcDbEntity") (100 . "AcDbEllipse") (10 0 0) (11 2 0) (40 . 1.5))))", "(nil T T)"},
+    {"AnEllipseWithoutAnAxis",
+     R"((refused '((0 . "ELLIPSE") (100 . "AcDbEntity") (100 . "AcDbEllipse") (10 0 0) (11 0 0) (40 . 0.5))))", "(nil T T)"},
+    {"ALwpolylineWithoutMarkers", R"((refused '((0 . "LWPOLYLINE") (90 . 2) (10 0 0) (10 1 0))))", "(nil T T)"},
+    {"ALwpolylineCountingOtherwise",
+     R"((refused '((0 . "LWPOLYLINE") (100 . "AcDbEntity") (100 . "AcDbPolyline") (90 . 3) (10 0 0) (10 1 0))))", "(nil T T)"},
+    {"ALwpolylineWithoutVertices", R"((refused '((0 . "LWPOLYLINE") (100 . "AcDbEntity") (100 . "AcDbPolyline"))))",
+     "(nil T T)"},
+    {"AnMTextWithoutMarkers", R"((refused '((0 . "MTEXT") (10 0 0) (1 . "x"))))", "(nil T T)"},
+    {"AnInsertOfABlockTheDrawingLacks", R"((refused '((0 . "INSERT") (2 . "DOOR") (10 0 0))))", "(nil T T)"},
+    {"AnInsertOfModelSpace", R"((refused '((0 . "INSERT") (2 . "*Model_Space") (10 0 0))))", "(nil T T)"},
+    {"AnInsertScaledToNothing", R"((progn (door) (refused '((0 . "INSERT") (2 . "DOOR") (10 0 0) (41 . 0)))))",
+     "(nil T T)"},
+    {"AnInsertWithAttributesToFollow", R"((progn (door) (refused '((0 . "INSERT") (66 . 1) (2 . "DOOR") (10 0 0)))))",
+     "(nil T T)"},
+    {"ANonPairIsAnError", R"((entmake '((0 . "POINT") 5)))", "; error: bad DXF group: 5"},
+    {"ANonListIsAnError", R"((entmake "POINT"))", R"(; error: bad argument type: listp "POINT")"},
+
+    // Block definitions: nothing of one is in the drawing until its ENDBLK.
+    {"EndblkAnswersTheBlocksName", R"((door))", R"("DOOR")"},
+    {"ABlocksEntitiesAreNotTheDrawings",
+     R"((progn (entmake '((0 . "BLOCK") (2 . "DOOR") (10 0 0 0))) (entmake '((0 . "LINE") (10 0 0) (11 0 2))) (entlast)))", "nil"},
+    {"AnInsertOfTheBlock", R"((progn (door) (made '((0 . "INSERT") (2 . "door") (10 5 5) (50 . 0.5)))))",
+     R"(((0 . "INSERT") (100 . "AcDbEntity") (67 . 0) (410 . "Model") (8 . "0") (100 . "AcDbBlockReference") (2 . "DOOR") (10 5.0 5.0 0.0) (41 . 1.0) (42 . 1.0) (43 . 1.0) (50 . 0.5) (70 . 0) (71 . 0) (44 . 0.0) (45 . 0.0) (210 0.0 0.0 1.0)))"},
+    {"TheBlockInItsTableWithItsFirstEntity",
+     R"((progn (door) (setq b (tblsearch "BLOCK" "door")) (list (reverse (cdr (reverse b))) (data (cdr (assoc -2 b))))))",
+     R"((((0 . "BLOCK") (2 . "DOOR") (70 . 0) (10 0.0 0.0 0.0)) ((0 . "LINE") (100 . "AcDbEntity") (8 . "0") (100 . "AcDbLine") (10 0.0 0.0 0.0) (11 0.0 2.0 0.0) (210 0.0 0.0 1.0))))"},
+    {"ABlockEntityCannotBeDeleted", R"((progn (door) (entdel (cdr (assoc -2 (tblsearch "BLOCK" "DOOR"))))))", "nil"},
+    {"EntmakeWithNothingGivesTheDefinitionUp",
+     R"((list (entmake '((0 . "BLOCK") (2 . "WIN") (10 0 0))) (entmake) (entmake '((0 . "ENDBLK"))) (tblsearch "BLOCK" "WIN")))",
+     R"((((0 . "BLOCK") (2 . "WIN") (10 0 0)) nil nil nil))"},
+    {"ARefusedEntityGivesTheDefinitionUp",
+     R"((list (entmake '((0 . "BLOCK") (2 . "WIN") (10 0 0))) (entmake '((0 . "LINE"))) (entmake '((0 . "ENDBLK"))) (tblsearch "BLOCK" "WIN")))",
+     R"((((0 . "BLOCK") (2 . "WIN") (10 0 0)) nil nil nil))"},
+    {"ABlockNameTheTableHolds", R"((progn (door) (entmake '((0 . "BLOCK") (2 . "door") (10 0 0)))))", "nil"},
+    {"AnEndblkWithoutABlock", R"((entmake '((0 . "ENDBLK"))))", "nil"},
+
+    // Records of the tables.
+    {"ALayerRecord",
+     R"((progn (entmake '((0 . "LAYER") (100 . "AcDbSymbolTableRecord") (100 . "AcDbLayerTableRecord") (2 . "Red") (62 . 1))) (tblsearch "LAYER" "RED")))",
+     R"(((0 . "LAYER") (2 . "Red") (70 . 0) (62 . 1) (6 . "Continuous")))"},
+    {"ALayerRecordWithoutMarkers", R"((entmake '((0 . "LAYER") (2 . "Red"))))", "nil"},
+    {"ALayerRecordTheTableHolds",
+     R"((entmake '((0 . "LAYER") (100 . "AcDbSymbolTableRecord") (100 . "AcDbLayerTableRecord") (2 . "0"))))", "nil"},
+    {"ATextStyleRecordForText",
+     R"((progn (entmake '((0 . "STYLE") (100 . "AcDbSymbolTableRecord") (100 . "AcDbTextStyleTableRecord") (2 . "Mono") (3 . "monotxt.shx"))) (assoc 7 (made '((0 . "TEXT") (10 0 0) (40 . 1) (1 . "x") (7 . "MONO"))))))",
+     R"((7 . "Mono"))"},
+
+    // entmod: the groups given replace the entity's, the rest stay.
+    {"EntmodChangesWhatItIsGiven", R"((progn (setq e (line)) (entmod (list (cons -1 e) '(8 . "MOVED") '(10 5 5))) (data e)))",
+     R"(((0 . "LINE") (100 . "AcDbEntity") (67 . 0) (410 . "Model") (8 . "MOVED") (100 . "AcDbLine") (10 5.0 5.0 0.0) (11 10.0 0.0 0.0) (210 0.0 0.0 1.0)))"},
+    {"EntmodAnswersItsList", R"((progn (setq e (line)) (equal (entmod (list (cons -1 e) '(62 . 3))) (list (cons -1 e) '(62 . 3)))))",
+     "T"},
+    {"EntmodAddsAFieldInItsSubclass", R"((progn (setq e (line)) (entmod (list (cons -1 e) '(62 . 3) '(39 . 2))) (data e)))",
+     R"(((0 . "LINE") (100 . "AcDbEntity") (67 . 0) (410 . "Model") (8 . "WALLS") (62 . 3) (100 . "AcDbLine") (39 . 2.0) (10 0.0 0.0 0.0) (11 10.0 0.0 0.0) (210 0.0 0.0 1.0)))"},
+    {"EntmodTakesTheLastOfAField", R"((progn (setq e (line)) (entmod (append (entget e) '((8 . "LAST")))) (cdr (assoc 8 (entget e)))))",
+     R"("LAST")"},
+    {"EntmodAddsANewLayer", R"((progn (setq e (line)) (entmod (list (cons -1 e) '(8 . "MOVED"))) (names "LAYER")))",
+     R"(("0" "WALLS" "MOVED"))"},
+    {"EntmodKeepsTheTypeInAnyCase", R"((progn (setq e (line)) (entmod (list (cons -1 e) '(0 . "line") '(62 . 1))) (assoc 62 (entget e))))",
+     "(62 . 1)"},
+    {"EntmodCannotChangeTheType", R"((progn (setq e (line)) (unmodified e (list (cons -1 e) '(0 . "CIRCLE") '(40 . 1)))))",
+     "(nil T)"},
+    {"EntmodCannotChangeTheHandle", R"((progn (setq e (line)) (unmodified e (list (cons -1 e) '(5 . "FFFF") '(62 . 1)))))",
+     "(nil T)"},
+    {"EntmodRefusesWhatEntmakeRefuses", R"((progn (setq e (line)) (unmodified e (list (cons -1 e) '(62 . 1) '(10 . "x")))))",
+     "(nil T)"},
+    {"EntmodWithoutAName", R"((entmod '((8 . "0"))))", "nil"},
+    {"EntmodOfADeletedEntity", R"((progn (setq e (line)) (entdel e) (entmod (list (cons -1 e) '(8 . "0")))))", "nil"},
+    {"EntmodReplacesTheVerticesWhole",
+     R"((progn (setq e (polyline)) (entmod (list (cons -1 e) '(90 . 2) '(10 9 9) '(10 8 8 8))) (data e)))",
+     R"(((0 . "LWPOLYLINE") (100 . "AcDbEntity") (67 . 0) (410 . "Model") (8 . "0") (100 . "AcDbPolyline") (90 . 2) (70 . 0) (43 . 0.0) (38 . 0.0) (39 . 0.0) (10 9.0 9.0) (40 . 0.0) (41 . 0.0) (42 . 0.0) (10 8.0 8.0) (40 . 0.0) (41 . 0.0) (42 . 0.0) (210 0.0 0.0 1.0)))"},
+    {"EntmodCountsNewVertices", R"((progn (setq e (polyline)) (entmod (list (cons -1 e) '(10 9 9) '(10 8 8))) (assoc 90 (entget e))))",
+     "(90 . 2)"},
+    {"EntmodOfAVertexFieldWithoutItsVertex", R"((progn (setq e (polyline)) (unmodified e (list (cons -1 e) '(42 . 1.0)))))",
+     "(nil T)"},
+    {"EntmodOfACountTheVerticesDeny", R"((progn (setq e (polyline)) (unmodified e (list (cons -1 e) '(90 . 2)))))",
+     "(nil T)"},
+    {"EntmodOfALayerRecord",
+     R"((progn (setq e (tblobjname "LAYER" "0")) (entmod (list (cons -1 e) '(62 . -7))) (tblsearch "LAYER" "0")))",
+     R"(((0 . "LAYER") (2 . "0") (70 . 0) (62 . -7) (6 . "Continuous")))"},
+    {"EntmodKeepsARecordsName", R"((progn (setq e (tblobjname "LAYER" "0")) (unmodified e (list (cons -1 e) '(2 . "ZERO")))))",
+     "(nil T)"},
+    {"EntupdAnswersALiveEntity", R"((progn (setq e (line)) (list (equal (entupd e) e) (progn (entdel e) (entupd e)))))",
+     "(T nil)"},
+
+    // The tables of a new drawing, walked and searched.
+    {"LayerZero", R"((tblsearch "layer" "0"))", R"(((0 . "LAYER") (2 . "0") (70 . 0) (62 . 7) (6 . "Continuous")))"},
+    {"TheLinetypes", R"((names "LTYPE"))", R"(("ByBlock" "ByLayer" "Continuous"))"},
+    {"TheTextStyle", R"((tblsearch "STYLE" "STANDARD"))",
+     R"(((0 . "STYLE") (2 . "Standard") (70 . 0) (40 . 0.0) (41 . 1.0) (50 . 0.0) (71 . 0) (42 . 2.5) (3 . "txt") (4 . "")))"},
+    {"TheOtherTables", R"((list (names "APPID") (names "DIMSTYLE") (names "VPORT") (names "VIEW") (names "UCS")))",
+     R"((("ACAD") ("Standard") ("*Active") nil nil))"},
+    {"NoBlocksButTheLayouts", R"((list (tblnext "BLOCK" T) (tblsearch "BLOCK" "*Model_Space") (tblobjname "BLOCK" "*Paper_Space")))",
+     "(nil nil nil)"},
+    {"TblnextGoesOnFromTheLast", R"((list (tblnext "LTYPE" T) (cdr (assoc 2 (tblnext "LTYPE"))) (tblnext "LTYPE") (tblnext "LTYPE")))",
+     R"((((0 . "LTYPE") (2 . "ByBlock") (70 . 0) (3 . "") (72 . 65) (73 . 0) (40 . 0.0)) "ByLayer" ((0 . "LTYPE") (2 . "Continuous") (70 . 0) (3 . "Solid line") (72 . 65) (73 . 0) (40 . 0.0)) nil))"},
+    {"TblsearchSetsWhereTblnextGoesOn",
+     R"((progn (tblnext "LTYPE" T) (tblsearch "LTYPE" "ByLayer" T) (cdr (assoc 2 (tblnext "LTYPE")))))", R"("Continuous")"},
+    {"TblsearchWithoutSetnextLeavesIt", R"((progn (tblnext "LTYPE" T) (tblsearch "LTYPE" "Continuous") (cdr (assoc 2 (tblnext "LTYPE")))))",
+     R"("ByLayer")"},
+    {"ARecordTheTableLacks", R"((list (tblsearch "LAYER" "NOPE") (tblobjname "LAYER" "NOPE")))", "(nil nil)"},
+    {"TblobjnameNamesTheRecord", R"((data (tblobjname "LAYER" "0")))",
+     R"(((0 . "LAYER") (100 . "AcDbSymbolTableRecord") (100 . "AcDbLayerTableRecord") (2 . "0") (70 . 0) (62 . 7) (6 . "Continuous") (370 . -3)))"},
+    {"AnUnknownTable", R"((tblnext "LAYERS"))", R"(; error: bad argument value: no symbol table "LAYERS")"},
+    {"TheBlockRecordTableByItsOwnName", R"((tblsearch "BLOCK_RECORD" "*Model_Space"))",
+     R"(; error: bad argument value: no symbol table "BLOCK_RECORD")"},
+};
+
+class ConsoleEntities : public ::testing::TestWithParam<EntityCase> {
+ protected:
+  static void SetUpTestSuite() {
+    static const bool registered = [] {
+      lisp::registerCoreBuiltins();
+      lisp::registerEntityBuiltins();
+      lisp::registerDrawingBuiltins();
+      lisp::evalText(kHelpers);
+      return true;
+    }();
+    (void)registered;
+  }
+  void SetUp() override { zqsim::reset(); }
+  static std::string run(const std::string& text) {
+    try {
+      return lisp::printed(lisp::evalText(text));
+    } catch (const lisp::LispError& error) {
+      return std::string("; error: ") + error.what();
+    }
+  }
+};
+
+TEST_P(ConsoleEntities, AnswerAsTheTableSays) { EXPECT_EQ(run(GetParam().expression), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(Table, ConsoleEntities, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<EntityCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

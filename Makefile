@@ -61,7 +61,8 @@ test: test-deps build win sanitized
 # Each fuzzer for FUZZ_SECONDS, its corpus kept in $(SANITIZED)/fuzz.
 FUZZ_SECONDS ?= 180
 fuzz: sanitized
-	@FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(SANITIZED) -R '^fuzz\.' --output-on-failure -j $(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(SANITIZED) -R '^fuzz\.' --output-on-failure -j $(JOBS) \
+		--timeout $$(($(FUZZ_SECONDS) * 2 + 300))
 	@grep -h "^fuzz " $(SANITIZED)/Testing/Temporary/LastTest.log
 
 bench: build

@@ -173,7 +173,8 @@ void Loader::closeRun(std::size_t end) {
   m_inRun = false;
   std::size_t index = m_file.runs.size();
   m_file.runs.push_back(Run{m_runBegin, end, m_runHandle});
-  bool entity = m_section == "ENTITIES" && m_runType != "SECTION" && m_runType != "ENDSEC";
+  // GROUP names no entity: a group even where a file's sections go wrong.
+  bool entity = m_section == "ENTITIES" && m_runType != "SECTION" && m_runType != "ENDSEC" && m_runType != "GROUP";
   if (m_section == "TABLES") noteTableRun(index);
   if (m_section == "BLOCKS" && m_runType == "BLOCK" && m_runHandle != 0) m_blockRuns.push_back(index);
   if (m_runHandle == 0) {

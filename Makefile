@@ -2,20 +2,23 @@
 # changes them with the module and saves a copy; `make test` builds
 # everything and runs every test.
 BUILD := build
+SANITIZED := $(BUILD)/asan
 JOBS ?= $(shell nproc)
 NATIVE_PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine64 wine
+# clang with its sanitizers and libFuzzer; llvm for readable reports.
+SANITIZER_PACKAGES := clang libclang-rt-14-dev llvm
 # An independent reader of drawing files, for the tests (/usr/bin/python3).
 ORACLE_PACKAGES := python3-ezdxf
 
-.PHONY: build win clang demo test bench clean deps test-deps
+.PHONY: build win clang sanitized demo test fuzz bench clean deps test-deps
 
 deps:
 	@tools/deps.sh $(NATIVE_PACKAGES)
 
 # Everything the tests need, checked at once: one install line for all of it.
 test-deps:
-	@tools/deps.sh $(NATIVE_PACKAGES) $(WINDOWS_PACKAGES) $(ORACLE_PACKAGES)
+	@tools/deps.sh $(NATIVE_PACKAGES) $(WINDOWS_PACKAGES) $(SANITIZER_PACKAGES) $(ORACLE_PACKAGES)
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -36,15 +39,31 @@ clang: deps
 	@cmake --build $(BUILD)/clang -j $(JOBS)
 	@ctest --test-dir $(BUILD)/clang --output-on-failure -j $(JOBS)
 
+# The native tree once more, built with clang under AddressSanitizer (its
+# leak check on) and UndefinedBehaviorSanitizer, and the fuzzers with it.
+sanitized: deps
+	@tools/deps.sh $(SANITIZER_PACKAGES)
+	@cmake -S . -B $(SANITIZED) -DCMAKE_CXX_COMPILER=clang++ -DZQ_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZED) -j $(JOBS)
+
 demo: build
 	@$(BUILD)/bin/zqhost --open examples/groups.dxf --save $(BUILD)/groups-regrouped.dxf \
 		examples/demo.lsp < examples/demo.in
 	@echo "saved $(BUILD)/groups-regrouped.dxf"
 
-test: test-deps build win
+test: test-deps build win sanitized
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 	@ctest --test-dir $(BUILD)/win --output-on-failure -j $(JOBS)
-	@grep -h "^fault sweep:" $(BUILD)/Testing/Temporary/LastTest.log
+	@grep -h "^fault sweep:\|^soak:" $(BUILD)/Testing/Temporary/LastTest.log
+	@grep -h "^fuzz " $(SANITIZED)/Testing/Temporary/LastTest.log
+
+# Each fuzzer for FUZZ_SECONDS, its corpus kept in $(SANITIZED)/fuzz.
+FUZZ_SECONDS ?= 180
+fuzz: sanitized
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(SANITIZED) -R '^fuzz\.' --output-on-failure -j $(JOBS) \
+		--timeout $$(($(FUZZ_SECONDS) * 2 + 300))
+	@grep -h "^fuzz " $(SANITIZED)/Testing/Temporary/LastTest.log
 
 bench: build
 	@$(BUILD)/bin/group_bench

@@ -102,47 +102,58 @@ class Matcher {
     return found != negated;
   }
 
-  // Whether the text matches the alternative [p, stop) from its start to its end.
+  // Whether the one-character token at `p` (anything but '*') matches `c`;
+  // `last` is set to the token's last character.
+  bool tokenMatches(const Char* p, const Char* stop, Char c, const Char*& last) const {
+    last = p;
+    switch (*p) {
+      case '?': return true;
+      case '#': return isDigit(c);
+      case '@': return isLetter(c);
+      case '.': return !isDigit(c) && !isLetter(c);
+      case '`':
+        if (p + 1 != stop) last = ++p;
+        return same(*p, c);
+      case '[':
+        if (const Char* close = bracketEnd(p)) {
+          if (close < stop) {
+            last = close;
+            return inSet(p, close, c);
+          }
+        }
+        return same(*p, c);
+      default: return same(*p, c);
+    }
+  }
+
+  // Whether the text matches the alternative [p, stop) from its start to its
+  // end. Every token but '*' takes one character, so on a mismatch only the
+  // last '*' needs to take one more: time at most the product of the two
+  // lengths, whatever the stars, and no recursion.
   bool matchHere(const Char* p, const Char* stop, const Char* text, const Char* textEnd) const {
-    for (; p != stop; ++p) {
-      if (*p == '*') {
-        while (p + 1 != stop && p[1] == '*') ++p;
-        for (const Char* rest = text;; ++rest) {
-          if (matchHere(p + 1, stop, rest, textEnd)) return true;
-          if (rest == textEnd) return false;
+    const Char* afterStar = nullptr;  // the pattern after the last '*' met
+    const Char* starText = nullptr;   // where the text stood after what that '*' took
+    for (;;) {
+      if (p != stop && *p == '*') {
+        while (p != stop && *p == '*') ++p;
+        afterStar = p;
+        starText = text;
+        continue;
+      }
+      if (p == stop) {
+        if (text == textEnd) return true;
+      } else if (text != textEnd) {
+        const Char* last = p;
+        if (tokenMatches(p, stop, *text, last)) {
+          p = last + 1;
+          ++text;
+          continue;
         }
       }
-      if (text == textEnd) return false;
-      const Char c = *text++;
-      switch (*p) {
-        case '?': continue;
-        case '#':
-          if (!isDigit(c)) return false;
-          continue;
-        case '@':
-          if (!isLetter(c)) return false;
-          continue;
-        case '.':
-          if (isDigit(c) || isLetter(c)) return false;
-          continue;
-        case '`':
-          if (p + 1 != stop) ++p;
-          if (!same(*p, c)) return false;
-          continue;
-        case '[':
-          if (const Char* close = bracketEnd(p)) {
-            if (close < stop) {
-              if (!inSet(p, close, c)) return false;
-              p = close;
-              continue;
-            }
-          }
-          break;
-        default: break;
-      }
-      if (!same(*p, c)) return false;
+      if (afterStar == nullptr || starText == textEnd) return false;
+      p = afterStar;
+      text = ++starText;
     }
-    return text == textEnd;
   }
 
   const Char* m_end;

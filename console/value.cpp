@@ -100,17 +100,39 @@ Value makeHostName(Type type, const std::int64_t words[2]) {
   return std::make_shared<HostName>(type, words[0], words[1]);
 }
 
+namespace {
+
 // The table owns the symbols; a Value of a symbol shares no ownership
 // (an empty owner with the symbol's address).
-Value intern(const std::string& name) {
+std::unordered_map<std::string, std::unique_ptr<Symbol>>& symbolTable() {
   static std::unordered_map<std::string, std::unique_ptr<Symbol>> symbols;
+  return symbols;
+}
+
+Value valueOf(Symbol& symbol) { return Value(std::shared_ptr<Object>(), &symbol); }
+
+}  // namespace
+
+Value intern(const std::string& name) {
   std::string key = upperAscii(name);
-  std::unique_ptr<Symbol>& slot = symbols[key];
+  std::unique_ptr<Symbol>& slot = symbolTable()[key];
   bool made = !slot;
   if (made) slot = std::make_unique<Symbol>(key);
-  Value symbol(std::shared_ptr<Object>(), slot.get());
+  Value symbol = valueOf(*slot);
   if (made && key == "T") slot->value = symbol;  // T evaluates to itself
   return symbol;
+}
+
+Bindings currentBindings() {
+  Bindings bound;
+  for (auto& [name, symbol] : symbolTable())
+    if (symbol->value) bound.emplace_back(valueOf(*symbol), symbol->value);
+  return bound;
+}
+
+void restoreBindings(const Bindings& saved) {
+  for (auto& [name, symbol] : symbolTable()) symbol->value = nullptr;
+  for (const auto& [symbol, value] : saved) as<Symbol>(symbol).value = value;
 }
 
 Value t() {

@@ -147,6 +147,12 @@ Value cons(Value car, Value cdr);
 Value makeList(const std::vector<Value>& items);
 Value makeHostName(Type type, const std::int64_t words[2]);
 Value intern(const std::string& name);  // name in any case
+// The value of every bound symbol, and their return: every other symbol
+// is nil again, as in an interpreter that had made only those, and what
+// the values since held is freed.
+using Bindings = std::vector<std::pair<Value, Value>>;
+Bindings currentBindings();
+void restoreBindings(const Bindings& saved);
 Value t();
 Value boolean(bool truth);
 

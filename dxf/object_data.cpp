@@ -1,5 +1,6 @@
 #include "object_data.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "../sim/entity_types.h"
@@ -38,13 +39,16 @@ bool number(std::string_view text, double& value) {
   return !copy.empty() && *stop == '\0';
 }
 
+// A value beyond what an integer holds is no integer: its text is kept.
 bool integer(std::string_view text, long long& value) {
   std::string copy(trimmed(text));
   char* stop = nullptr;
+  errno = 0;
   value = std::strtoll(copy.c_str(), &stop, 10);
-  if (!copy.empty() && *stop == '\0') return true;
+  if (!copy.empty() && *stop == '\0' && errno != ERANGE) return true;
   double real;  // some writers put integers as reals
-  if (!number(text, real)) return false;
+  const double kBeyond = 9223372036854775808.0;  // 2^63
+  if (!number(text, real) || !(real > -kBeyond && real < kBeyond)) return false;
   value = static_cast<long long>(real);
   return true;
 }

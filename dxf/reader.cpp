@@ -126,6 +126,12 @@ bool Loader::scan(std::string& error) {
       }
       continue;
     }
+    // A handle the file refers to is taken, whether an object has it or
+    // not: a new object given it would be mistaken for the one meant.
+    if (valueTypeOf(tag.code) == ValueType::Handle) {
+      Adesk::IntDbId referred = 0;
+      if (parseHandle(tag.value, referred) && referred > m_highest) m_highest = referred;
+    }
     if ((tag.code == 5 || tag.code == 105) && m_runHandle == 0 && m_runType != "SECTION") {
       if (!parseHandle(tag.value, m_runHandle) || m_runHandle == 0) {
         error = "line " + std::to_string(tag.line) + ": not a handle: \"" + std::string(tag.value) + "\"";
@@ -167,7 +173,8 @@ void Loader::closeRun(std::size_t end) {
   m_inRun = false;
   std::size_t index = m_file.runs.size();
   m_file.runs.push_back(Run{m_runBegin, end, m_runHandle});
-  bool entity = m_section == "ENTITIES" && m_runType != "SECTION" && m_runType != "ENDSEC";
+  // GROUP names no entity: a group even where a file's sections go wrong.
+  bool entity = m_section == "ENTITIES" && m_runType != "SECTION" && m_runType != "ENDSEC" && m_runType != "GROUP";
   if (m_section == "TABLES") noteTableRun(index);
   if (m_section == "BLOCKS" && m_runType == "BLOCK" && m_runHandle != 0) m_blockRuns.push_back(index);
   if (m_runHandle == 0) {
@@ -185,7 +192,7 @@ void Loader::closeRun(std::size_t end) {
     imp->subentity = m_runType == "VERTEX" || m_runType == "SEQEND" || m_runType == "ATTRIB";
     imp->position = m_db.entityOrder.size();
     m_db.entityOrder.push_back(m_runHandle);
-  } else if (m_runType == "GROUP" && m_section == "OBJECTS") {
+  } else if (m_runType == "GROUP") {  // in whatever section the file has it: new groups are saved beside it
     imp->kind = ObjectKind::Group;
     m_groups.push_back(imp);
   } else {

@@ -60,6 +60,13 @@ std::vector<Adesk::IntDbId> fileMembers(const Saving& saving, const DrawingFile&
   return members;
 }
 
+// The place of a run's handle among its tags, kNone for a run without one.
+std::size_t handleTag(const std::vector<Tag>& tags) {
+  for (std::size_t i = 0; i < tags.size(); ++i)
+    if (tags[i].code == 5) return i;
+  return kNone;
+}
+
 void OpenedDrawingWriter::planGroups() {
   for (const auto& [handle, object] : m_saving.db.objects) {
     if (object->kind != ObjectKind::Group) continue;
@@ -122,6 +129,11 @@ bool OpenedDrawingWriter::plan(std::string& error) {
   }
   planGroups();
   planNewGroups();
+  // An entity the file gave no handle is written with the one it was given
+  // when its groups change, so that they still name it.
+  for (Adesk::IntDbId touched : m_touched)
+    if (const AcDbImpObject* entity = m_saving.find(touched))
+      if (entity->run != kNone && handleTag(tagsOf(m_file, entity->run)) == kNone) m_newHandles = true;
   for (Adesk::IntDbId raw : m_saving.db.entityOrder) {
     AcDbImpObject* entity = m_saving.find(raw);
     if (entity->run == kNone && !entity->erased) m_madeEntities.push_back(entity);
@@ -148,12 +160,13 @@ bool OpenedDrawingWriter::plan(std::string& error) {
 
 // A changed reactor block names exactly the groups that hold the entity:
 // the entity's other reactors stay, groups that let it go leave, new
-// holders follow; an emptied block goes, a new one follows the handle.
+// holders follow; an emptied block goes, a new one follows the handle,
+// which an entity the file gave none is written with.
 void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
   std::vector<Tag> tags = tagsOf(m_file, entity.run);
-  std::size_t open = kNone, close = kNone, handle = kNone;
+  const std::size_t handle = handleTag(tags);
+  std::size_t open = kNone, close = kNone;
   for (std::size_t i = 0; i < tags.size(); ++i) {
-    if (tags[i].code == 5 && handle == kNone) handle = i;
     if (tags[i].code == 102 && open == kNone && trimmed(tags[i].value) == "{ACAD_REACTORS") open = i;
     else if (tags[i].code == 102 && open != kNone && close == kNone && trimmed(tags[i].value) == "}") close = i;
   }
@@ -187,6 +200,7 @@ void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
       continue;
     }
     m_saving.out.bytes(bytesOf(entity.run, tags[i]));
+    if (i == 0 && handle == kNone) m_saving.out.handle(5, entity.id.asOldId());
     if (open == kNone && i == insertAfter) writeReactors(m_saving, added);
   }
 }

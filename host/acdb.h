@@ -10,7 +10,9 @@
 #include "rxobject.h"
 
 namespace Acad {
-enum ErrorStatus {
+// Of type int, so that a status this module does not know (a later host's,
+// or one a fault was told to answer) is still a value of the type.
+enum ErrorStatus : int {
   eOk = 0,
   eInvalidInput = 3,
   eOutOfMemory = 5,

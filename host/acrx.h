@@ -8,7 +8,9 @@
 #include "rxobject.h"
 
 namespace AcRx {
-enum AppMsgCode {
+// Of type int, so that a message a later host sends, unknown here, is still
+// a value of the type, for the module to pass over.
+enum AppMsgCode : int {
   kNullMsg = 0,
   kInitAppMsg = 1,
   kUnloadAppMsg = 2,

@@ -1,22 +1,24 @@
-// C++ allocations of a module as failure points: the host replaces the
-// global operator new, and while allocations are watched, each one that a
-// module's code asks for during a LISP call is counted as the operation
-// "allocation" and may be made to fail (std::bad_alloc, or null for the
-// nothrow forms). Watching is off until a test or script asks for it, and
-// then costs nothing outside LISP calls.
+// C++ allocations of a module as failure points: while allocations are
+// watched, each one that a module's code asks for during a LISP call is
+// counted as the operation "allocation" and may be made to fail
+// (std::bad_alloc, or null for the nothrow forms). Watching is off until a
+// test or script asks for it, and then costs nothing outside LISP calls.
 //
 // The host's own allocations never fail: an allocation is the module's when
 // the first frame on the stack that is not the C++ runtime's lies in a
 // module's code. So a string the module copies through the runtime's code
 // counts, and a node the host builds for the module does not.
 //
-// Only where one operator new serves the whole process: on Linux. A Windows
-// DLL binds its allocations to its own runtime, not to another DLL's
-// replacement, so there the module's allocations never reach this one and
-// the watch finds none.
+// The global operator new that asks here is the program's own
+// (program_new.cpp): only a program's definition takes precedence over
+// every library's, a sanitizer's included. Only where one operator new
+// serves the whole process: on Linux. A Windows DLL binds its allocations
+// to its own runtime, so there the module's allocations never reach the
+// program's and the watch finds none.
 #include <cstdlib>
 #include <new>
 
+#include "allocation_hook.h"
 #include "state.h"
 
 namespace {
@@ -142,16 +144,6 @@ bool failHere(void* caller) {
   return fail;
 }
 
-void* allocate(std::size_t size, void* caller) {
-  if (failHere(caller)) throw std::bad_alloc();
-  for (;;) {
-    if (void* memory = std::malloc(size != 0 ? size : 1)) return memory;
-    const std::new_handler handler = std::get_new_handler();
-    if (handler == nullptr) throw std::bad_alloc();
-    handler();
-  }
-}
-
 }  // namespace
 
 namespace zqsim {
@@ -163,34 +155,16 @@ ZQ_HOST_API void watchAllocations(bool on) {
 
 void moduleCodeChanged() { rangesKnown = false; }
 
-}  // namespace zqsim
+ZQ_HOST_API void* allocate(std::size_t size, void* caller) {
+  if (failHere(caller)) throw std::bad_alloc();
+  for (;;) {
+    if (void* memory = std::malloc(size != 0 ? size : 1)) return memory;
+    const std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) throw std::bad_alloc();
+    handler();
+  }
+}
 
-// The replacements. noinline keeps each one's return address its caller's.
-ZQ_HOST_API __attribute__((noinline)) void* operator new(std::size_t size) {
-  return allocate(size, __builtin_return_address(0));
-}
-ZQ_HOST_API __attribute__((noinline)) void* operator new[](std::size_t size) {
-  return allocate(size, __builtin_return_address(0));
-}
-ZQ_HOST_API __attribute__((noinline)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(size, __builtin_return_address(0));
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-ZQ_HOST_API __attribute__((noinline)) void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(size, __builtin_return_address(0));
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-ZQ_HOST_API void operator delete(void* memory) noexcept { std::free(memory); }
-ZQ_HOST_API void operator delete[](void* memory) noexcept { std::free(memory); }
-ZQ_HOST_API void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-ZQ_HOST_API void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-ZQ_HOST_API void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-ZQ_HOST_API void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+}  // namespace zqsim
 
 #endif

@@ -3,6 +3,8 @@
 // by their state now, so that a module's changes show at once.
 #include "database.h"
 
+#include <set>
+
 #include "../dxf/object_data.h"
 #include "symbol_tables.h"
 
@@ -41,17 +43,20 @@ std::vector<DataGroup> groupDictionaryData() {
   return data;
 }
 
-// A file dictionary's entries; the root's "ACAD_GROUP" is the group
-// dictionary the drawing uses, however often the file lists it.
+// A file dictionary's entries, one for each key: a key the file lists
+// again (as keys compare, ignoring case) is passed over, as a look-up finds
+// the first, so that a walk from key to key ends. The root's "ACAD_GROUP"
+// is the group dictionary the drawing uses.
 std::vector<DictionaryEntry> fileEntries(const AcDbImpObject* dictionary) {
   const dxf::DrawingFile& file = *db().file;
   bool root = dictionary->run == file.rootDictionary;
   std::vector<DictionaryEntry> entries;
+  std::set<std::wstring, KeyLess> listed;
   bool groupsListed = false;
   for (const dxf::DictionaryEntry& entry : dxf::dictionaryEntries(file, dictionary->run)) {
+    if (!listed.insert(entry.key).second) continue;
     AcDbObjectId id = AcDbObjectId().setFromOldId(entry.handle);
     if (root && entry.key == L"ACAD_GROUP") {
-      if (groupsListed) continue;
       groupsListed = true;
       id = db().groupDictionary->id;
     }

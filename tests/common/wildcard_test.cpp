@@ -24,4 +24,16 @@ TEST(Wildcard, IgnoringCaseFoldsLetters) {
   EXPECT_FALSE(wildcard::matches(std::wstring(L"walls"), std::wstring(L"WALL?")));
 }
 
+// Stars are matched without backtracking into every earlier one: a pattern
+// of many stars against a long text ends at once (it used to take time
+// exponential in the stars, and a frame of stack for each).
+TEST(Wildcard, ManyStarsOnALongTextEndAtOnce) {
+  const std::wstring text(20000, L'a');
+  std::wstring stars;
+  for (int i = 0; i < 500; ++i) stars += L"*a";
+  EXPECT_FALSE(wildcard::matches(text, stars + L"*b"));
+  EXPECT_TRUE(wildcard::matches(text, stars + L"*"));
+  EXPECT_TRUE(wildcard::matches(text + L"b", std::wstring(L"*a*a*a*a*a*a*a*a*a*a*a*a*b")));
+}
+
 }  // namespace

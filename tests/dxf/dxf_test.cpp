@@ -165,6 +165,48 @@ TEST(DrawingFiles, ADirectoryOrAMissingFileIsNoDrawing) {
   EXPECT_THAT(error, HasSubstr("cannot be read"));
 }
 
+// A dictionary that lists a key twice is walked to its end, each key once,
+// the first entry answering as a look-up finds it.
+TEST(DrawingFiles, AKeyListedTwiceIsWalkedOnce) {
+  reset();
+  fs::path path = writeBytes(
+      "twice.dxf", drawing({{0, "SECTION"}, {2, "OBJECTS"}, {0, "DICTIONARY"}, {5, "A"}, {3, "LAYOUTS"}, {350, "B"},
+                            {0, "DICTIONARY"}, {5, "B"}, {3, "S"}, {350, "C"}, {3, "T"}, {350, "D"}, {3, "s"},
+                            {350, "D"}, {3, "T"}, {350, "C"}, {0, "XRECORD"}, {5, "C"}, {0, "XRECORD"}, {5, "D"},
+                            {0, "ENDSEC"}, {0, "EOF"}}));
+  std::string error;
+  ASSERT_TRUE(openDrawing(path.string(), error)) << error;
+  DictionaryEntry entry;
+  ASSERT_TRUE(dictionaryEntry(namedObjectsId(), L"LAYOUTS", entry));
+  const AcDbObjectId layouts = entry.id;
+  std::vector<std::wstring> walked;
+  for (std::wstring after; walked.size() < 10 && nextDictionaryEntry(layouts, after, entry); after = entry.key)
+    walked.push_back(entry.key);
+  EXPECT_THAT(walked, ::testing::ElementsAre(L"S", L"T"));
+  ASSERT_TRUE(dictionaryEntry(layouts, L"s", entry));
+  EXPECT_EQ(entry.id, handle(L"C"));
+}
+
+// An entity the file gives no handle is given one when it loads; grouped
+// and saved, it is written with that handle, which the group names.
+TEST(Saving, AnEntityWithoutAHandleStaysInItsGroup) {
+  reset();
+  fs::path path = writeBytes(
+      "unhandled.dxf", drawing({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {5, "20"}, {8, "0"}, {0, "CIRCLE"},
+                                {8, "0"}, {40, "1.0"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "OBJECTS"},
+                                {0, "DICTIONARY"}, {5, "C"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  std::string error;
+  ASSERT_TRUE(openDrawing(path.string(), error)) << error;
+  addGroup(L"BOTH", entityIds());
+  fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "unhandled-saved.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  ASSERT_TRUE(openDrawing(saved.string(), error)) << error;
+  GroupInfo both;
+  ASSERT_TRUE(groupInfo(L"BOTH", both));
+  EXPECT_EQ(both.members, entityIds());
+  EXPECT_EQ(both.members.size(), 2u);
+}
+
 // ---- A drawing with what real drawings hold ----
 
 // CR-LF, codes with leading blanks, a value with trailing blanks, a \U+

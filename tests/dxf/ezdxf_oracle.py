@@ -237,7 +237,9 @@ def made_drawings():
     yield "cp932", cp932
 
 
-for name in sorted(os.listdir(SHARED)):
+# The drawings beside the project are checked where they are; a checkout
+# without them still checks the drawings made here.
+for name in sorted(os.listdir(SHARED)) if os.path.isdir(SHARED) else []:
     if name.endswith(".dxf"):
         check_drawing(name, os.path.join(SHARED, name))
 

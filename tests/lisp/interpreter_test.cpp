@@ -1,10 +1,7 @@
 // The interpreter core without the host: reading, printing and evaluating.
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "builtins.h"
 #include "eval.h"
@@ -13,29 +10,7 @@
 #include "text.h"
 #include "value.h"
 #include "interpreter.h"
-
-// Memory that runs out on demand: allocations fail while they would take
-// the bytes in use past the limit; freed blocks give their bytes back.
-const std::size_t kNoLimit = static_cast<std::size_t>(-1);
-std::size_t g_bytesInUse = 0;
-std::size_t g_byteLimit = kNoLimit;
-const std::size_t kHeader = alignof(std::max_align_t);
-
-void* operator new(std::size_t size) {
-  if (g_byteLimit != kNoLimit && g_bytesInUse + size > g_byteLimit) throw std::bad_alloc();
-  char* block = static_cast<char*>(std::malloc(size + kHeader));
-  if (block == nullptr) throw std::bad_alloc();
-  *reinterpret_cast<std::size_t*>(block) = size;
-  g_bytesInUse += size;
-  return block + kHeader;
-}
-void operator delete(void* memory) noexcept {
-  if (memory == nullptr) return;
-  char* block = static_cast<char*>(memory) - kHeader;
-  g_bytesInUse -= *reinterpret_cast<std::size_t*>(block);
-  std::free(block);
-}
-void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
+#include "tests/common/limited_heap.h"
 
 namespace {
 
@@ -145,9 +120,9 @@ TEST_F(Interpreter, RedefiningAFunctionFreesItsOldBody) {
 TEST_F(Interpreter, RunningOutOfMemoryIsAnErrorAndTheSessionGoesOn) {
   run("(setq l nil)");
   ::testing::internal::CaptureStdout();
-  g_byteLimit = g_bytesInUse + (64 << 20);
+  limited_heap::byteLimit = limited_heap::bytesInUse + (64 << 20);
   bool finished = lisp::runScript("(princ \"before\") (while t (setq l (cons 1 l)))");
-  g_byteLimit = kNoLimit;
+  limited_heap::byteLimit = limited_heap::kNoLimit;
   std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_FALSE(finished);
   EXPECT_EQ(printed, "before\n; error: insufficient memory\n");

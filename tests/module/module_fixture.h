@@ -13,19 +13,7 @@
 #include <vector>
 
 #include "sim/sim.h"
-
-// Function codes of the module's LISP functions.
-enum FunctionCode {
-  kPssget = 0,
-  kSsfree = 1,
-  kGrpenamlistfrom = 2,
-  kMakeunnamedgrp = 3,
-  kRegentitytogrp = 4,
-  kExplodegroupall = 5,
-  kPssgetf = 6,
-  kGetGroupEnts = 7,
-  kUnRegEntityFromGrp = 8,
-};
+#include "tests/common/function_codes.h"
 
 namespace zqsim {
 // Failure output shows LISP values as a script would print them.

@@ -6,9 +6,13 @@
 
 #include "sim/sim.h"
 
+// The module is held to the end but never unloaded: a plain pointer,
+// which no destructor ends, keeps it reachable (held, not leaked).
+zqsim::Module* module = nullptr;
+
 int main() {
   std::string error;
-  zqsim::Module* module = zqsim::Module::load(ZQ_MODULE_PATH, error).release();  // never unloaded
+  module = zqsim::Module::load(ZQ_MODULE_PATH, error).release();
   if (module == nullptr) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;

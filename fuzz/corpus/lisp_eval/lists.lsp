@@ -1,0 +1,7 @@
+(setq l '(3 1 (2 . 4) "x" nil t 2.5) p '(1 . 2))
+(list (length l) (reverse l) (last l) (nth 2 l) (nth 99 l) (member "x" l) (assoc 2 (list p '(2 . 3))) (subst 9 1 l)
+      (append l '(end)) (cons 0 p) (car p) (cdr p) (cadr l) (cddddr l) (vl-list-length p) (vl-list* 1 2 '(3))
+      (vl-position t l) (vl-remove nil l) (vl-remove-if 'numberp l) (vl-member-if 'listp l) (vl-some 'stringp l)
+      (vl-every 'atom l) (mapcar '+ '(1 2 3) '(10 20)) (apply 'max '(4 9 2)) (vl-sort '(3 1 2) '<) (vl-sort-i '(3 1 2) '>)
+      (equal l l) (equal 1.0 1.05 0.1) (eq p p) (listp p) (vl-consp nil))
+(foreach x l (princ x))

@@ -1,0 +1,5 @@
+(setq a 2147483647 b -2147483648)
+(list (+ a 1) (- b 1) (* a 2) (/ b -1) (rem b -1) (abs b) (1+ a) (1- b) (- b) (gcd b 0) (~ b))
+(list (lsh 1 31) (lsh 1 40) (lsh -1 -33) (logand b -1) (logior 5 3) (boole 6 a b) (expt 2 31) (expt 2.0 0.5))
+(list (fix 1e30) (fix -2147483648.5) (float a) (sqrt 2) (exp 700) (log 10) (atan 1 0) (sin 1e308) (max 1 2.5) (min))
+(list (atoi "99999999999") (atof "1e400") (itoa b) (distof "1'-6\"" 3) (distof "1e999") (read "-2147483649"))

@@ -1,0 +1,8 @@
+(setq s "Wände %s%d \\n\t\"q\" \377\376 日本")
+(list (strlen s) (substr s 3 4) (substr s 100) (substr s 0) (strcase s) (strcase s t) (strcat s s "")
+      (ascii s) (chr 955) (chr 0) (vl-string->list "ab") (vl-list->string '(97 256 -1))
+      (vl-string-elt s 2) (vl-string-position 97 s nil t) (vl-string-search "%" s 3) (vl-string-subst "x" "%s" s)
+      (vl-string-translate "abc" "xyz" "aabbcc") (vl-string-trim " \t" "  pad  ") (vl-string-left-trim "W" s)
+      (vl-prin1-to-string s) (vl-princ-to-string '(1 "a" b)))
+(wcmatch "WALL-12" "WALL-##,~*X*,[A-C]@*,`*,*.*")
+(wcmatch "abc" "[~a-")

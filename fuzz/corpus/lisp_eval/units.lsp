@@ -1,0 +1,5 @@
+(setvar "LUNITS" 4) (setvar "LUPREC" 8) (setvar "DIMZIN" 15) (setvar "AUNITS" 4) (setvar "AUPREC" 6)
+(list (rtos 12.5) (rtos 1e308 1 16) (rtos -0.0001 2 2) (rtos 17.5 3 4) (rtos 17.5 5 8) (rtos (atof "nan") 2 2)
+      (angtos 1.0) (angtos -1e300 0 8) (angtos 3.14159 1 4) (angtos 7 2 2) (angtos 0.5 3 3)
+      (distance '(0 0) '(3 4)) (angle '(0 0) '(1 1)) (polar '(1 1 1) 1.5 2) (inters '(0 0) '(2 2) '(0 2) '(2 0))
+      (getvar "LUNITS") (getvar "NOSUCH") (setvar "NOSUCH" 1))

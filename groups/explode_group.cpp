@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../frame/handler.h"
+#include "../answer/answer.h"
 #include "group_dictionary.h"
 
 namespace {
@@ -113,7 +113,7 @@ int zq_explodegroupall() {
   });
   if (end != WalkEnd::Completed) {
     acedSSFree(set);  // callers rely on the set being gone when the walk could not start
-    return RSRSLT;    // no result: LISP receives nil
+    return answerNoResult();
   }
   // Three full passes, as callers have always had them.
   purgeEmptyGroups();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../frame/handler.h"
+#include "../answer/answer.h"
 #include "group_dictionary.h"
 #include "result_chain.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "../frame/handler.h"
+#include "../answer/answer.h"
 #include "group_dictionary.h"
 
 GroupEntsRecordList::~GroupEntsRecordList() {

@@ -1,6 +1,6 @@
 #include "selection.h"
 
-#include "../frame/handler.h"
+#include "../answer/answer.h"
 
 namespace {
 
@@ -110,9 +110,7 @@ int zq_ssfree() {
   if (args == nullptr || args->restype != RTPICKS) return answerNil();
   ads_name set;
   ads_name_set(args->resval.rlname, set);
-  if (acedSSFree(set) == RTNORM)
-    acedRetT();
-  else
-    acedRetNil();
+  if (acedSSFree(set) != RTNORM) return answerNil();
+  acedRetT();
   return RSRSLT;
 }

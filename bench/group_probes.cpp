@@ -1,16 +1,10 @@
 #include "group_probes.h"
 
+#include "frame/function_codes.h"
+
 namespace {
 
 using Args = std::vector<zqsim::Value>;
-
-// Function codes: the rows of the module's function table.
-const int kGrpenamlistfrom = 2;
-const int kMakeunnamedgrp = 3;
-const int kRegentitytogrp = 4;
-const int kExplodegroupall = 5;
-const int kGetGroupEnts = 7;
-const int kUnRegEntityFromGrp = 8;
 
 // Calls that touch one group go round the groups in a scattered order.
 long groupOf(const GroupDrawing& drawing, long call) { return call * 7919 % drawing.size.groups; }

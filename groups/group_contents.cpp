@@ -3,17 +3,11 @@
 #include <string>
 
 #include "../answer/answer.h"
+#include "group_contents_messages.h"
 #include "group_dictionary.h"
 #include "result_chain.h"
 
 namespace {
-
-// The name is always an argument, never part of the format: a group name
-// may hold a percent sign.
-const ACHAR kFunctionTag[] = L"(zq_getGroupEnts)";
-const ACHAR kArgumentMessage[] = L"\n%s:  引き数が間違っています.";
-const ACHAR kNotFoundMessage[] = L"\n%s:  指定されたグループ名[%s]は、存在していません.";
-const ACHAR kNoInformationMessage[] = L"\n%s:  指定されたグループ名[%s]の情報を、取得できません.";
 
 // Reads the members of the group under `name` into `ids`, `count` of them
 // to be named; false, with the message printed, when the group cannot be
@@ -25,7 +19,7 @@ bool readGroupMembers(const ACHAR* name, AcDbObjectIdArray& ids, int& count) {
   if (openGroupDictionary(dictionary, AcDb::kForRead) != Acad::eOk) return false;
   if (!dictionary->has(name)) {
     dictionary.close();
-    acutPrintf(kNotFoundMessage, kFunctionTag, name);
+    acutPrintf(kGroupEntsNotFoundMessage, kGroupEntsTag, name);
     return false;
   }
   AcDbObject* opened = nullptr;
@@ -35,7 +29,7 @@ bool readGroupMembers(const ACHAR* name, AcDbObjectIdArray& ids, int& count) {
 
   if (status != Acad::eOk || !entry || !entry->isKindOf(AcDbGroup::desc())) {
     entry.close();
-    acutPrintf(kNoInformationMessage, kFunctionTag, name);
+    acutPrintf(kGroupEntsNoInformationMessage, kGroupEntsTag, name);
     return false;
   }
   const Adesk::UInt32 delivered = static_cast<AcDbGroup*>(entry.get())->allEntityIds(ids);
@@ -49,7 +43,7 @@ bool readGroupMembers(const ACHAR* name, AcDbObjectIdArray& ids, int& count) {
 int zq_getGroupEnts() {
   const resbuf* args = acedGetArgs();
   if (args == nullptr || args->restype != RTSTR) {
-    acutPrintf(kArgumentMessage, kFunctionTag);
+    acutPrintf(kGroupEntsArgumentMessage, kGroupEntsTag);
     return answerNil();
   }
   const std::wstring name = args->resval.rstring;

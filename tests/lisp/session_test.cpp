@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/session.h"
+#include "frame/function_codes.h"
 #include "sim/module_support.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(ConsoleSession, StartsAndStopsTheModuleInTheHostsOrder) {
   std::string error;
   std::unique_ptr<lisp::HostSession> session = lisp::HostSession::start(ZQ_MODULE_PATH, error);
   ASSERT_TRUE(session) << error;
-  EXPECT_EQ(zqsim::definedFunctions().size(), 9u);
+  EXPECT_EQ(zqsim::definedFunctions().size(), static_cast<std::size_t>(kFunctionCount));
   session->stop();
   session.reset();
 

@@ -5,14 +5,10 @@ using zqsim::Value;
 
 namespace {
 
-const std::wstring kTag = L"(zq_getGroupEnts)";
-
-std::wstring argumentMessage() { return L"\n" + kTag + L":  引き数が間違っています."; }
-std::wstring notFoundMessage(const std::wstring& name) {
-  return L"\n" + kTag + L":  指定されたグループ名[" + name + L"]は、存在していません.";
-}
+std::wstring argumentMessage() { return groupEntsMessage(kGroupEntsArgumentMessage); }
+std::wstring notFoundMessage(const std::wstring& name) { return groupEntsMessage(kGroupEntsNotFoundMessage, name); }
 std::wstring noInformationMessage(const std::wstring& name) {
-  return L"\n" + kTag + L":  指定されたグループ名[" + name + L"]の情報を、取得できません.";
+  return groupEntsMessage(kGroupEntsNoInformationMessage, name);
 }
 
 // Groups "G" (e0 e1 e2), "One" (e0), "Empty" and "50%s" (e1); entries

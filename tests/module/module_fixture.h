@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "sim/sim.h"
-#include "tests/common/function_codes.h"
+#include "frame/function_codes.h"
+#include "tests/common/module_messages.h"
 
 namespace zqsim {
 // Failure output shows LISP values as a script would print them.
@@ -37,12 +38,6 @@ struct NameFromWhat {
     return name.empty() ? "row" + std::to_string(info.index) : name;
   }
 };
-
-// The four messages of the group-dictionary walk.
-const std::wstring kNoDictionaryMessage = L"\nCannot get group dictionary.";
-const std::wstring kNoIteratorMessage = L"\nCannot get group dictionary iterator.";
-const std::wstring kUnreadableEntryMessage = L"\nCannot get group from group dictionary.";
-const std::wstring kNotAGroupMessage = L"\nA none AcDbGroup object found in the group dictionary.";
 
 class ModuleTest : public ::testing::Test {
  protected:

@@ -41,7 +41,7 @@ int editMembership(MembershipEdit edit) {
   if (groupName == nullptr || groupName->restype != RTSTR) return answerNil();
 
   AcDbObjectId groupId;
-  lookupGroupId(groupName->resval.rstring, groupId);  // an absent group leaves the id null
+  lookupGroupId(groupName->resval.rstring, groupId);  // its status is not needed: an absent group leaves the id null
   AcDbObject* opened = nullptr;
   if (acdbOpenAcDbObject(opened, groupId, AcDb::kForWrite, AcDbGroup::desc(), false) != Acad::eOk)
     return answerNoResult();  // a group that cannot be opened has always set nothing

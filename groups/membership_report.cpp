@@ -78,6 +78,9 @@ Collection collectGroupsOfSelection(GroupEntsRecordList& records, const ads_name
     AcDbObjectIdArray ids;
     if (group.allEntityIds(ids) == 0 || ids.isEmpty()) return;
     if (!holdsMemberOf(ids, set)) return;
+    // Nothing in the group changes, yet a group that yields a record is
+    // opened for write, as the host has always seen it; the status is not
+    // looked at, so a refused upgrade costs no record.
     group.upgradeOpen();
     if (!records.append(entry.name(), ids)) recordFailed = true;
   });

@@ -4,6 +4,9 @@
 BUILD := build
 SANITIZED := $(BUILD)/asan
 JOBS ?= $(shell nproc)
+# Every tree built here treats a warning as an error; WERROR=OFF builds
+# with a compiler that warns where Debian's do not.
+WERROR ?= ON
 NATIVE_PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine64 wine
 # clang with its sanitizers and libFuzzer; llvm for readable reports.
@@ -21,7 +24,7 @@ test-deps:
 	@tools/deps.sh $(NATIVE_PACKAGES) $(WINDOWS_PACKAGES) $(SANITIZER_PACKAGES) $(ORACLE_PACKAGES)
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The Windows tree: ZQ_Group.brx and the simulated host as zqsim.dll,
@@ -29,13 +32,13 @@ build: deps
 win: deps
 	@tools/deps.sh $(WINDOWS_PACKAGES)
 	@cmake -S . -B $(BUILD)/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD)/win -j $(JOBS)
 
 # The native tree built with clang instead of GCC, and its tests.
 clang: deps
 	@tools/deps.sh clang
-	@cmake -S . -B $(BUILD)/clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD)/clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD)/clang -j $(JOBS)
 	@ctest --test-dir $(BUILD)/clang --output-on-failure -j $(JOBS)
 
@@ -43,7 +46,7 @@ clang: deps
 # leak check on) and UndefinedBehaviorSanitizer, and the fuzzers with it.
 sanitized: deps
 	@tools/deps.sh $(SANITIZER_PACKAGES)
-	@cmake -S . -B $(SANITIZED) -DCMAKE_CXX_COMPILER=clang++ -DZQ_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SANITIZED) -DCMAKE_CXX_COMPILER=clang++ -DZQ_SANITIZE=ON -DZQ_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(SANITIZED) -j $(JOBS)
 
 demo: build

@@ -14,7 +14,7 @@ SANITIZER_PACKAGES := clang libclang-rt-14-dev llvm
 # An independent reader of drawing files, for the tests (/usr/bin/python3).
 ORACLE_PACKAGES := python3-ezdxf
 
-.PHONY: build win clang sanitized demo test fuzz bench clean deps test-deps
+.PHONY: build win clang sanitized demo test fuzz bench format clean deps test-deps
 
 deps:
 	@tools/deps.sh $(NATIVE_PACKAGES)
@@ -75,6 +75,16 @@ bench: build
 	@$(BUILD)/bin/dxf_bench
 	@$(BUILD)/bin/entity_bench
 	@$(BUILD)/bin/zqhost_bench
+
+# The C++ sources in the style .clang-format states. Only .cpp and .h files
+# outside the build trees: never a drawing, a transcript or a corpus,
+# whose bytes the tests compare.
+FORMAT_SOURCES = $(shell find . -path ./$(BUILD) -prune -o -path ./.git -prune -o -path ./fuzz/corpus -prune \
+	-o -type f \( -name '*.cpp' -o -name '*.h' \) -print)
+
+format:
+	@tools/deps.sh clang-format
+	@clang-format -i $(FORMAT_SOURCES)
 
 clean:
 	rm -rf $(BUILD)

@@ -28,11 +28,13 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The Windows tree: ZQ_Group.brx and the simulated host as zqsim.dll,
-# cross-built with mingw-w64; its tests run under Wine.
+# cross-built with mingw-w64; its tests run under Wine. Optimised as the
+# native tree, without its debug information: DWARF, which no Windows
+# debugger reads, would add a third to the time the tree takes to build.
 win: deps
 	@tools/deps.sh $(WINDOWS_PACKAGES)
 	@cmake -S . -B $(BUILD)/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_WERROR=$(WERROR) >/dev/null
+		-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DZQ_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD)/win -j $(JOBS)
 
 # The native tree built with clang instead of GCC, and its tests.

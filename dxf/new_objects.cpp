@@ -99,11 +99,12 @@ bool inPaperSpace(const std::vector<zqsim::DataGroup>& data) {
 }  // namespace
 
 void writeOwnedObject(Saving& saving, const AcDbImpObject& object, Adesk::IntDbId owner) {
-  std::wstring type = object.data[0].value.text;
+  std::vector<zqsim::DataGroup> data = zqsim::dataOf(&object);
+  std::wstring type = data[0].value.text;
   saving.out.tag(0, saving.codec.encode(type));
   saving.out.handle(type == L"DIMSTYLE" ? 105 : 5, object.id.asOldId());
   if (saving.subclassMarkers) saving.out.handle(330, owner);
-  writeOwnData(saving, object.data);
+  writeOwnData(saving, data);
 }
 
 void writeBlockDefinition(Saving& saving, const zqsim::BlockDefinition& block) {
@@ -115,25 +116,26 @@ void writeBlockDefinition(Saving& saving, const zqsim::BlockDefinition& block) {
 
 void writeMadeEntity(Saving& saving, const AcDbImpObject& entity) {
   Output& out = saving.out;
-  std::wstring type = entity.data.empty() ? L"" : entity.data[0].value.text;
+  std::vector<zqsim::DataGroup> data = zqsim::dataOf(&entity);
+  std::wstring type = data.empty() ? L"" : data[0].value.text;
   out.tag(0, saving.codec.encode(type));
   out.handle(5, entity.id.asOldId());
   auto holders = saving.holding.find(entity.id.asOldId());
   if (holders != saving.holding.end() && saving.subclassMarkers) writeReactors(saving, holders->second);
-  Adesk::IntDbId owner = entity.owner != 0 ? entity.owner : inPaperSpace(entity.data) ? saving.paperOwner : saving.owner;
+  Adesk::IntDbId owner = entity.owner != 0 ? entity.owner : inPaperSpace(data) ? saving.paperOwner : saving.owner;
   if (saving.subclassMarkers && owner != 0) out.handle(330, owner);
-  if (hasOwnMarkers(entity.data)) {
-    writeOwnData(saving, entity.data);
+  if (hasOwnMarkers(data)) {
+    writeOwnData(saving, data);
     return;
   }
   if (saving.subclassMarkers) out.tag(100, "AcDbEntity");
-  for (const zqsim::DataGroup& group : entity.data)
+  for (const zqsim::DataGroup& group : data)
     if (zqsim::isCommonEntityCode(group.code)) writeValue(saving, type, group.code, group.value);
   const char* subclass = subclassOf(type);
   if (saving.subclassMarkers && subclass != nullptr) out.tag(100, subclass);
   bool text = type == L"TEXT" && saving.subclassMarkers;
   bool secondText = false;
-  for (const zqsim::DataGroup& group : entity.data) {
+  for (const zqsim::DataGroup& group : data) {
     if (zqsim::isCommonEntityCode(group.code) || zqsim::isStructureCode(group.code)) continue;
     if (text && !secondText && (group.code == 73 || group.code == 74)) {
       out.tag(100, "AcDbText");

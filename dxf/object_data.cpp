@@ -1,9 +1,11 @@
 #include "object_data.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 
 #include "../sim/entity_types.h"
+#include "../sim/state.h"
 #include "tags.h"
 
 namespace dxf {
@@ -21,19 +23,16 @@ bool parseHandle(std::string_view text, Adesk::IntDbId& handle) {
   return true;
 }
 
-std::vector<Tag> tagsOf(const DrawingFile& file, std::size_t run) {
-  std::vector<Tag> tags;
-  std::string_view text = file.run(run);
-  TagReader reader(text, 0, text.size());
-  Tag tag;
-  while (reader.next(tag)) tags.push_back(tag);
-  return tags;
-}
-
 namespace {
 
+// The shortest forms come first (std::from_chars, which reads exactly what
+// std::to_chars writes); whatever else strtod reads (a leading "+", hex) after.
 bool number(std::string_view text, double& value) {
-  std::string copy(trimmed(text));
+  text = trimmed(text);
+  const char* end = text.data() + text.size();
+  std::from_chars_result read = std::from_chars(text.data(), end, value);
+  if (!text.empty() && read.ptr == end && read.ec == std::errc()) return true;
+  std::string copy(text);
   char* stop = nullptr;
   value = std::strtod(copy.c_str(), &stop);
   return !copy.empty() && *stop == '\0';
@@ -41,7 +40,11 @@ bool number(std::string_view text, double& value) {
 
 // A value beyond what an integer holds is no integer: its text is kept.
 bool integer(std::string_view text, long long& value) {
-  std::string copy(trimmed(text));
+  text = trimmed(text);
+  const char* end = text.data() + text.size();
+  std::from_chars_result read = std::from_chars(text.data(), end, value);
+  if (!text.empty() && read.ptr == end && read.ec == std::errc()) return true;
+  std::string copy(text);
   char* stop = nullptr;
   errno = 0;
   value = std::strtoll(copy.c_str(), &stop, 10);
@@ -53,7 +56,7 @@ bool integer(std::string_view text, long long& value) {
   return true;
 }
 
-zqsim::Value valueOf(const DrawingFile& file, const Tag& tag) {
+zqsim::Value valueOf(const TagText& tags, const Tag& tag) {
   switch (valueTypeOf(tag.code)) {
     case ValueType::Real: {
       double real;
@@ -71,10 +74,66 @@ zqsim::Value valueOf(const DrawingFile& file, const Tag& tag) {
     }
     case ValueType::Text: break;
   }
-  return zqsim::Value::of(file.codec.decode(tag.code == 0 ? trimmed(tag.value) : tag.value));
+  return zqsim::Value::of(tags.codec.decode(tag.code == 0 ? trimmed(tag.value) : tag.value));
+}
+
+std::vector<Tag> tagsOf(const TagText& tags) {
+  std::vector<Tag> out;
+  TagReader reader(tags.text, 0, tags.text.size());
+  Tag tag;
+  while (reader.next(tag)) out.push_back(tag);
+  return out;
+}
+
+void appendTag(std::string& text, int code, std::string_view value) {
+  char buffer[16];
+  text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, code).ptr);
+  (text += '\n').append(value) += '\n';
+}
+
+template <class Number>
+void appendNumber(std::string& text, int code, Number value) {
+  char buffer[40];
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  appendTag(text, code, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
 }
 
 }  // namespace
+
+TagText runText(const DrawingFile& file, std::size_t run) { return TagText{file.run(run), file.codec, true}; }
+
+TagText madeText(std::string_view text) { return TagText{text, TextCodec::own(), false}; }
+
+// A value no group holds (nil, T, a selection set, a dotted pair) is left
+// out, as saving leaves it out.
+std::string madeTags(const std::vector<zqsim::DataGroup>& data) {
+  std::string text;
+  for (const zqsim::DataGroup& group : data) {
+    const zqsim::Value& value = group.value;
+    switch (value.kind) {
+      case zqsim::Value::Str: appendTag(text, group.code, TextCodec::own().encode(value.text)); break;
+      case zqsim::Value::Int: appendNumber(text, group.code, value.integer); break;
+      case zqsim::Value::Real: appendNumber(text, group.code, value.real); break;
+      case zqsim::Value::List:
+        for (std::size_t i = 0; i < value.items.size() && i < 3; ++i) {
+          const zqsim::Value& item = value.items[i];
+          double coordinate = item.kind == zqsim::Value::Int ? static_cast<double>(item.integer) : item.real;
+          if (item.kind == zqsim::Value::Int || item.kind == zqsim::Value::Real)
+            appendNumber(text, group.code + 10 * static_cast<int>(i), coordinate);
+        }
+        break;
+      case zqsim::Value::Ename: {
+        AcDbObjectId id = zqsim::decodeName(value.name);
+        if (!id.isNull()) appendTag(text, group.code, zqsim::toUtf8(zqsim::idText(id)));
+        break;
+      }
+      default: break;
+    }
+  }
+  return text;
+}
+
+std::vector<Tag> tagsOf(const DrawingFile& file, std::size_t run) { return tagsOf(runText(file, run)); }
 
 std::string_view runType(const DrawingFile& file, std::size_t run) {
   if (run == kNone) return {};
@@ -84,11 +143,11 @@ std::string_view runType(const DrawingFile& file, std::size_t run) {
   return reader.next(tag) && tag.code == 0 ? trimmed(tag.value) : std::string_view();
 }
 
-std::vector<SourcedGroup> sourcedData(const DrawingFile& file, std::size_t run) {
-  std::vector<Tag> tags = tagsOf(file, run);
+std::vector<SourcedGroup> sourcedData(const TagText& text) {
+  std::vector<Tag> tags = tagsOf(text);
   std::vector<SourcedGroup> data;
   data.reserve(tags.size());
-  std::wstring type = !tags.empty() && tags[0].code == 0 ? file.codec.decode(trimmed(tags[0].value)) : L"";
+  std::wstring type = !tags.empty() && tags[0].code == 0 ? text.codec.decode(trimmed(tags[0].value)) : L"";
   for (std::size_t i = 0; i < tags.size(); ++i) {
     const Tag& tag = tags[i];
     std::size_t begin = tag.begin;
@@ -104,26 +163,26 @@ std::vector<SourcedGroup> sourcedData(const DrawingFile& file, std::size_t run) 
       data.push_back(SourcedGroup{zqsim::DataGroup{tag.code, zqsim::Value::list(std::move(point))}, begin, tags[i].end});
       continue;
     }
-    zqsim::Value value = zqsim::fromFileUnits(type, tag.code, valueOf(file, tag));
+    zqsim::Value value = valueOf(text, tag);
+    if (text.fileUnits) value = zqsim::fromFileUnits(type, tag.code, value);
     data.push_back(SourcedGroup{zqsim::DataGroup{tag.code, std::move(value)}, begin, tag.end});
   }
   return data;
 }
 
-std::vector<zqsim::DataGroup> objectData(const DrawingFile& file, std::size_t run) {
-  std::vector<SourcedGroup> sourced = sourcedData(file, run);
+std::vector<zqsim::DataGroup> objectData(const TagText& tags) {
+  std::vector<SourcedGroup> sourced = sourcedData(tags);
   std::vector<zqsim::DataGroup> data;
   data.reserve(sourced.size());
   for (SourcedGroup& group : sourced) data.push_back(std::move(group.group));
   return data;
 }
 
-std::wstring objectText(const DrawingFile& file, std::size_t run, int code) {
-  std::string_view text = file.run(run);
-  TagReader reader(text, 0, text.size());
+std::wstring objectText(const TagText& tags, int code) {
+  TagReader reader(tags.text, 0, tags.text.size());
   Tag tag;
   while (reader.next(tag))
-    if (tag.code == code) return file.codec.decode(code == 0 ? trimmed(tag.value) : tag.value);
+    if (tag.code == code) return tags.codec.decode(code == 0 ? trimmed(tag.value) : tag.value);
   return L"";
 }
 

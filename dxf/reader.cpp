@@ -237,10 +237,10 @@ void Loader::indexTables() {
         m_db.objects.emplace(made->id.asOldId(), std::move(made));
       }
       t.records.push_back(m_file.runs[run].id);
-      t.byName.emplace(objectText(m_file, run, 2), m_file.runs[run].id);
+      t.byName.emplace(objectText(runText(m_file, run), 2), m_file.runs[run].id);
     }
   }
-  for (std::size_t run : m_blockRuns) m_db.blockBegins.emplace(objectText(m_file, run, 2), m_file.runs[run].id);
+  for (std::size_t run : m_blockRuns) m_db.blockBegins.emplace(objectText(runText(m_file, run), 2), m_file.runs[run].id);
 }
 
 // A dictionary's entries in the file's order: each key (3) and the handle

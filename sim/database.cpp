@@ -2,7 +2,6 @@
 // open state of every object, and the host's own API to build a drawing.
 #include "database.h"
 
-#include "../dxf/object_data.h"
 #include "symbol_tables.h"
 
 #include <algorithm>
@@ -221,12 +220,13 @@ void forceClose(AcDbImpObject* object) {
 
 // ---- The host's own API for building and reading a drawing ----
 
-std::wstring dataText(const AcDbImpObject* entity, int code) {
-  if (entity->run != dxf::kNone) return dxf::objectText(*db().file, entity->run, code);
-  for (const DataGroup& group : entity->data)
-    if (group.code == code && group.value.kind == Value::Str) return group.value.text;
-  return L"";
+dxf::TagText tagsOf(const AcDbImpObject* object) {
+  return object->run != dxf::kNone ? dxf::runText(*db().file, object->run) : dxf::madeText(object->text);
 }
+
+std::vector<DataGroup> dataOf(const AcDbImpObject* object) { return dxf::objectData(tagsOf(object)); }
+
+std::wstring dataText(const AcDbImpObject* entity, int code) { return dxf::objectText(tagsOf(entity), code); }
 
 DataGroup handlesForNames(const DataGroup& group) {
   if (group.value.kind != Value::Ename) return group;
@@ -245,12 +245,13 @@ AcDbImpObject* newEntity(const std::vector<DataGroup>& data) {
   auto type = std::find_if(data.begin(), data.end(), [](const DataGroup& g) { return g.code == 0; });
   if (type == data.end() || type->value.kind != Value::Str || type->value.text.empty()) return nullptr;
   addMissingLayer(data);
-  AcDbImpObject* entity = addObject(ObjectKind::Entity);
-  entity->data.push_back(*type);
+  std::vector<DataGroup> kept = {*type};
   bool hasLayer = std::any_of(data.begin(), data.end(), [](const DataGroup& g) { return g.code == 8; });
-  if (!hasLayer) entity->data.push_back(DataGroup{8, Value::of(L"0")});
+  if (!hasLayer) kept.push_back(DataGroup{8, Value::of(L"0")});
   for (const DataGroup& group : data)
-    if (group.code != 0 && group.code != 5 && group.code != -1) entity->data.push_back(handlesForNames(group));
+    if (group.code != 0 && group.code != 5 && group.code != -1) kept.push_back(handlesForNames(group));
+  AcDbImpObject* entity = addObject(ObjectKind::Entity);
+  entity->text = dxf::madeTags(kept);
   return entity;
 }
 
@@ -269,8 +270,8 @@ ZQ_HOST_API AcDbObjectId addEntity(const std::wstring& type, const std::wstring&
 ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id) {
   AcDbImpObject* entity = findObject(id);
   if (entity == nullptr || entity->kind != ObjectKind::Entity) return {};
-  if (entity->run != dxf::kNone) return dxf::objectData(*db().file, entity->run);
-  std::vector<DataGroup> data = entity->data;
+  std::vector<DataGroup> data = dataOf(entity);
+  if (entity->run != dxf::kNone) return data;
   auto handle = data.insert(data.begin() + 1, DataGroup{5, Value::of(idText(id))});
   bool paper = std::any_of(data.begin(), data.end(), [](const DataGroup& g) { return g.code == 67 && g.value == Value::of(1LL); });
   Adesk::IntDbId owner = entity->owner != 0 ? entity->owner : spaceRecord(paper);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "../dxf/drawing_file.h"
+#include "../dxf/object_data.h"
 #include "state.h"
 
 enum class ObjectKind { Entity, Group, Dictionary, Foreign };
@@ -39,12 +40,15 @@ class AcDbImpObject {
   // Objects read from a file: their run of it (dxf::kNone for new ones).
   std::size_t run = dxf::kNone;
   // Entities: whether they belong to the entity before them (a polyline's
-  // vertices, a block reference's attributes, the end of either), their place in the drawing order, and their DXF data, the
-  // type (0) first.
+  // vertices, a block reference's attributes, the end of either), and
+  // their place in the drawing order.
   bool subentity = false;
   std::size_t position = 0;
   Adesk::IntDbId owner = 0;  // entities of a block definition: its record (its BLOCK until it ends)
-  std::vector<zqsim::DataGroup> data;
+  // Objects the host made (entities, table records, a block's BLOCK and
+  // ENDBLK): their DXF data, the type (0) first, as the tags of
+  // dxf::madeTags, read as a file's objects are read.
+  std::string text;
 };
 
 namespace zqsim {
@@ -113,6 +117,10 @@ Acad::ErrorStatus openImp(AcDbImpObject* object, AcDb::OpenMode mode, bool openE
 bool requireReadable(const AcDbImpObject* object, const char* operation);
 bool requireWritable(const AcDbImpObject* object, const char* operation);
 std::wstring modeText(AcDb::OpenMode mode);
+// An object's tags: its run of the file, or the text the host keeps for it.
+dxf::TagText tagsOf(const AcDbImpObject* object);
+// An object's DXF data (a made entity's without its handle and owner).
+std::vector<DataGroup> dataOf(const AcDbImpObject* object);
 // An entity's string under a code ("" when it has none): its type is 0, its layer 8.
 std::wstring dataText(const AcDbImpObject* entity, int code);
 // Makes a new resident object under a fresh handle (or the one given).

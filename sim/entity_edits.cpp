@@ -30,7 +30,7 @@ AcDbObjectId beginBlock(const std::vector<DataGroup>& data) {
   BlockDefinition& pending = db().pendingBlock;
   if (cancelBlock() || findTable("BLOCK_RECORD") == nullptr) return AcDbObjectId();
   AcDbImpObject* begin = addObject(ObjectKind::Foreign);
-  begin->data = withoutSpace(data);
+  begin->text = dxf::madeTags(withoutSpace(data));
   begin->erased = true;
   pending.begin = begin->id.asOldId();
   return begin->id;
@@ -52,7 +52,7 @@ AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
   name = dataText(begin, 2);
   AcDbImpObject* record = addBlockRecord(name);
   AcDbImpObject* end = addObject(ObjectKind::Foreign);
-  end->data = withoutSpace(data);
+  end->text = dxf::madeTags(withoutSpace(data));
   block.record = record->id.asOldId();
   block.end = end->id.asOldId();
   begin->erased = false;
@@ -263,10 +263,7 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   std::wstring type = dataText(object, 0);
   std::vector<Change> changes;
   if (!changesOf(data, type, object->id, changes)) return false;
-  Groups groups;
-  if (object->run != dxf::kNone) groups = dxf::sourcedData(*db().file, object->run);
-  else
-    for (const DataGroup& group : object->data) groups.push_back(fresh(group));
+  Groups groups = dxf::sourcedData(tagsOf(object));
   if (!merge(type, changes, groups)) return false;
   std::vector<DataGroup> merged;
   for (const dxf::SourcedGroup& group : groups)
@@ -278,7 +275,7 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
     if (name == merged.end() || name->value.text != recordName(object)) return false;
   }
   addMissingLayer(merged);
-  if (object->run == dxf::kNone) object->data = std::move(merged);
+  if (object->run == dxf::kNone) object->text = dxf::madeTags(merged);
   else db().file->changedRuns[object->run] = dxf::rewrittenRun(*db().file, object->run, groups);
   return true;
 }

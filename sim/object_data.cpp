@@ -5,7 +5,6 @@
 
 #include <set>
 
-#include "../dxf/object_data.h"
 #include "symbol_tables.h"
 
 namespace zqsim {
@@ -69,7 +68,7 @@ std::vector<DictionaryEntry> fileEntries(const AcDbImpObject* dictionary) {
 // A record the host made: handle and owner (its table) after its type, as
 // a drawing file has them.
 std::vector<DataGroup> recordData(const AcDbImpObject* record) {
-  std::vector<DataGroup> data = record->data;
+  std::vector<DataGroup> data = dataOf(record);
   std::string type = toUtf8(data[0].value.text);
   const SymbolTable* table = type == "TABLE" ? nullptr : findTable(type);
   auto at = data.insert(data.begin() + 1, text(type == "DIMSTYLE" ? 105 : 5, idText(record->id)));
@@ -88,8 +87,8 @@ ZQ_HOST_API std::vector<DataGroup> objectData(AcDbObjectId id) {
     case ObjectKind::Group: return groupData(object);
     default: break;
   }
-  if (object->run != dxf::kNone) return dxf::objectData(*db().file, object->run);
-  if (!object->data.empty()) return recordData(object);
+  if (object->run != dxf::kNone) return dataOf(object);
+  if (!object->text.empty()) return recordData(object);
   return {text(0, L"XRECORD"), text(5, idText(id))};
 }
 

@@ -130,6 +130,7 @@ std::string madeTags(const std::vector<zqsim::DataGroup>& data) {
       default: break;
     }
   }
+  text.shrink_to_fit();  // kept for the drawing's life: no room to grow
   return text;
 }
 

@@ -51,7 +51,7 @@ AcDbImpObject* Saving::find(Adesk::IntDbId handle) const {
 
 std::vector<Adesk::IntDbId> liveMembers(const Saving& saving, const AcDbImpObject& group) {
   std::vector<Adesk::IntDbId> members;
-  for (AcDbObjectId id : group.members) {
+  for (AcDbObjectId id : group.group->members) {
     AcDbImpObject* member = saving.find(id.asOldId());
     if (member != nullptr && member->kind == ObjectKind::Entity && !member->erased) members.push_back(id.asOldId());
   }
@@ -61,7 +61,7 @@ std::vector<Adesk::IntDbId> liveMembers(const Saving& saving, const AcDbImpObjec
 void findHolders(Saving& saving) {
   for (const auto& [handle, object] : saving.db.objects) {
     if (object->kind != ObjectKind::Group || object->erased) continue;
-    if (object->run == kNone && object->key.empty()) continue;
+    if (object->run == kNone && zqsim::keyOf(object.get()).empty()) continue;
     for (Adesk::IntDbId member : liveMembers(saving, *object)) saving.holding[member].push_back(handle);
   }
   for (auto& entry : saving.holding) std::sort(entry.second.begin(), entry.second.end());
@@ -164,9 +164,9 @@ void writeNewGroup(Saving& saving, const AcDbImpObject& group, Adesk::IntDbId di
   writeReactors(saving, {dictionary});
   out.handle(330, dictionary);
   out.tag(100, "AcDbGroup");
-  out.tag(300, saving.codec.encode(group.description));
-  out.integer(70, group.anonymous ? 1 : 0);
-  out.integer(71, group.selectable ? 1 : 0);
+  out.tag(300, saving.codec.encode(group.group->description));
+  out.integer(70, group.group->anonymous ? 1 : 0);
+  out.integer(71, group.group->selectable ? 1 : 0);
   for (Adesk::IntDbId member : liveMembers(saving, group)) out.handle(340, member);
 }
 

@@ -69,9 +69,9 @@ long long anonymousNumber(const std::wstring& key) {
 GroupInfo infoOf(const AcDbImpObject* group) {
   GroupInfo info;
   info.id = group->id;
-  info.name = group->key;
-  info.anonymous = group->anonymous;
-  info.members = group->members;
+  info.name = keyOf(group);
+  info.anonymous = group->group->anonymous;
+  info.members = group->group->members;
   return info;
 }
 
@@ -109,6 +109,7 @@ AcDbImpObject* addObject(ObjectKind kind, Adesk::IntDbId handle) {
   AcDbImpDatabase& d = db();
   auto imp = std::make_unique<AcDbImpObject>();
   imp->kind = kind;
+  if (kind == ObjectKind::Group) imp->group = std::make_unique<GroupState>();
   imp->id.setFromOldId(handle != 0 ? handle : d.nextHandle++);
   imp->resident = true;
   AcDbImpObject* raw = imp.get();
@@ -123,8 +124,15 @@ Acad::ErrorStatus addKey(AcDbImpObject* object, const std::wstring& key) {
   if (d.groupKeys.count(name) != 0) return Acad::eDuplicateKey;
   noteAnonymousKey(d, name);
   d.groupKeys[name] = object->id.asOldId();
-  object->key = name;
+  d.entryKeys[object->id.asOldId()] = name;
   return Acad::eOk;
+}
+
+const std::wstring& keyOf(const AcDbImpObject* object) {
+  static const std::wstring none;
+  const auto& keys = db().entryKeys;
+  auto found = keys.find(object->id.asOldId());
+  return found == keys.end() ? none : found->second;
 }
 
 void noteAnonymousKey(AcDbImpDatabase& d, const std::wstring& key) {
@@ -187,7 +195,7 @@ std::wstring describeObject(const AcDbImpObject* object) {
   std::wstring cls = classOf(object)->name();
   if (!object->resident) return L"new " + cls;
   std::wstring text = idText(object->id) + L" (" + cls;
-  if (!object->key.empty()) text += L" \"" + object->key + L"\"";
+  if (const std::wstring& key = keyOf(object); !key.empty()) text += L" \"" + key + L"\"";
   return text + L")";
 }
 
@@ -390,9 +398,10 @@ ZQ_HOST_API AcDbObjectId addGroup(const std::wstring& name, const std::vector<Ac
     db().objects.erase(group->id.asOldId());
     return AcDbObjectId();
   }
+  GroupState& state = *group->group;
   for (AcDbObjectId member : members)
-    if (group->memberSet.insert(member.asOldId()).second) group->members.push_back(member);
-  group->anonymous = anonymous;
+    if (state.memberSet.insert(member.asOldId()).second) state.members.push_back(member);
+  state.anonymous = anonymous;
   return group->id;
 }
 
@@ -425,7 +434,7 @@ ZQ_HOST_API bool groupInfo(const std::wstring& name, GroupInfo& info) {
 
 ZQ_HOST_API bool groupInfo(AcDbObjectId id, GroupInfo& info) {
   AcDbImpObject* object = findObject(id);
-  if (object == nullptr || object->kind != ObjectKind::Group || object->erased || object->key.empty()) return false;
+  if (object == nullptr || object->kind != ObjectKind::Group || object->erased || keyOf(object).empty()) return false;
   info = infoOf(object);
   return true;
 }

@@ -19,13 +19,13 @@ Adesk::IntDbId rootHandle() {
   return file != nullptr && file->rootDictionary != dxf::kNone ? file->runs[file->rootDictionary].id : 0;
 }
 
-std::vector<DataGroup> groupData(const AcDbImpObject* group) {
+std::vector<DataGroup> groupData(const GroupState& group, AcDbObjectId id) {
   std::wstring dictionary = idText(db().groupDictionary->id);
-  std::vector<DataGroup> data = {text(0, L"GROUP"), text(5, idText(group->id)), text(102, L"{ACAD_REACTORS"),
+  std::vector<DataGroup> data = {text(0, L"GROUP"), text(5, idText(id)), text(102, L"{ACAD_REACTORS"),
                                  text(330, dictionary), text(102, L"}"), text(330, dictionary),
-                                 text(100, L"AcDbGroup"), text(300, group->description),
-                                 integer(70, group->anonymous ? 1 : 0), integer(71, group->selectable ? 1 : 0)};
-  for (AcDbObjectId member : group->members)
+                                 text(100, L"AcDbGroup"), text(300, group.description),
+                                 integer(70, group.anonymous ? 1 : 0), integer(71, group.selectable ? 1 : 0)};
+  for (AcDbObjectId member : group.members)
     if (liveEntity(member) != nullptr) data.push_back(text(340, idText(member)));
   return data;
 }
@@ -84,7 +84,7 @@ ZQ_HOST_API std::vector<DataGroup> objectData(AcDbObjectId id) {
   if (object == db().groupDictionary) return groupDictionaryData();
   switch (object->kind) {
     case ObjectKind::Entity: return entityData(id);
-    case ObjectKind::Group: return groupData(object);
+    case ObjectKind::Group: return groupData(*object->group, id);
     default: break;
   }
   if (object->run != dxf::kNone) return dataOf(object);

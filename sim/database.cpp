@@ -259,8 +259,22 @@ AcDbImpObject* newEntity(const std::vector<DataGroup>& data) {
   for (const DataGroup& group : data)
     if (group.code != 0 && group.code != 5 && group.code != -1) kept.push_back(handlesForNames(group));
   AcDbImpObject* entity = addObject(ObjectKind::Entity);
-  entity->text = dxf::madeTags(kept);
+  setMadeData(entity, std::move(kept));
   return entity;
+}
+
+void setMadeData(AcDbImpObject* entity, std::vector<DataGroup> data) {
+  // The owner and handle written last time go: new data has no handle (5).
+  auto held = data.begin() + 1;
+  if (held != data.end() && held->code == 330) ++held;
+  if (held != data.end() && held->code == 5) data.erase(data.begin() + 1, held + 1);
+  bool paper = std::any_of(data.begin(), data.end(), [](const DataGroup& g) {
+    return g.code == 67 && g.value.kind == Value::Int && g.value.integer == 1;
+  });
+  Adesk::IntDbId owner = entity->owner != 0 ? entity->owner : spaceRecord(paper);
+  auto handle = data.insert(data.begin() + 1, DataGroup{5, Value::of(idText(entity->id))});
+  if (owner != 0) data.insert(handle, DataGroup{330, Value::of(idText(AcDbObjectId().setFromOldId(owner)))});
+  entity->text = dxf::madeTags(data);
 }
 
 ZQ_HOST_API AcDbObjectId addEntity(const std::vector<DataGroup>& data) {
@@ -278,13 +292,7 @@ ZQ_HOST_API AcDbObjectId addEntity(const std::wstring& type, const std::wstring&
 ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id) {
   AcDbImpObject* entity = findObject(id);
   if (entity == nullptr || entity->kind != ObjectKind::Entity) return {};
-  std::vector<DataGroup> data = dataOf(entity);
-  if (entity->run != dxf::kNone) return data;
-  auto handle = data.insert(data.begin() + 1, DataGroup{5, Value::of(idText(id))});
-  bool paper = std::any_of(data.begin(), data.end(), [](const DataGroup& g) { return g.code == 67 && g.value == Value::of(1LL); });
-  Adesk::IntDbId owner = entity->owner != 0 ? entity->owner : spaceRecord(paper);
-  if (owner != 0) data.insert(handle, DataGroup{330, Value::of(idText(AcDbObjectId().setFromOldId(owner)))});
-  return data;
+  return dataOf(entity);
 }
 
 // Entities of a block definition are the block's, not the drawing's to delete.

@@ -132,7 +132,7 @@ bool requireWritable(const AcDbImpObject* object, const char* operation);
 std::wstring modeText(AcDb::OpenMode mode);
 // An object's tags: its run of the file, or the text the host keeps for it.
 dxf::TagText tagsOf(const AcDbImpObject* object);
-// An object's DXF data (a made entity's without its handle and owner).
+// An object's DXF data.
 std::vector<DataGroup> dataOf(const AcDbImpObject* object);
 // An entity's string under a code ("" when it has none): its type is 0, its layer 8.
 std::wstring dataText(const AcDbImpObject* entity, int code);
@@ -151,6 +151,10 @@ DataGroup handlesForNames(const DataGroup& group);
 void addMissingLayer(const std::vector<DataGroup>& data);
 // A new entity of the data (its type first), in no space or block yet.
 AcDbImpObject* newEntity(const std::vector<DataGroup>& data);
+// A made entity's data, its type first, kept with its owner (its block's,
+// or model or paper space's) and its handle after the type, as entget
+// shows them; the owner and handle its data was given last time are replaced.
+void setMadeData(AcDbImpObject* entity, std::vector<DataGroup> data);
 // Makes `d` the working drawing, throwing the old one away.
 void installDrawing(AcDbImpDatabase* d);
 // The group an AcDbGroup constructor is to take over (host-made groups).

@@ -40,6 +40,7 @@ AcDbObjectId addToBlock(const std::vector<DataGroup>& data) {
   AcDbImpObject* entity = newEntity(withoutSpace(data));
   entity->erased = true;
   entity->owner = db().pendingBlock.begin;
+  setMadeData(entity, dataOf(entity));
   db().pendingBlock.entities.push_back(entity->id.asOldId());
   return entity->id;
 }
@@ -60,6 +61,7 @@ AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
     AcDbImpObject* entity = findObject(AcDbObjectId().setFromOldId(handle));
     entity->erased = false;
     entity->owner = block.record;
+    setMadeData(entity, dataOf(entity));
   }
   d.blockBegins[name] = block.begin;
   d.madeBlocks.push_back(block);
@@ -275,8 +277,9 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
     if (name == merged.end() || name->value.text != recordName(object)) return false;
   }
   addMissingLayer(merged);
-  if (object->run == dxf::kNone) object->text = dxf::madeTags(merged);
-  else db().file->changedRuns[object->run] = dxf::rewrittenRun(*db().file, object->run, groups);
+  if (object->run != dxf::kNone) db().file->changedRuns[object->run] = dxf::rewrittenRun(*db().file, object->run, groups);
+  else if (object->kind == ObjectKind::Entity) setMadeData(object, std::move(merged));
+  else object->text = dxf::madeTags(merged);
   return true;
 }
 

@@ -86,7 +86,8 @@ AcDbImpObject* findRecord(const std::string& table, const std::wstring& name) {
 std::wstring recordName(const AcDbImpObject* record) { return dataText(record, 2); }
 
 Adesk::IntDbId spaceRecord(bool paper) {
-  AcDbImpObject* record = findRecord("BLOCK_RECORD", paper ? L"*Paper_Space" : L"*Model_Space");
+  static const std::wstring model = L"*Model_Space", paperSpace = L"*Paper_Space";  // asked for every made entity's data
+  AcDbImpObject* record = findRecord("BLOCK_RECORD", paper ? paperSpace : model);
   return record != nullptr ? record->id.asOldId() : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "codec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +62,7 @@ std::string escape(wchar_t c) {
 
 // The host's own text: a line end or a caret as a caret and a letter.
 std::string withCarets(std::string text) {
-  if (text.find_first_of("^\n\r") == std::string::npos) return text;
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c == '^' || c == '\n' || c == '\r'; })) return text;
   std::string out;
   for (char c : text) {
     if (c == '^') out += "^ ";
@@ -83,6 +84,13 @@ std::string withoutCarets(std::string_view text) {
   }
   return out;
 }
+
+std::wstring ownDecode(std::string_view bytes) {
+  if (plainAscii(bytes) && bytes.find('^') == std::string_view::npos) return std::wstring(bytes.begin(), bytes.end());
+  return utf8::toWide(withoutCarets(bytes));
+}
+
+std::string ownEncode(const std::wstring& text) { return withCarets(utf8::fromWide(text)); }
 
 // "ANSI_1252" -> 1252, "DOS850" -> 850; 0 when it names no number.
 unsigned codePageNumber(const std::string& name) {
@@ -119,8 +127,7 @@ void TextCodec::choose(const std::string& version, const std::string& codePage) 
 }
 
 std::wstring TextCodec::decode(std::string_view bytes) const {
-  if (m_own) return plainAscii(bytes) && bytes.find('^') == std::string_view::npos ? std::wstring(bytes.begin(), bytes.end())
-                                                                                  : utf8::toWide(withoutCarets(bytes));
+  if (m_own) return ownDecode(bytes);
   if (plainAscii(bytes)) return std::wstring(bytes.begin(), bytes.end());
   if (m_codePage == 0) return utf8::toWide(std::string(bytes));
   int size = MultiByteToWideChar(m_codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
@@ -130,7 +137,7 @@ std::wstring TextCodec::decode(std::string_view bytes) const {
 }
 
 std::string TextCodec::encode(const std::wstring& text) const {
-  if (m_own) return withCarets(utf8::fromWide(text));
+  if (m_own) return ownEncode(text);
   if (m_codePage == 0) return utf8::fromWide(text);
   std::string out;
   for (wchar_t c : text) {
@@ -177,8 +184,7 @@ void TextCodec::choose(const std::string& version, const std::string& codePage) 
 }
 
 std::wstring TextCodec::decode(std::string_view bytes) const {
-  if (m_own) return plainAscii(bytes) && bytes.find('^') == std::string_view::npos ? std::wstring(bytes.begin(), bytes.end())
-                                                                                  : utf8::toWide(withoutCarets(bytes));
+  if (m_own) return ownDecode(bytes);
   if (plainAscii(bytes)) return std::wstring(bytes.begin(), bytes.end());
   if (m_codePage == 0) return utf8::toWide(std::string(bytes));
   iconv_t cd = static_cast<iconv_t>(m_toWide);
@@ -203,7 +209,7 @@ std::wstring TextCodec::decode(std::string_view bytes) const {
 }
 
 std::string TextCodec::encode(const std::wstring& text) const {
-  if (m_own) return withCarets(utf8::fromWide(text));
+  if (m_own) return ownEncode(text);
   if (m_codePage == 0) return utf8::fromWide(text);
   iconv_t cd = static_cast<iconv_t>(m_fromWide);
   std::string out;

@@ -113,7 +113,8 @@ TagText madeText(std::string_view text) { return TagText{text, TextCodec::own(),
 // A value no group holds (nil, T, a selection set, a dotted pair) is left
 // out, as saving leaves it out.
 std::string madeTags(const std::vector<zqsim::DataGroup>& data) {
-  std::string text;
+  std::string text;  // written with room to spare, kept in a string of its own size
+  text.reserve(512);
   for (const zqsim::DataGroup& group : data) {
     const zqsim::Value& value = group.value;
     switch (value.kind) {
@@ -136,8 +137,7 @@ std::string madeTags(const std::vector<zqsim::DataGroup>& data) {
       default: break;
     }
   }
-  text.shrink_to_fit();  // kept for the drawing's life: no room to grow
-  return text;
+  return std::string(text);  // kept for the drawing's life: no room to grow
 }
 
 std::vector<Tag> tagsOf(const DrawingFile& file, std::size_t run) {
@@ -206,6 +206,7 @@ void readGroups(const TagText& text, Next next, Read read) {
 
 std::vector<SourcedGroup> sourcedData(const TagText& text) {
   std::vector<SourcedGroup> data;
+  data.reserve(text.text.size() / 8 + 3);
   readGroups(
       text, [&]() -> zqsim::DataGroup& { return data.emplace_back().group; },
       [&](std::size_t begin, std::size_t end) {

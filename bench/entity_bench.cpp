@@ -3,7 +3,7 @@
 // file, as a ratio of the two times measured in this run (near 1 when a
 // call costs the same whatever the drawing's size). bytes/call is how much
 // the process grew over the calls of the larger run: entmod over and over
-// must not make the drawing grow.
+// must not make the drawing grow; bytes/entity what a made line costs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -71,8 +71,11 @@ void modifyInTurn(benchmark::State& state) {
   state.counters["bytes/call"] = static_cast<double>(residentBytes() - before) / static_cast<double>(calls);
 }
 
+// bytes/entity: how much the process grew while the drawing was made.
 void MakeEntity(benchmark::State& state) {
+  const long before = residentBytes();
   madeDrawing(state.range(0));
+  state.counters["bytes/entity"] = static_cast<double>(residentBytes() - before) / static_cast<double>(state.range(0));
   long i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(zqsim::makeEntity(lineData(i++)));
 }

@@ -1,5 +1,6 @@
 #include "codec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,38 @@ std::string escape(wchar_t c) {
   return buffer;
 }
 
+// The host's own text: a line end or a caret as a caret and a letter.
+std::string withCarets(std::string text) {
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c == '^' || c == '\n' || c == '\r'; })) return text;
+  std::string out;
+  for (char c : text) {
+    if (c == '^') out += "^ ";
+    else if (c == '\n' || c == '\r') (out += '^') += static_cast<char>(c + 64);
+    else out += c;
+  }
+  return out;
+}
+
+std::string withoutCarets(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '^' && i + 1 < text.size()) {
+      ++i;
+      out += text[i] == ' ' ? '^' : static_cast<char>(text[i] - 64);
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::wstring ownDecode(std::string_view bytes) {
+  if (plainAscii(bytes) && bytes.find('^') == std::string_view::npos) return std::wstring(bytes.begin(), bytes.end());
+  return utf8::toWide(withoutCarets(bytes));
+}
+
+std::string ownEncode(const std::wstring& text) { return withCarets(utf8::fromWide(text)); }
+
 // "ANSI_1252" -> 1252, "DOS850" -> 850; 0 when it names no number.
 unsigned codePageNumber(const std::string& name) {
   std::size_t i = 0;
@@ -71,6 +104,15 @@ unsigned codePageNumber(const std::string& name) {
 
 TextCodec::TextCodec() = default;
 TextCodec::~TextCodec() { close(); }
+
+const TextCodec& TextCodec::own() {
+  static TextCodec* codec = [] {
+    auto* made = new TextCodec;
+    made->m_own = true;
+    return made;
+  }();
+  return *codec;
+}
 
 #if defined(_WIN32)
 
@@ -85,6 +127,7 @@ void TextCodec::choose(const std::string& version, const std::string& codePage) 
 }
 
 std::wstring TextCodec::decode(std::string_view bytes) const {
+  if (m_own) return ownDecode(bytes);
   if (plainAscii(bytes)) return std::wstring(bytes.begin(), bytes.end());
   if (m_codePage == 0) return utf8::toWide(std::string(bytes));
   int size = MultiByteToWideChar(m_codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
@@ -94,6 +137,7 @@ std::wstring TextCodec::decode(std::string_view bytes) const {
 }
 
 std::string TextCodec::encode(const std::wstring& text) const {
+  if (m_own) return ownEncode(text);
   if (m_codePage == 0) return utf8::fromWide(text);
   std::string out;
   for (wchar_t c : text) {
@@ -140,6 +184,7 @@ void TextCodec::choose(const std::string& version, const std::string& codePage) 
 }
 
 std::wstring TextCodec::decode(std::string_view bytes) const {
+  if (m_own) return ownDecode(bytes);
   if (plainAscii(bytes)) return std::wstring(bytes.begin(), bytes.end());
   if (m_codePage == 0) return utf8::toWide(std::string(bytes));
   iconv_t cd = static_cast<iconv_t>(m_toWide);
@@ -164,6 +209,7 @@ std::wstring TextCodec::decode(std::string_view bytes) const {
 }
 
 std::string TextCodec::encode(const std::wstring& text) const {
+  if (m_own) return ownEncode(text);
   if (m_codePage == 0) return utf8::fromWide(text);
   iconv_t cd = static_cast<iconv_t>(m_fromWide);
   std::string out;

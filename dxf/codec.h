@@ -19,6 +19,10 @@ class TextCodec {
   // "ANSI_1252" when the name is unknown.
   void choose(const std::string& version, const std::string& codePage);
   bool utf8() const { return m_codePage == 0; }
+  // The text the host keeps for the objects it makes: UTF-8, which holds
+  // every string a script gives, with a line end or a caret written as DXF
+  // writes control characters (^J, ^M, "^ "), so that a value stays one line.
+  static const TextCodec& own();
 
   std::wstring decode(std::string_view bytes) const;
   std::string encode(const std::wstring& text) const;
@@ -27,6 +31,7 @@ class TextCodec {
   void close();
 
   unsigned m_codePage = 0;  // 0: UTF-8
+  bool m_own = false;
   void* m_toWide = nullptr;    // iconv descriptors where iconv is the converter
   void* m_fromWide = nullptr;
 };

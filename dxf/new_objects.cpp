@@ -51,7 +51,7 @@ AcDbImpObject* Saving::find(Adesk::IntDbId handle) const {
 
 std::vector<Adesk::IntDbId> liveMembers(const Saving& saving, const AcDbImpObject& group) {
   std::vector<Adesk::IntDbId> members;
-  for (AcDbObjectId id : group.members) {
+  for (AcDbObjectId id : group.group->members) {
     AcDbImpObject* member = saving.find(id.asOldId());
     if (member != nullptr && member->kind == ObjectKind::Entity && !member->erased) members.push_back(id.asOldId());
   }
@@ -61,7 +61,7 @@ std::vector<Adesk::IntDbId> liveMembers(const Saving& saving, const AcDbImpObjec
 void findHolders(Saving& saving) {
   for (const auto& [handle, object] : saving.db.objects) {
     if (object->kind != ObjectKind::Group || object->erased) continue;
-    if (object->run == kNone && object->key.empty()) continue;
+    if (object->run == kNone && zqsim::keyOf(object.get()).empty()) continue;
     for (Adesk::IntDbId member : liveMembers(saving, *object)) saving.holding[member].push_back(handle);
   }
   for (auto& entry : saving.holding) std::sort(entry.second.begin(), entry.second.end());
@@ -99,11 +99,12 @@ bool inPaperSpace(const std::vector<zqsim::DataGroup>& data) {
 }  // namespace
 
 void writeOwnedObject(Saving& saving, const AcDbImpObject& object, Adesk::IntDbId owner) {
-  std::wstring type = object.data[0].value.text;
+  std::vector<zqsim::DataGroup> data = zqsim::dataOf(&object);
+  std::wstring type = data[0].value.text;
   saving.out.tag(0, saving.codec.encode(type));
   saving.out.handle(type == L"DIMSTYLE" ? 105 : 5, object.id.asOldId());
   if (saving.subclassMarkers) saving.out.handle(330, owner);
-  writeOwnData(saving, object.data);
+  writeOwnData(saving, data);
 }
 
 void writeBlockDefinition(Saving& saving, const zqsim::BlockDefinition& block) {
@@ -115,25 +116,26 @@ void writeBlockDefinition(Saving& saving, const zqsim::BlockDefinition& block) {
 
 void writeMadeEntity(Saving& saving, const AcDbImpObject& entity) {
   Output& out = saving.out;
-  std::wstring type = entity.data.empty() ? L"" : entity.data[0].value.text;
+  std::vector<zqsim::DataGroup> data = zqsim::dataOf(&entity);
+  std::wstring type = data.empty() ? L"" : data[0].value.text;
   out.tag(0, saving.codec.encode(type));
   out.handle(5, entity.id.asOldId());
   auto holders = saving.holding.find(entity.id.asOldId());
   if (holders != saving.holding.end() && saving.subclassMarkers) writeReactors(saving, holders->second);
-  Adesk::IntDbId owner = entity.owner != 0 ? entity.owner : inPaperSpace(entity.data) ? saving.paperOwner : saving.owner;
+  Adesk::IntDbId owner = entity.owner != 0 ? entity.owner : inPaperSpace(data) ? saving.paperOwner : saving.owner;
   if (saving.subclassMarkers && owner != 0) out.handle(330, owner);
-  if (hasOwnMarkers(entity.data)) {
-    writeOwnData(saving, entity.data);
+  if (hasOwnMarkers(data)) {
+    writeOwnData(saving, data);
     return;
   }
   if (saving.subclassMarkers) out.tag(100, "AcDbEntity");
-  for (const zqsim::DataGroup& group : entity.data)
+  for (const zqsim::DataGroup& group : data)
     if (zqsim::isCommonEntityCode(group.code)) writeValue(saving, type, group.code, group.value);
   const char* subclass = subclassOf(type);
   if (saving.subclassMarkers && subclass != nullptr) out.tag(100, subclass);
   bool text = type == L"TEXT" && saving.subclassMarkers;
   bool secondText = false;
-  for (const zqsim::DataGroup& group : entity.data) {
+  for (const zqsim::DataGroup& group : data) {
     if (zqsim::isCommonEntityCode(group.code) || zqsim::isStructureCode(group.code)) continue;
     if (text && !secondText && (group.code == 73 || group.code == 74)) {
       out.tag(100, "AcDbText");
@@ -162,9 +164,9 @@ void writeNewGroup(Saving& saving, const AcDbImpObject& group, Adesk::IntDbId di
   writeReactors(saving, {dictionary});
   out.handle(330, dictionary);
   out.tag(100, "AcDbGroup");
-  out.tag(300, saving.codec.encode(group.description));
-  out.integer(70, group.anonymous ? 1 : 0);
-  out.integer(71, group.selectable ? 1 : 0);
+  out.tag(300, saving.codec.encode(group.group->description));
+  out.integer(70, group.group->anonymous ? 1 : 0);
+  out.integer(71, group.group->selectable ? 1 : 0);
   for (Adesk::IntDbId member : liveMembers(saving, group)) out.handle(340, member);
 }
 

@@ -1,9 +1,11 @@
 #include "object_data.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 
 #include "../sim/entity_types.h"
+#include "../sim/state.h"
 #include "tags.h"
 
 namespace dxf {
@@ -21,19 +23,24 @@ bool parseHandle(std::string_view text, Adesk::IntDbId& handle) {
   return true;
 }
 
-std::vector<Tag> tagsOf(const DrawingFile& file, std::size_t run) {
-  std::vector<Tag> tags;
-  std::string_view text = file.run(run);
-  TagReader reader(text, 0, text.size());
-  Tag tag;
-  while (reader.next(tag)) tags.push_back(tag);
-  return tags;
-}
-
 namespace {
 
+// The shortest forms come first (std::from_chars, which reads exactly what
+// std::to_chars writes); whatever else strtod reads (a leading "+", hex) after.
 bool number(std::string_view text, double& value) {
-  std::string copy(trimmed(text));
+  text = trimmed(text);
+  bool digits = !text.empty() && text.size() <= 9;
+  for (std::size_t i = 0; digits && i < text.size(); ++i) digits = text[i] >= '0' && text[i] <= '9';
+  if (digits) {  // a whole number, as many coordinates are: exact, and quicker than from_chars
+    long whole = 0;
+    for (char c : text) whole = whole * 10 + (c - '0');
+    value = static_cast<double>(whole);
+    return true;
+  }
+  const char* end = text.data() + text.size();
+  std::from_chars_result read = std::from_chars(text.data(), end, value);
+  if (!text.empty() && read.ptr == end && read.ec == std::errc()) return true;
+  std::string copy(text);
   char* stop = nullptr;
   value = std::strtod(copy.c_str(), &stop);
   return !copy.empty() && *stop == '\0';
@@ -41,7 +48,11 @@ bool number(std::string_view text, double& value) {
 
 // A value beyond what an integer holds is no integer: its text is kept.
 bool integer(std::string_view text, long long& value) {
-  std::string copy(trimmed(text));
+  text = trimmed(text);
+  const char* end = text.data() + text.size();
+  std::from_chars_result read = std::from_chars(text.data(), end, value);
+  if (!text.empty() && read.ptr == end && read.ec == std::errc()) return true;
+  std::string copy(text);
   char* stop = nullptr;
   errno = 0;
   value = std::strtoll(copy.c_str(), &stop, 10);
@@ -53,28 +64,90 @@ bool integer(std::string_view text, long long& value) {
   return true;
 }
 
-zqsim::Value valueOf(const DrawingFile& file, const Tag& tag) {
+// A tag's value, made in place: a group's value is written once, never moved.
+void readValue(const TagText& tags, const Tag& tag, zqsim::Value& out) {
   switch (valueTypeOf(tag.code)) {
-    case ValueType::Real: {
-      double real;
-      if (number(tag.value, real)) return zqsim::Value::ofReal(real);
+    case ValueType::Real:
+      if (number(tag.value, out.real)) {
+        out.kind = zqsim::Value::Real;
+        return;
+      }
       break;
-    }
-    case ValueType::Integer: {
-      long long value;
-      if (integer(tag.value, value)) return zqsim::Value::of(value);
+    case ValueType::Integer:
+      if (integer(tag.value, out.integer)) {
+        out.kind = zqsim::Value::Int;
+        return;
+      }
       break;
-    }
     case ValueType::Handle: {
       std::string_view handle = trimmed(tag.value);
-      return zqsim::Value::of(std::wstring(handle.begin(), handle.end()));
+      out.kind = zqsim::Value::Str;
+      out.text.assign(handle.begin(), handle.end());
+      return;
     }
     case ValueType::Text: break;
   }
-  return zqsim::Value::of(file.codec.decode(tag.code == 0 ? trimmed(tag.value) : tag.value));
+  out.kind = zqsim::Value::Str;
+  out.text = tags.codec.decode(tag.code == 0 ? trimmed(tag.value) : tag.value);
+}
+
+void appendTag(std::string& text, int code, std::string_view value) {
+  char buffer[16];
+  text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, code).ptr);
+  (text += '\n').append(value) += '\n';
+}
+
+template <class Number>
+void appendNumber(std::string& text, int code, Number value) {
+  char buffer[40];
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  appendTag(text, code, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
 }
 
 }  // namespace
+
+TagText runText(const DrawingFile& file, std::size_t run) { return TagText{file.run(run), file.codec, true}; }
+
+TagText madeText(std::string_view text) { return TagText{text, TextCodec::own(), false}; }
+
+// A value no group holds (nil, T, a selection set, a dotted pair) is left
+// out, as saving leaves it out.
+std::string madeTags(const std::vector<zqsim::DataGroup>& data) {
+  std::string text;  // written with room to spare, kept in a string of its own size
+  text.reserve(512);
+  for (const zqsim::DataGroup& group : data) {
+    const zqsim::Value& value = group.value;
+    switch (value.kind) {
+      case zqsim::Value::Str: appendTag(text, group.code, TextCodec::own().encode(value.text)); break;
+      case zqsim::Value::Int: appendNumber(text, group.code, value.integer); break;
+      case zqsim::Value::Real: appendNumber(text, group.code, value.real); break;
+      case zqsim::Value::List:
+        for (std::size_t i = 0; i < value.items.size() && i < 3; ++i) {
+          const zqsim::Value& item = value.items[i];
+          double coordinate = item.kind == zqsim::Value::Int ? static_cast<double>(item.integer) : item.real;
+          if (item.kind == zqsim::Value::Int || item.kind == zqsim::Value::Real)
+            appendNumber(text, group.code + 10 * static_cast<int>(i), coordinate);
+        }
+        break;
+      case zqsim::Value::Ename: {
+        AcDbObjectId id = zqsim::decodeName(value.name);
+        if (!id.isNull()) appendTag(text, group.code, zqsim::toUtf8(zqsim::idText(id)));
+        break;
+      }
+      default: break;
+    }
+  }
+  return std::string(text);  // kept for the drawing's life: no room to grow
+}
+
+std::vector<Tag> tagsOf(const DrawingFile& file, std::size_t run) {
+  std::vector<Tag> tags;
+  std::string_view text = file.run(run);
+  TagReader reader(text, 0, text.size());
+  Tag tag;
+  while (reader.next(tag)) tags.push_back(tag);
+  return tags;
+}
 
 std::string_view runType(const DrawingFile& file, std::size_t run) {
   if (run == kNone) return {};
@@ -84,46 +157,77 @@ std::string_view runType(const DrawingFile& file, std::size_t run) {
   return reader.next(tag) && tag.code == 0 ? trimmed(tag.value) : std::string_view();
 }
 
-std::vector<SourcedGroup> sourcedData(const DrawingFile& file, std::size_t run) {
-  std::vector<Tag> tags = tagsOf(file, run);
-  std::vector<SourcedGroup> data;
-  data.reserve(tags.size());
-  std::wstring type = !tags.empty() && tags[0].code == 0 ? file.codec.decode(trimmed(tags[0].value)) : L"";
-  for (std::size_t i = 0; i < tags.size(); ++i) {
-    const Tag& tag = tags[i];
-    std::size_t begin = tag.begin;
+namespace {
+
+// Reads the groups of the tags in one pass, each value made where it is
+// kept: a point's coordinates (10, 20, 30) joined into one list. `next()`
+// gives the group to fill; `read(begin, end)` is told the stretch of the
+// text it came from.
+template <class Next, class Read>
+void readGroups(const TagText& text, Next next, Read read) {
+  TagReader reader(text.text, 0, text.text.size());
+  Tag tag, after;
+  bool more = reader.next(tag);
+  std::wstring type = more && tag.code == 0 && text.fileUnits ? text.codec.decode(trimmed(tag.value)) : L"";
+  while (more) {
     double x, y, z;
-    if (isPointCode(tag.code) && i + 1 < tags.size() && tags[i + 1].code == tag.code + 10 && number(tag.value, x) &&
-        number(tags[i + 1].value, y)) {
-      std::vector<zqsim::Value> point = {zqsim::Value::ofReal(x), zqsim::Value::ofReal(y)};
-      ++i;
-      if (i + 1 < tags.size() && tags[i + 1].code == tag.code + 20 && number(tags[i + 1].value, z)) {
-        point.push_back(zqsim::Value::ofReal(z));
-        ++i;
+    bool hasAfter = reader.next(after);
+    zqsim::DataGroup& group = next();
+    group.code = tag.code;
+    std::size_t end = tag.end;
+    if (isPointCode(tag.code) && hasAfter && after.code == tag.code + 10 && number(tag.value, x) && number(after.value, y)) {
+      std::vector<zqsim::Value>& point = group.value.items;
+      group.value.kind = zqsim::Value::List;
+      point.resize(3);
+      point[0].kind = point[1].kind = point[2].kind = zqsim::Value::Real;
+      point[0].real = x;
+      point[1].real = y;
+      end = after.end;
+      hasAfter = reader.next(after);
+      if (hasAfter && after.code == tag.code + 20 && number(after.value, z)) {
+        point[2].real = z;
+        end = after.end;
+        hasAfter = reader.next(after);
+      } else {
+        point.pop_back();
       }
-      data.push_back(SourcedGroup{zqsim::DataGroup{tag.code, zqsim::Value::list(std::move(point))}, begin, tags[i].end});
-      continue;
+    } else {
+      readValue(text, tag, group.value);
+      if (text.fileUnits && group.value.kind == zqsim::Value::Real)
+        group.value = zqsim::fromFileUnits(type, tag.code, group.value);
     }
-    zqsim::Value value = zqsim::fromFileUnits(type, tag.code, valueOf(file, tag));
-    data.push_back(SourcedGroup{zqsim::DataGroup{tag.code, std::move(value)}, begin, tag.end});
+    read(tag.begin, end);
+    more = hasAfter;
+    tag = after;
   }
+}
+
+}  // namespace
+
+std::vector<SourcedGroup> sourcedData(const TagText& text) {
+  std::vector<SourcedGroup> data;
+  data.reserve(text.text.size() / 8 + 3);
+  readGroups(
+      text, [&]() -> zqsim::DataGroup& { return data.emplace_back().group; },
+      [&](std::size_t begin, std::size_t end) {
+        data.back().begin = begin;
+        data.back().end = end;
+      });
   return data;
 }
 
-std::vector<zqsim::DataGroup> objectData(const DrawingFile& file, std::size_t run) {
-  std::vector<SourcedGroup> sourced = sourcedData(file, run);
-  std::vector<zqsim::DataGroup> data;
-  data.reserve(sourced.size());
-  for (SourcedGroup& group : sourced) data.push_back(std::move(group.group));
+std::vector<zqsim::DataGroup> objectData(const TagText& text) {
+  std::vector<zqsim::DataGroup> data;  // room for a group of every 8 bytes, and for the two entityData adds
+  data.reserve(text.text.size() / 8 + 3);
+  readGroups(text, [&]() -> zqsim::DataGroup& { return data.emplace_back(); }, [](std::size_t, std::size_t) {});
   return data;
 }
 
-std::wstring objectText(const DrawingFile& file, std::size_t run, int code) {
-  std::string_view text = file.run(run);
-  TagReader reader(text, 0, text.size());
+std::wstring objectText(const TagText& tags, int code) {
+  TagReader reader(tags.text, 0, tags.text.size());
   Tag tag;
   while (reader.next(tag))
-    if (tag.code == code) return file.codec.decode(code == 0 ? trimmed(tag.value) : tag.value);
+    if (tag.code == code) return tags.codec.decode(code == 0 ? trimmed(tag.value) : tag.value);
   return L"";
 }
 

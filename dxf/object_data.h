@@ -15,17 +15,33 @@ namespace dxf {
 std::string_view runType(const DrawingFile& file, std::size_t run);
 std::vector<Tag> tagsOf(const DrawingFile& file, std::size_t run);
 
+// An object's tags and how to read them: a run of a file (its code page,
+// angles in degrees), or the text the host keeps for an object it made
+// (TextCodec::own(), angles as entget shows them, so that every value
+// comes back exactly as it was given).
+struct TagText {
+  std::string_view text;
+  const TextCodec& codec;
+  bool fileUnits;
+};
+TagText runText(const DrawingFile& file, std::size_t run);
+TagText madeText(std::string_view text);
+// The text the host keeps for an object made of `data`: each group as its
+// tags, reals in the shortest form that reads back as the same number, an
+// entity name as the handle of what it names.
+std::string madeTags(const std::vector<zqsim::DataGroup>& data);
+
 // An object's tags as entget shows them: typed values, a point's
 // coordinates joined into one list, handles as strings.
-std::vector<zqsim::DataGroup> objectData(const DrawingFile& file, std::size_t run);
-// The same, each group with the stretch of the run's text it was read from.
+std::vector<zqsim::DataGroup> objectData(const TagText& tags);
+// The same, each group with the stretch of the text it was read from.
 struct SourcedGroup {
   zqsim::DataGroup group;
-  std::size_t begin = kNone, end = kNone;  // kNone: a group the file does not have
+  std::size_t begin = kNone, end = kNone;  // kNone: a group the text does not have
 };
-std::vector<SourcedGroup> sourcedData(const DrawingFile& file, std::size_t run);
+std::vector<SourcedGroup> sourcedData(const TagText& tags);
 // The first text under `code` ("" when there is none), as objectData has it.
-std::wstring objectText(const DrawingFile& file, std::size_t run, int code);
+std::wstring objectText(const TagText& tags, int code);
 
 struct DictionaryEntry {
   std::wstring key;

@@ -194,6 +194,7 @@ void Loader::closeRun(std::size_t end) {
     m_db.entityOrder.push_back(m_runHandle);
   } else if (m_runType == "GROUP") {  // in whatever section the file has it: new groups are saved beside it
     imp->kind = ObjectKind::Group;
+    imp->group = std::make_unique<zqsim::GroupState>();
     m_groups.push_back(imp);
   } else {
     imp->kind = ObjectKind::Foreign;
@@ -237,10 +238,10 @@ void Loader::indexTables() {
         m_db.objects.emplace(made->id.asOldId(), std::move(made));
       }
       t.records.push_back(m_file.runs[run].id);
-      t.byName.emplace(objectText(m_file, run, 2), m_file.runs[run].id);
+      t.byName.emplace(objectText(runText(m_file, run), 2), m_file.runs[run].id);
     }
   }
-  for (std::size_t run : m_blockRuns) m_db.blockBegins.emplace(objectText(m_file, run, 2), m_file.runs[run].id);
+  for (std::size_t run : m_blockRuns) m_db.blockBegins.emplace(objectText(runText(m_file, run), 2), m_file.runs[run].id);
 }
 
 // A dictionary's entries in the file's order: each key (3) and the handle
@@ -283,19 +284,20 @@ void Loader::loadGroups() {
       if (key.empty() || m_db.groupKeys.count(key) != 0) continue;
       m_db.groupKeys[key] = handle;
       zqsim::noteAnonymousKey(m_db, key);
-      if (AcDbImpObject* entry = object(handle); entry != nullptr && entry->key.empty()) entry->key = key;
+      if (object(handle) != nullptr) m_db.entryKeys.emplace(handle, key);
     }
   }
   // A member that names no entity is left out, as CAD programs leave it.
   for (AcDbImpObject* group : m_groups) {
     GroupRecord record = groupRecord(m_file, group->run);
-    group->anonymous = record.anonymous;
-    group->selectable = record.selectable;
-    group->description = record.description;
+    zqsim::GroupState& state = *group->group;
+    state.anonymous = record.anonymous;
+    state.selectable = record.selectable;
+    state.description = record.description;
     for (Adesk::IntDbId handle : record.members) {
       AcDbImpObject* member = object(handle);
       if (member == nullptr || member->kind != ObjectKind::Entity) continue;
-      if (group->memberSet.insert(handle).second) group->members.push_back(member->id);
+      if (state.memberSet.insert(handle).second) state.members.push_back(member->id);
     }
   }
 }

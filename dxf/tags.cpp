@@ -3,17 +3,6 @@
 
 namespace dxf {
 
-bool TagReader::readLine(std::string_view& text) {
-  if (m_at >= m_end) return false;
-  std::size_t stop = m_bytes.find('\n', m_at);
-  if (stop == std::string_view::npos || stop >= m_end) stop = m_end;
-  std::size_t length = stop - m_at;
-  if (length > 0 && m_bytes[m_at + length - 1] == '\r') --length;
-  text = m_bytes.substr(m_at, length);
-  m_at = stop < m_end ? stop + 1 : m_end;
-  return true;
-}
-
 bool TagReader::next(Tag& tag) {
   if (!m_error.empty()) return false;
   tag.begin = m_at;
@@ -42,13 +31,6 @@ bool TagReader::next(Tag& tag) {
   tag.end = m_at;
   m_line += 2;
   return true;
-}
-
-std::string_view trimmed(std::string_view text) {
-  std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {

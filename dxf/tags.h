@@ -36,8 +36,26 @@ class TagReader {
   std::string m_error;
 };
 
+// Inline: it runs for every line of a drawing.
+inline bool TagReader::readLine(std::string_view& text) {
+  if (m_at >= m_end) return false;
+  std::size_t stop = m_at;  // lines are short: a plain scan beats a call to memchr
+  while (stop < m_end && m_bytes[stop] != '\n') ++stop;
+  std::size_t length = stop - m_at;
+  if (length > 0 && m_bytes[m_at + length - 1] == '\r') --length;
+  text = m_bytes.substr(m_at, length);
+  m_at = stop < m_end ? stop + 1 : m_end;
+  return true;
+}
+
 // A value's text without the blanks around it, as structure tags compare.
-std::string_view trimmed(std::string_view text);
+// A plain scan, inline: find_first_not_of calls memchr for every character.
+inline std::string_view trimmed(std::string_view text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
+  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+  return text.substr(first, last - first);
+}
 bool sameIgnoringCase(std::string_view a, std::string_view b);
 
 // What a group code holds, by the ranges of the file format.

@@ -72,7 +72,7 @@ void OpenedDrawingWriter::planGroups() {
     if (object->kind != ObjectKind::Group) continue;
     std::vector<Adesk::IntDbId> before, after;
     if (object->run != kNone) before = fileMembers(m_saving, m_file, *object);
-    bool written = !object->erased && (object->run != kNone || !object->key.empty());
+    bool written = !object->erased && (object->run != kNone || !zqsim::keyOf(object.get()).empty());
     if (written) after = liveMembers(m_saving, *object);
     if (before == after) continue;
     if (object->run != kNone && written) m_changedGroups.insert(handle);

@@ -2,7 +2,6 @@
 // open state of every object, and the host's own API to build a drawing.
 #include "database.h"
 
-#include "../dxf/object_data.h"
 #include "symbol_tables.h"
 
 #include <algorithm>
@@ -70,9 +69,9 @@ long long anonymousNumber(const std::wstring& key) {
 GroupInfo infoOf(const AcDbImpObject* group) {
   GroupInfo info;
   info.id = group->id;
-  info.name = group->key;
-  info.anonymous = group->anonymous;
-  info.members = group->members;
+  info.name = keyOf(group);
+  info.anonymous = group->group->anonymous;
+  info.members = group->group->members;
   return info;
 }
 
@@ -110,6 +109,7 @@ AcDbImpObject* addObject(ObjectKind kind, Adesk::IntDbId handle) {
   AcDbImpDatabase& d = db();
   auto imp = std::make_unique<AcDbImpObject>();
   imp->kind = kind;
+  if (kind == ObjectKind::Group) imp->group = std::make_unique<GroupState>();
   imp->id.setFromOldId(handle != 0 ? handle : d.nextHandle++);
   imp->resident = true;
   AcDbImpObject* raw = imp.get();
@@ -124,8 +124,15 @@ Acad::ErrorStatus addKey(AcDbImpObject* object, const std::wstring& key) {
   if (d.groupKeys.count(name) != 0) return Acad::eDuplicateKey;
   noteAnonymousKey(d, name);
   d.groupKeys[name] = object->id.asOldId();
-  object->key = name;
+  d.entryKeys[object->id.asOldId()] = name;
   return Acad::eOk;
+}
+
+const std::wstring& keyOf(const AcDbImpObject* object) {
+  static const std::wstring none;
+  const auto& keys = db().entryKeys;
+  auto found = keys.find(object->id.asOldId());
+  return found == keys.end() ? none : found->second;
 }
 
 void noteAnonymousKey(AcDbImpDatabase& d, const std::wstring& key) {
@@ -188,7 +195,7 @@ std::wstring describeObject(const AcDbImpObject* object) {
   std::wstring cls = classOf(object)->name();
   if (!object->resident) return L"new " + cls;
   std::wstring text = idText(object->id) + L" (" + cls;
-  if (!object->key.empty()) text += L" \"" + object->key + L"\"";
+  if (const std::wstring& key = keyOf(object); !key.empty()) text += L" \"" + key + L"\"";
   return text + L")";
 }
 
@@ -221,12 +228,13 @@ void forceClose(AcDbImpObject* object) {
 
 // ---- The host's own API for building and reading a drawing ----
 
-std::wstring dataText(const AcDbImpObject* entity, int code) {
-  if (entity->run != dxf::kNone) return dxf::objectText(*db().file, entity->run, code);
-  for (const DataGroup& group : entity->data)
-    if (group.code == code && group.value.kind == Value::Str) return group.value.text;
-  return L"";
+dxf::TagText tagsOf(const AcDbImpObject* object) {
+  return object->run != dxf::kNone ? dxf::runText(*db().file, object->run) : dxf::madeText(object->text);
 }
+
+std::vector<DataGroup> dataOf(const AcDbImpObject* object) { return dxf::objectData(tagsOf(object)); }
+
+std::wstring dataText(const AcDbImpObject* entity, int code) { return dxf::objectText(tagsOf(entity), code); }
 
 DataGroup handlesForNames(const DataGroup& group) {
   if (group.value.kind != Value::Ename) return group;
@@ -245,13 +253,28 @@ AcDbImpObject* newEntity(const std::vector<DataGroup>& data) {
   auto type = std::find_if(data.begin(), data.end(), [](const DataGroup& g) { return g.code == 0; });
   if (type == data.end() || type->value.kind != Value::Str || type->value.text.empty()) return nullptr;
   addMissingLayer(data);
-  AcDbImpObject* entity = addObject(ObjectKind::Entity);
-  entity->data.push_back(*type);
+  std::vector<DataGroup> kept = {*type};
   bool hasLayer = std::any_of(data.begin(), data.end(), [](const DataGroup& g) { return g.code == 8; });
-  if (!hasLayer) entity->data.push_back(DataGroup{8, Value::of(L"0")});
+  if (!hasLayer) kept.push_back(DataGroup{8, Value::of(L"0")});
   for (const DataGroup& group : data)
-    if (group.code != 0 && group.code != 5 && group.code != -1) entity->data.push_back(handlesForNames(group));
+    if (group.code != 0 && group.code != 5 && group.code != -1) kept.push_back(handlesForNames(group));
+  AcDbImpObject* entity = addObject(ObjectKind::Entity);
+  setMadeData(entity, std::move(kept));
   return entity;
+}
+
+void setMadeData(AcDbImpObject* entity, std::vector<DataGroup> data) {
+  // The owner and handle written last time go: new data has no handle (5).
+  auto held = data.begin() + 1;
+  if (held != data.end() && held->code == 330) ++held;
+  if (held != data.end() && held->code == 5) data.erase(data.begin() + 1, held + 1);
+  bool paper = std::any_of(data.begin(), data.end(), [](const DataGroup& g) {
+    return g.code == 67 && g.value.kind == Value::Int && g.value.integer == 1;
+  });
+  Adesk::IntDbId owner = entity->owner != 0 ? entity->owner : spaceRecord(paper);
+  auto handle = data.insert(data.begin() + 1, DataGroup{5, Value::of(idText(entity->id))});
+  if (owner != 0) data.insert(handle, DataGroup{330, Value::of(idText(AcDbObjectId().setFromOldId(owner)))});
+  entity->text = dxf::madeTags(data);
 }
 
 ZQ_HOST_API AcDbObjectId addEntity(const std::vector<DataGroup>& data) {
@@ -269,13 +292,7 @@ ZQ_HOST_API AcDbObjectId addEntity(const std::wstring& type, const std::wstring&
 ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id) {
   AcDbImpObject* entity = findObject(id);
   if (entity == nullptr || entity->kind != ObjectKind::Entity) return {};
-  if (entity->run != dxf::kNone) return dxf::objectData(*db().file, entity->run);
-  std::vector<DataGroup> data = entity->data;
-  auto handle = data.insert(data.begin() + 1, DataGroup{5, Value::of(idText(id))});
-  bool paper = std::any_of(data.begin(), data.end(), [](const DataGroup& g) { return g.code == 67 && g.value == Value::of(1LL); });
-  Adesk::IntDbId owner = entity->owner != 0 ? entity->owner : spaceRecord(paper);
-  if (owner != 0) data.insert(handle, DataGroup{330, Value::of(idText(AcDbObjectId().setFromOldId(owner)))});
-  return data;
+  return dataOf(entity);
 }
 
 // Entities of a block definition are the block's, not the drawing's to delete.
@@ -389,9 +406,10 @@ ZQ_HOST_API AcDbObjectId addGroup(const std::wstring& name, const std::vector<Ac
     db().objects.erase(group->id.asOldId());
     return AcDbObjectId();
   }
+  GroupState& state = *group->group;
   for (AcDbObjectId member : members)
-    if (group->memberSet.insert(member.asOldId()).second) group->members.push_back(member);
-  group->anonymous = anonymous;
+    if (state.memberSet.insert(member.asOldId()).second) state.members.push_back(member);
+  state.anonymous = anonymous;
   return group->id;
 }
 
@@ -424,7 +442,7 @@ ZQ_HOST_API bool groupInfo(const std::wstring& name, GroupInfo& info) {
 
 ZQ_HOST_API bool groupInfo(AcDbObjectId id, GroupInfo& info) {
   AcDbImpObject* object = findObject(id);
-  if (object == nullptr || object->kind != ObjectKind::Group || object->erased || object->key.empty()) return false;
+  if (object == nullptr || object->kind != ObjectKind::Group || object->erased || keyOf(object).empty()) return false;
   info = infoOf(object);
   return true;
 }

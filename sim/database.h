@@ -7,21 +7,37 @@
 #include <memory>
 
 #include "../dxf/drawing_file.h"
+#include "../dxf/object_data.h"
 #include "state.h"
 
 enum class ObjectKind { Entity, Group, Dictionary, Foreign };
+
+namespace zqsim {
+
+// What only a group holds: its members in order, an index for membership,
+// its flags and its description.
+struct GroupState {
+  std::vector<AcDbObjectId> members;
+  std::unordered_set<Adesk::IntDbId> memberSet;
+  bool anonymous = false;
+  bool selectable = true;
+  std::wstring description;
+};
+
+}  // namespace zqsim
 
 // What the host knows of one database object. The C++ object a module sees
 // (mpImpObject's owner) is made when the object is first opened.
 class AcDbImpObject {
  public:
+  // The fields are ordered to pack: a drawing holds one of these an object.
   ObjectKind kind = ObjectKind::Entity;
-  AcDbObjectId id;
-  AcDbObject* object = nullptr;
   bool resident = false;  // in the database (false: a new object a module made)
   bool erased = false;
-  int readers = 0;
   bool writer = false;
+  int readers = 0;
+  AcDbObjectId id;
+  AcDbObject* object = nullptr;
   // The LISP call that last opened it (by its serial), how often that call
   // opened it less how often it closed it, and whether through an iterator.
   unsigned long long openedInCall = 0;
@@ -29,22 +45,20 @@ class AcDbImpObject {
   bool openedByIterator = false;
   bool failOpen = false;
   bool unnameable = false;
-  std::wstring key;  // its key in the group dictionary
-  // Groups: members in order, and an index for membership.
-  std::vector<AcDbObjectId> members;
-  std::unordered_set<Adesk::IntDbId> memberSet;
-  bool anonymous = false;
-  bool selectable = true;
-  std::wstring description;
+  // Entities: whether they belong to the entity before them (a polyline's
+  // vertices, a block reference's attributes, the end of either).
+  bool subentity = false;
+  // Groups only (null for every other kind): members, flags, description.
+  std::unique_ptr<zqsim::GroupState> group;
   // Objects read from a file: their run of it (dxf::kNone for new ones).
   std::size_t run = dxf::kNone;
-  // Entities: whether they belong to the entity before them (a polyline's
-  // vertices, a block reference's attributes, the end of either), their place in the drawing order, and their DXF data, the
-  // type (0) first.
-  bool subentity = false;
+  // Entities: their place in the drawing order.
   std::size_t position = 0;
   Adesk::IntDbId owner = 0;  // entities of a block definition: its record (its BLOCK until it ends)
-  std::vector<zqsim::DataGroup> data;
+  // Objects the host made (entities, table records, a block's BLOCK and
+  // ENDBLK): their DXF data, the type (0) first, as the tags of
+  // dxf::madeTags, read as a file's objects are read.
+  std::string text;
 };
 
 namespace zqsim {
@@ -89,6 +103,9 @@ class AcDbImpDatabase {
   std::unordered_map<Adesk::IntDbId, std::unique_ptr<AcDbImpObject>> objects;
   std::vector<Adesk::IntDbId> entityOrder;
   zqsim::GroupKeys groupKeys;
+  // The key each entry of the group dictionary was put under, kept while
+  // it is erased too, so that it comes back under the same key.
+  std::unordered_map<Adesk::IntDbId, std::wstring> entryKeys;
   AcDbImpObject* groupDictionary = nullptr;
   Adesk::IntDbId nextHandle = 0x20;
   long long highestAnonymous = 0;
@@ -113,8 +130,14 @@ Acad::ErrorStatus openImp(AcDbImpObject* object, AcDb::OpenMode mode, bool openE
 bool requireReadable(const AcDbImpObject* object, const char* operation);
 bool requireWritable(const AcDbImpObject* object, const char* operation);
 std::wstring modeText(AcDb::OpenMode mode);
+// An object's tags: its run of the file, or the text the host keeps for it.
+dxf::TagText tagsOf(const AcDbImpObject* object);
+// An object's DXF data.
+std::vector<DataGroup> dataOf(const AcDbImpObject* object);
 // An entity's string under a code ("" when it has none): its type is 0, its layer 8.
 std::wstring dataText(const AcDbImpObject* entity, int code);
+// The key of an entry of the group dictionary; "" for an object that has none.
+const std::wstring& keyOf(const AcDbImpObject* object);
 // Makes a new resident object under a fresh handle (or the one given).
 AcDbImpObject* addObject(ObjectKind kind, Adesk::IntDbId handle = 0);
 // Puts an object into the group dictionary; "*" invents an anonymous key.
@@ -128,6 +151,10 @@ DataGroup handlesForNames(const DataGroup& group);
 void addMissingLayer(const std::vector<DataGroup>& data);
 // A new entity of the data (its type first), in no space or block yet.
 AcDbImpObject* newEntity(const std::vector<DataGroup>& data);
+// A made entity's data, its type first, kept with its owner (its block's,
+// or model or paper space's) and its handle after the type, as entget
+// shows them; the owner and handle its data was given last time are replaced.
+void setMadeData(AcDbImpObject* entity, std::vector<DataGroup> data);
 // Makes `d` the working drawing, throwing the old one away.
 void installDrawing(AcDbImpDatabase* d);
 // The group an AcDbGroup constructor is to take over (host-made groups).

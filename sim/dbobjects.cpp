@@ -193,12 +193,13 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (!requireWritable(imp, "erase")) return Acad::eNotOpenForWrite;
   if (imp->erased == erasing) return erasing ? Acad::eWasErased : Acad::eInvalidInput;
   auto& keys = db().groupKeys;
+  const std::wstring& key = keyOf(imp);
   if (erasing) {
-    auto found = keys.find(imp->key);
+    auto found = keys.find(key);
     if (found != keys.end() && found->second == imp->id.asOldId()) eraseGroupKey(found);
-  } else if (!imp->key.empty()) {
-    if (keys.count(imp->key) != 0) return Acad::eDuplicateKey;
-    keys[imp->key] = imp->id.asOldId();
+  } else if (!key.empty()) {
+    if (keys.count(key) != 0) return Acad::eDuplicateKey;
+    keys[key] = imp->id.asOldId();
   }
   imp->erased = erasing;
   return Acad::eOk;
@@ -305,11 +306,12 @@ Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId id, ACHAR*& name) const {
   if (faultNow("nameAt")) return faultStatus(Acad::eInvalidInput);
   if (!requireReadable(impOf(this), "nameAt")) return Acad::eWasNotOpen;
   AcDbImpObject* entry = findObject(id);
-  if (entry == nullptr || entry->key.empty() || entryOf(entry->key.c_str()) != entry) return Acad::eKeyNotFound;
-  std::size_t size = (entry->key.size() + 1) * sizeof(ACHAR);
+  const std::wstring& key = entry != nullptr ? keyOf(entry) : L"";
+  if (key.empty() || entryOf(key.c_str()) != entry) return Acad::eKeyNotFound;
+  std::size_t size = (key.size() + 1) * sizeof(ACHAR);
   ACHAR* copy = static_cast<ACHAR*>(std::malloc(size));
   if (copy == nullptr) return Acad::eOutOfMemory;
-  std::memcpy(copy, entry->key.c_str(), size);
+  std::memcpy(copy, key.c_str(), size);
   host().nameStrings.insert(copy);
   if (host().inCall) host().call.strings.insert(copy);
   name = copy;
@@ -329,6 +331,7 @@ AcDbGroup::AcDbGroup() : AcDbObject(adoptedImp != nullptr ? adoptedImp : new AcD
   AcDbImpObject* imp = impOf(this);
   if (imp == adoptedImp) return;
   imp->kind = ObjectKind::Group;
+  imp->group = std::make_unique<GroupState>();
   host().unattached.insert(imp);
   if (host().inCall) host().call.unattached.insert(imp);
 }
@@ -337,16 +340,17 @@ Adesk::UInt32 AcDbGroup::numEntities() const {
   AcDbImpObject* imp = impOf(this);
   record("numEntities", [&] { return CallText{idText(imp->id)}; });
   if (faultNow("numEntities") || !requireReadable(imp, "numEntities")) return 0;
-  return static_cast<Adesk::UInt32>(imp->members.size());
+  return static_cast<Adesk::UInt32>(imp->group->members.size());
 }
 
 Adesk::UInt32 AcDbGroup::allEntityIds(AcDbObjectIdArray& ids) const {
   AcDbImpObject* imp = impOf(this);
   record("allEntityIds", [&] { return CallText{idText(imp->id)}; });
   if (faultNow("allEntityIds") || !requireReadable(imp, "allEntityIds")) return 0;
-  ids.setPhysicalLength(ids.length() + static_cast<int>(imp->members.size()));
+  const std::vector<AcDbObjectId>& members = imp->group->members;
+  ids.setPhysicalLength(ids.length() + static_cast<int>(members.size()));
   Adesk::UInt32 count = 0;
-  for (AcDbObjectId member : imp->members) count += ids.append(member) ? 1 : 0;
+  for (AcDbObjectId member : members) count += ids.append(member) ? 1 : 0;
   return count;
 }
 
@@ -359,8 +363,8 @@ Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) {
   AcDbImpObject* entity = findObject(id);
   if (entity == nullptr || entity->kind != ObjectKind::Entity) return Acad::eNotAnEntity;
   if (entity->erased) return Acad::eWasErased;
-  if (!imp->memberSet.insert(id.asOldId()).second) return Acad::eAlreadyInGroup;
-  imp->members.push_back(id);
+  if (!imp->group->memberSet.insert(id.asOldId()).second) return Acad::eAlreadyInGroup;
+  imp->group->members.push_back(id);
   return Acad::eOk;
 }
 
@@ -369,10 +373,11 @@ Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
   record("remove", [&] { return CallText{idText(imp->id), idText(id)}; });
   if (faultNow("remove")) return faultStatus(Acad::eInvalidInput);
   if (!requireWritable(imp, "remove")) return Acad::eNotOpenForWrite;
-  if (imp->memberSet.erase(id.asOldId()) == 0) return Acad::eNotInGroup;
-  for (auto it = imp->members.begin(); it != imp->members.end(); ++it)
+  GroupState& group = *imp->group;
+  if (group.memberSet.erase(id.asOldId()) == 0) return Acad::eNotInGroup;
+  for (auto it = group.members.begin(); it != group.members.end(); ++it)
     if (*it == id) {
-      imp->members.erase(it);
+      group.members.erase(it);
       break;
     }
   return Acad::eOk;
@@ -383,7 +388,7 @@ Acad::ErrorStatus AcDbGroup::setAnonymous() {
   record("setAnonymous", [&] { return CallText{idText(imp->id)}; });
   if (faultNow("setAnonymous")) return faultStatus(Acad::eNotOpenForWrite);
   if (!requireWritable(imp, "setAnonymous")) return Acad::eNotOpenForWrite;
-  imp->anonymous = true;
+  imp->group->anonymous = true;
   return Acad::eOk;
 }
 

@@ -30,7 +30,7 @@ AcDbObjectId beginBlock(const std::vector<DataGroup>& data) {
   BlockDefinition& pending = db().pendingBlock;
   if (cancelBlock() || findTable("BLOCK_RECORD") == nullptr) return AcDbObjectId();
   AcDbImpObject* begin = addObject(ObjectKind::Foreign);
-  begin->data = withoutSpace(data);
+  begin->text = dxf::madeTags(withoutSpace(data));
   begin->erased = true;
   pending.begin = begin->id.asOldId();
   return begin->id;
@@ -40,6 +40,7 @@ AcDbObjectId addToBlock(const std::vector<DataGroup>& data) {
   AcDbImpObject* entity = newEntity(withoutSpace(data));
   entity->erased = true;
   entity->owner = db().pendingBlock.begin;
+  setMadeData(entity, dataOf(entity));
   db().pendingBlock.entities.push_back(entity->id.asOldId());
   return entity->id;
 }
@@ -52,7 +53,7 @@ AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
   name = dataText(begin, 2);
   AcDbImpObject* record = addBlockRecord(name);
   AcDbImpObject* end = addObject(ObjectKind::Foreign);
-  end->data = withoutSpace(data);
+  end->text = dxf::madeTags(withoutSpace(data));
   block.record = record->id.asOldId();
   block.end = end->id.asOldId();
   begin->erased = false;
@@ -60,6 +61,7 @@ AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
     AcDbImpObject* entity = findObject(AcDbObjectId().setFromOldId(handle));
     entity->erased = false;
     entity->owner = block.record;
+    setMadeData(entity, dataOf(entity));
   }
   d.blockBegins[name] = block.begin;
   d.madeBlocks.push_back(block);
@@ -263,10 +265,7 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   std::wstring type = dataText(object, 0);
   std::vector<Change> changes;
   if (!changesOf(data, type, object->id, changes)) return false;
-  Groups groups;
-  if (object->run != dxf::kNone) groups = dxf::sourcedData(*db().file, object->run);
-  else
-    for (const DataGroup& group : object->data) groups.push_back(fresh(group));
+  Groups groups = dxf::sourcedData(tagsOf(object));
   if (!merge(type, changes, groups)) return false;
   std::vector<DataGroup> merged;
   for (const dxf::SourcedGroup& group : groups)
@@ -278,8 +277,9 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
     if (name == merged.end() || name->value.text != recordName(object)) return false;
   }
   addMissingLayer(merged);
-  if (object->run == dxf::kNone) object->data = std::move(merged);
-  else db().file->changedRuns[object->run] = dxf::rewrittenRun(*db().file, object->run, groups);
+  if (object->run != dxf::kNone) db().file->changedRuns[object->run] = dxf::rewrittenRun(*db().file, object->run, groups);
+  else if (object->kind == ObjectKind::Entity) setMadeData(object, std::move(merged));
+  else object->text = dxf::madeTags(merged);
   return true;
 }
 

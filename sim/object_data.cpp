@@ -5,7 +5,6 @@
 
 #include <set>
 
-#include "../dxf/object_data.h"
 #include "symbol_tables.h"
 
 namespace zqsim {
@@ -20,13 +19,13 @@ Adesk::IntDbId rootHandle() {
   return file != nullptr && file->rootDictionary != dxf::kNone ? file->runs[file->rootDictionary].id : 0;
 }
 
-std::vector<DataGroup> groupData(const AcDbImpObject* group) {
+std::vector<DataGroup> groupData(const GroupState& group, AcDbObjectId id) {
   std::wstring dictionary = idText(db().groupDictionary->id);
-  std::vector<DataGroup> data = {text(0, L"GROUP"), text(5, idText(group->id)), text(102, L"{ACAD_REACTORS"),
+  std::vector<DataGroup> data = {text(0, L"GROUP"), text(5, idText(id)), text(102, L"{ACAD_REACTORS"),
                                  text(330, dictionary), text(102, L"}"), text(330, dictionary),
-                                 text(100, L"AcDbGroup"), text(300, group->description),
-                                 integer(70, group->anonymous ? 1 : 0), integer(71, group->selectable ? 1 : 0)};
-  for (AcDbObjectId member : group->members)
+                                 text(100, L"AcDbGroup"), text(300, group.description),
+                                 integer(70, group.anonymous ? 1 : 0), integer(71, group.selectable ? 1 : 0)};
+  for (AcDbObjectId member : group.members)
     if (liveEntity(member) != nullptr) data.push_back(text(340, idText(member)));
   return data;
 }
@@ -69,7 +68,7 @@ std::vector<DictionaryEntry> fileEntries(const AcDbImpObject* dictionary) {
 // A record the host made: handle and owner (its table) after its type, as
 // a drawing file has them.
 std::vector<DataGroup> recordData(const AcDbImpObject* record) {
-  std::vector<DataGroup> data = record->data;
+  std::vector<DataGroup> data = dataOf(record);
   std::string type = toUtf8(data[0].value.text);
   const SymbolTable* table = type == "TABLE" ? nullptr : findTable(type);
   auto at = data.insert(data.begin() + 1, text(type == "DIMSTYLE" ? 105 : 5, idText(record->id)));
@@ -85,11 +84,11 @@ ZQ_HOST_API std::vector<DataGroup> objectData(AcDbObjectId id) {
   if (object == db().groupDictionary) return groupDictionaryData();
   switch (object->kind) {
     case ObjectKind::Entity: return entityData(id);
-    case ObjectKind::Group: return groupData(object);
+    case ObjectKind::Group: return groupData(*object->group, id);
     default: break;
   }
-  if (object->run != dxf::kNone) return dxf::objectData(*db().file, object->run);
-  if (!object->data.empty()) return recordData(object);
+  if (object->run != dxf::kNone) return dataOf(object);
+  if (!object->text.empty()) return recordData(object);
   return {text(0, L"XRECORD"), text(5, idText(id))};
 }
 

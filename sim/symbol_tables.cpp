@@ -42,7 +42,7 @@ std::vector<DataGroup> recordData(const std::string& table, const std::wstring& 
 void addDefault(Adesk::IntDbId handle, const std::string& table, const std::wstring& name,
                 std::vector<DataGroup> fields = {}) {
   AcDbImpObject* record = addObject(ObjectKind::Foreign, handle);
-  record->data = recordData(table, name, std::move(fields));
+  record->text = dxf::madeTags(recordData(table, name, std::move(fields)));
   SymbolTable& t = db().tables[table];
   t.records.push_back(handle);
   t.byName[name] = handle;
@@ -54,7 +54,7 @@ void addDefaultTables() {
   const Adesk::IntDbId heads[] = {8, 5, 2, 3, 6, 7, 9, 0xA, 1};  // in the order of kTableNames
   for (std::size_t i = 0; i < 9; ++i) {
     AcDbImpObject* head = addObject(ObjectKind::Foreign, heads[i]);
-    head->data = {text(0, L"TABLE"), text(2, fromUtf8(kTableNames[i]))};
+    head->text = dxf::madeTags({text(0, L"TABLE"), text(2, fromUtf8(kTableNames[i]))});
     db().tables[kTableNames[i]].head = heads[i];
   }
   addDefault(0x10, "LAYER", L"0", {integer(62, 7), text(6, L"Continuous"), integer(370, -3)});
@@ -86,7 +86,8 @@ AcDbImpObject* findRecord(const std::string& table, const std::wstring& name) {
 std::wstring recordName(const AcDbImpObject* record) { return dataText(record, 2); }
 
 Adesk::IntDbId spaceRecord(bool paper) {
-  AcDbImpObject* record = findRecord("BLOCK_RECORD", paper ? L"*Paper_Space" : L"*Model_Space");
+  static const std::wstring model = L"*Model_Space", paperSpace = L"*Paper_Space";  // asked for every made entity's data
+  AcDbImpObject* record = findRecord("BLOCK_RECORD", paper ? paperSpace : model);
   return record != nullptr ? record->id.asOldId() : 0;
 }
 
@@ -97,7 +98,7 @@ AcDbImpObject* addRecord(const std::string& table, std::vector<DataGroup> data) 
     if (group.code == 2 && group.value.kind == Value::Str) name = group.value.text;
   if (t == nullptr || t->byName.count(name) != 0) return nullptr;
   AcDbImpObject* record = addObject(ObjectKind::Foreign);
-  record->data = std::move(data);
+  record->text = dxf::madeTags(data);
   t->records.push_back(record->id.asOldId());
   t->byName[name] = record->id.asOldId();
   return record;

@@ -10,12 +10,13 @@ std::wstring fromUtf8(const std::string& text) { return utf8::toWide(text); }
 
 std::wstring hexText(unsigned long long value, bool upper) {
   const wchar_t* digits = upper ? L"0123456789ABCDEF" : L"0123456789abcdef";
-  std::wstring out;
+  wchar_t buffer[16];
+  wchar_t* first = buffer + 16;
   do {
-    out.insert(out.begin(), digits[value & 0xF]);
+    *--first = digits[value & 0xF];
     value >>= 4;
   } while (value != 0);
-  return out;
+  return std::wstring(first, buffer + 16);
 }
 
 std::wstring idText(AcDbObjectId id) { return hexText(static_cast<unsigned long long>(id.asOldId())); }

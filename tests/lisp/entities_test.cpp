@@ -72,6 +72,16 @@ const EntityCase kCases[] = {
     {"MTextAsTheReferenceMakesIt",
      R"((made '((0 . "MTEXT") (100 . "AcDbEntity") (8 . "ALAYER") (100 . "AcDbMText") (10 4.0 4.0 0.0) (1 . "Some\\Ptext"))))",
      R"(((0 . "MTEXT") (100 . "AcDbEntity") (67 . 0) (410 . "Model") (8 . "ALAYER") (100 . "AcDbMText") (10 4.0 4.0 0.0) (40 . 2.5) (41 . 0.0) (46 . 0.0) (71 . 1) (72 . 5) (1 . "Some\\Ptext") (7 . "Standard") (210 0.0 0.0 1.0) (11 1.0 0.0 0.0) (73 . 1) (44 . 1.0)))"},
+    // What entmake is given comes back exactly: every bit of a real (an
+    // angle too), every character of a text, line ends and carets included.
+    {"ValuesComeBackExactly",
+     R"((progn (setq e (entmakex (list '(0 . "TEXT") '(10 0.1 -2.5e-310 0.30000000000000004) '(40 . 1e300)
+                                      (cons 1 "a\nb^ ^J\r") '(50 . 0.7)))
+                     d (entget e))
+               (list (equal (cdr (assoc 10 d)) '(0.1 -2.5e-310 0.30000000000000004) 0.0) (= (cdr (assoc 40 d)) 1e300)
+                     (= (cdr (assoc 1 d)) "a\nb^ ^J\r") (= (cdr (assoc 50 d)) 0.7)
+                     (= (cdr (assoc 1 (entget (cdr (assoc -1 (entmod (subst '(1 . "^\n") (assoc 1 d) d))))))) "^\n"))))",
+     "(T T T T T)"},
     {"Arc", R"((made '((0 . "ARC") (10 0 0) (40 . 1) (50 . 0) (51 . 1.5))))",
      R"(((0 . "ARC") (100 . "AcDbEntity") (67 . 0) (410 . "Model") (8 . "0") (100 . "AcDbCircle") (10 0.0 0.0 0.0) (40 . 1.0) (210 0.0 0.0 1.0) (100 . "AcDbArc") (50 . 0.0) (51 . 1.5)))"},
     {"Ellipse",

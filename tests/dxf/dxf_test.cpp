@@ -400,6 +400,22 @@ TEST(Saving, ADrawingScriptsBuiltBecomesANewFile) {
   EXPECT_EQ(entity.layer, L"WALLS");
 }
 
+TEST(Saving, ALineEndInAValueKeepsTheFileReadable) {
+  reset();
+  AcDbObjectId text = addEntity({DataGroup{0, Value::of(std::wstring(L"TEXT"))}, DataGroup{8, Value::of(std::wstring(L"0"))},
+                                 DataGroup{1, Value::of(std::wstring(L"two\nlines\r"))}});
+  addGroup(L"*A1", {text}, true);
+  fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "line-end.dxf";
+  std::string error;
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  EXPECT_THAT(readBytes(saved), HasSubstr("\r\ntwo^Jlines^M\r\n"));
+  ASSERT_TRUE(openDrawing(saved.string(), error)) << error;
+  GroupInfo info;
+  ASSERT_TRUE(groupInfo(L"*A1", info)) << "the pairs after the value are read as they were written";
+  ASSERT_EQ(info.members.size(), 1u);
+  EXPECT_EQ(textOf(info.members[0], 1), L"two^Jlines^M");
+}
+
 TEST(Saving, TextInTheDrawingsCodePage) {
   reset();
   // 部品 in cp932, as a release 2000 drawing holds it.

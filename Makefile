@@ -4,6 +4,9 @@
 BUILD := build
 SANITIZED := $(BUILD)/asan
 JOBS ?= $(shell nproc)
+# Every tree built here treats a warning as an error; WERROR=OFF builds
+# with a compiler that warns where Debian's do not.
+WERROR ?= ON
 NATIVE_PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine64 wine
 # clang with its sanitizers and libFuzzer; llvm for readable reports.
@@ -11,7 +14,7 @@ SANITIZER_PACKAGES := clang libclang-rt-14-dev llvm
 # An independent reader of drawing files, for the tests (/usr/bin/python3).
 ORACLE_PACKAGES := python3-ezdxf
 
-.PHONY: build win clang sanitized demo test fuzz bench clean deps test-deps
+.PHONY: build win clang sanitized demo test fuzz bench format clean deps test-deps
 
 deps:
 	@tools/deps.sh $(NATIVE_PACKAGES)
@@ -21,21 +24,23 @@ test-deps:
 	@tools/deps.sh $(NATIVE_PACKAGES) $(WINDOWS_PACKAGES) $(SANITIZER_PACKAGES) $(ORACLE_PACKAGES)
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The Windows tree: ZQ_Group.brx and the simulated host as zqsim.dll,
-# cross-built with mingw-w64; its tests run under Wine.
+# cross-built with mingw-w64; its tests run under Wine. Optimised as the
+# native tree, without its debug information: DWARF, which no Windows
+# debugger reads, would add a third to the time the tree takes to build.
 win: deps
 	@tools/deps.sh $(WINDOWS_PACKAGES)
 	@cmake -S . -B $(BUILD)/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+		-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DZQ_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD)/win -j $(JOBS)
 
 # The native tree built with clang instead of GCC, and its tests.
 clang: deps
 	@tools/deps.sh clang
-	@cmake -S . -B $(BUILD)/clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD)/clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD)/clang -j $(JOBS)
 	@ctest --test-dir $(BUILD)/clang --output-on-failure -j $(JOBS)
 
@@ -43,7 +48,7 @@ clang: deps
 # leak check on) and UndefinedBehaviorSanitizer, and the fuzzers with it.
 sanitized: deps
 	@tools/deps.sh $(SANITIZER_PACKAGES)
-	@cmake -S . -B $(SANITIZED) -DCMAKE_CXX_COMPILER=clang++ -DZQ_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SANITIZED) -DCMAKE_CXX_COMPILER=clang++ -DZQ_SANITIZE=ON -DZQ_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(SANITIZED) -j $(JOBS)
 
 demo: build
@@ -72,6 +77,16 @@ bench: build
 	@$(BUILD)/bin/dxf_bench
 	@$(BUILD)/bin/entity_bench
 	@$(BUILD)/bin/zqhost_bench
+
+# The C++ sources in the style .clang-format states. Only .cpp and .h files
+# outside the build trees: never a drawing, a transcript or a corpus,
+# whose bytes the tests compare.
+FORMAT_SOURCES = $(shell find . -path ./$(BUILD) -prune -o -path ./.git -prune -o -path ./fuzz/corpus -prune \
+	-o -type f \( -name '*.cpp' -o -name '*.h' \) -print)
+
+format:
+	@tools/deps.sh clang-format
+	@clang-format -i $(FORMAT_SOURCES)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,16 +1,10 @@
 #include "group_probes.h"
 
+#include "frame/function_codes.h"
+
 namespace {
 
 using Args = std::vector<zqsim::Value>;
-
-// Function codes: the rows of the module's function table.
-const int kGrpenamlistfrom = 2;
-const int kMakeunnamedgrp = 3;
-const int kRegentitytogrp = 4;
-const int kExplodegroupall = 5;
-const int kGetGroupEnts = 7;
-const int kUnRegEntityFromGrp = 8;
 
 // Calls that touch one group go round the groups in a scattered order.
 long groupOf(const GroupDrawing& drawing, long call) { return call * 7919 % drawing.size.groups; }
@@ -115,12 +109,18 @@ void putMemberBack(const GroupDrawing& drawing, long call, const zqsim::CallResu
 }  // namespace
 
 const GroupProbe kGroupProbes[] = {
-    {"limit", -1, false, false, noArguments, nullptr, bareWalkOperations},
-    {"zq_grpenamlistfrom", kGrpenamlistfrom, false, false, selection, nullptr, reportOperations},
-    {"zq_getGroupEnts", kGetGroupEnts, false, true, groupName, nullptr, contentsOperations},
-    {"zq_makeunnamedgrp", kMakeunnamedgrp, false, true, noArguments, eraseNewGroup, makeGroupOperations},
-    {"zq_regentitytogrp", kRegentitytogrp, false, true, outsiderAndGroup, takeOutsiderOut, editOperations},
-    {"zq_UnRegEntityFromGrp", kUnRegEntityFromGrp, false, true, memberAndGroup, putMemberBack, editOperations},
-    {"zq_explodegroupall", kExplodegroupall, true, false, selection, nullptr, releaseOperations},
+    {-1, false, false, noArguments, nullptr, bareWalkOperations},
+    {kGrpenamlistfrom, false, false, selection, nullptr, reportOperations},
+    {kGetGroupEnts, false, true, groupName, nullptr, contentsOperations},
+    {kMakeunnamedgrp, false, true, noArguments, eraseNewGroup, makeGroupOperations},
+    {kRegentitytogrp, false, true, outsiderAndGroup, takeOutsiderOut, editOperations},
+    {kUnRegEntityFromGrp, false, true, memberAndGroup, putMemberBack, editOperations},
+    {kExplodegroupall, true, false, selection, nullptr, releaseOperations},
 };
 const int kGroupProbeCount = sizeof kGroupProbes / sizeof *kGroupProbes;
+
+std::string probeName(const GroupProbe& probe) {
+  if (probe.code < 0) return "limit";
+  const std::wstring name = kFunctionNames[probe.code];
+  return std::string(name.begin(), name.end());  // the names are ASCII
+}

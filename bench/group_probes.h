@@ -4,10 +4,11 @@
 // the fewest host operations its documented work needs there.
 #pragma once
 
+#include <string>
+
 #include "group_drawing.h"
 
 struct GroupProbe {
-  const char* name;
   int code;               // the module's function code; -1 for the limit
   bool destroysDrawing;   // each call needs a drawing of its own
   bool oneGroup;          // reaches one group, not the whole dictionary
@@ -19,3 +20,6 @@ struct GroupProbe {
 // The limit first, then the six group functions.
 extern const GroupProbe kGroupProbes[];
 extern const int kGroupProbeCount;
+
+// "limit", or the function's LISP name.
+std::string probeName(const GroupProbe& probe);

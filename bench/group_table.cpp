@@ -37,7 +37,7 @@ std::vector<double> growth(const std::vector<double>& values) {
 }  // namespace
 
 std::string runName(const Sweep& sweep, const GroupProbe& probe, const DrawingSize& size) {
-  return std::string(sweep.axis) + "/" + probe.name + "/G=" + std::to_string(size.groups) +
+  return std::string(sweep.axis) + "/" + probeName(probe) + "/G=" + std::to_string(size.groups) +
          ",M=" + std::to_string(size.members) +
          ",S=" + (size.selected == 0 ? std::string("all") : std::to_string(size.selected));
 }
@@ -74,7 +74,7 @@ void printSweep(const RatioReporter& reporter, const Sweep& sweep) {
       overGroup.push_back(overLimit.back() * share);
       opsOverLimit.push_back(limitOperations[i] > 0 ? operations.back() / limitOperations[i] * share : 0.0);
     }
-    row(probe.name, "us/call", time);
+    row(probeName(probe).c_str(), "us/call", time);
     if (p > 0) row("", "x limit", overLimit);
     if (probe.oneGroup) row("", "x group", overGroup);
     row("", "growth", growth(time));

@@ -1,5 +1,6 @@
 #include "function_table.h"
 
+#include "function_codes.h"
 #include "../groups/group_contents.h"
 #include "../groups/group_edits.h"
 #include "../groups/explode_group.h"
@@ -10,18 +11,26 @@ namespace {
 
 const unsigned int kNoStringId = 0xFFFFFFFFu;
 
-// Every LISP function of the module; a row's position is its function code.
-LispFunctionEntry rows[] = {
-    {zq_pssget, L"zq_pssget", {}, false, kNoStringId},
-    {zq_ssfree, L"zq_ssfree", {}, false, kNoStringId},
-    {zq_grpenamlistfrom, L"zq_grpenamlistfrom", {}, false, kNoStringId},
-    {zq_makeunnamedgrp, L"zq_makeunnamedgrp", {}, false, kNoStringId},
-    {zq_regentitytogrp, L"zq_regentitytogrp", {}, false, kNoStringId},
-    {zq_explodegroupall, L"zq_explodegroupall", {}, false, kNoStringId},
-    {zq_pssgetf, L"zq_pssgetf", {}, false, kNoStringId},
-    {zq_getGroupEnts, L"zq_getGroupEnts", {}, false, kNoStringId},
-    {zq_UnRegEntityFromGrp, L"zq_UnRegEntityFromGrp", {}, false, kNoStringId},
+// Every LISP function of the module with its code; its name is the one
+// its code has.
+const struct {
+  FunctionCode code;
+  int (*handler)();
+} bindings[] = {
+    {kPssget, zq_pssget},
+    {kSsfree, zq_ssfree},
+    {kGrpenamlistfrom, zq_grpenamlistfrom},
+    {kMakeunnamedgrp, zq_makeunnamedgrp},
+    {kRegentitytogrp, zq_regentitytogrp},
+    {kExplodegroupall, zq_explodegroupall},
+    {kPssgetf, zq_pssgetf},
+    {kGetGroupEnts, zq_getGroupEnts},
+    {kUnRegEntityFromGrp, zq_UnRegEntityFromGrp},
 };
+static_assert(sizeof bindings / sizeof *bindings == kFunctionCount, "a binding for every code");
+
+// The table's rows, by code.
+LispFunctionEntry rows[kFunctionCount];
 
 }  // namespace
 
@@ -31,5 +40,7 @@ LispFunctionTable& lispFunctionTable() {
 }
 
 void fillLispFunctionTable() {
+  for (const auto& binding : bindings)
+    rows[binding.code] = {binding.handler, kFunctionNames[binding.code], {}, false, kNoStringId};
   for (LispFunctionEntry& row : rows) lispFunctionTable().push_back(&row);
 }

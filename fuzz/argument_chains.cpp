@@ -175,7 +175,7 @@ std::string arrangeFault(FuzzedDataProvider& bytes) {
 
 [[noreturn]] void stop(const char* drawing, int code, const std::string& chain, const std::string& fault,
                        const std::vector<std::string>& found) {
-  std::fprintf(stderr, "%s on %s, arguments %s, %s:\n", functionName(code), drawing, chain.c_str(), fault.c_str());
+  std::fprintf(stderr, "%s on %s, arguments %s, %s:\n", checks::functionName(code).c_str(), drawing, chain.c_str(), fault.c_str());
   for (const std::string& what : found) std::fprintf(stderr, "  %s\n", what.c_str());
   std::abort();
 }

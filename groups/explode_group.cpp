@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../frame/handler.h"
+#include "../answer/answer.h"
 #include "group_dictionary.h"
 
 namespace {
@@ -47,7 +47,7 @@ class SelectedEntities {
     std::sort(m_hits.begin(), m_hits.end());
     bool released = true;
     for (const Adesk::Int32 place : m_hits) {
-      group.upgradeOpen();  // a failed upgrade shows in the removal's answer
+      group.upgradeOpen();  // before every removal, open for write or not; a failure shows in the removal's answer
       released &= group.remove(m_ids[place]) == Acad::eOk;
     }
     return released;
@@ -111,11 +111,16 @@ int zq_explodegroupall() {
   const WalkEnd end = walkGroupDictionary([&](AcDbGroup& group, const AcDbDictionaryIterator&) {
     allReleased &= selected.releaseFrom(group);
   });
+  // Only here is the caller's set released, and no result set: scripts
+  // written against this function rely on the set being gone when the
+  // group dictionary could not be walked, and free it no further.
   if (end != WalkEnd::Completed) {
-    acedSSFree(set);  // callers rely on the set being gone when the walk could not start
-    return RSRSLT;    // no result: LISP receives nil
+    acedSSFree(set);
+    return answerNoResult();
   }
-  // Three full passes, as callers have always had them.
+  // Three full passes, where one would erase the same groups: each prints
+  // the walk's messages for a bad entry, and scripts that read the command
+  // line have always seen them three times more.
   purgeEmptyGroups();
   purgeEmptyGroups();
   purgeEmptyGroups();

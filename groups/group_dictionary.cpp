@@ -1,10 +1,5 @@
 #include "group_dictionary.h"
 
-const ACHAR kNoDictionaryMessage[] = L"\nCannot get group dictionary.";
-const ACHAR kNoIteratorMessage[] = L"\nCannot get group dictionary iterator.";
-const ACHAR kUnreadableEntryMessage[] = L"\nCannot get group from group dictionary.";
-const ACHAR kNotAGroupMessage[] = L"\nA none AcDbGroup object found in the group dictionary.";
-
 Acad::ErrorStatus openGroupDictionary(OpenObject<AcDbDictionary>& dictionary, AcDb::OpenMode mode) {
   AcDbHostApplicationServices* services = acdbHostApplicationServices();
   AcDbDatabase* database = services != nullptr ? services->workingDatabase() : nullptr;

@@ -7,6 +7,7 @@
 
 #include "../host/acdb.h"
 #include "open_object.h"
+#include "walk_messages.h"
 
 // Opens the working database's group dictionary into `dictionary`, which
 // then closes it; eNoDatabase when the host has no working database. Should
@@ -21,11 +22,6 @@ Acad::ErrorStatus lookupGroupId(const ACHAR* name, AcDbObjectId& id);
 void purgeEmptyGroups();
 
 enum class WalkEnd { Completed, NoDictionary, NoIterator };
-
-extern const ACHAR kNoDictionaryMessage[];
-extern const ACHAR kNoIteratorMessage[];
-extern const ACHAR kUnreadableEntryMessage[];
-extern const ACHAR kNotAGroupMessage[];
 
 // Visits every group of the dictionary, open for read, with its entry:
 // step(AcDbGroup& group, const AcDbDictionaryIterator& entry). The step may

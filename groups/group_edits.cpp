@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "../frame/handler.h"
+#include "../answer/answer.h"
 #include "group_dictionary.h"
 
 // The dictionary is opened for write only here, to take the new group. The
@@ -41,20 +41,18 @@ int editMembership(MembershipEdit edit) {
   if (groupName == nullptr || groupName->restype != RTSTR) return answerNil();
 
   AcDbObjectId groupId;
-  lookupGroupId(groupName->resval.rstring, groupId);  // an absent group leaves the id null
+  lookupGroupId(groupName->resval.rstring, groupId);  // its status is not needed: an absent group leaves the id null
   AcDbObject* opened = nullptr;
   if (acdbOpenAcDbObject(opened, groupId, AcDb::kForWrite, AcDbGroup::desc(), false) != Acad::eOk)
-    return RSRSLT;  // no result: LISP receives nil
+    return answerNoResult();  // a group that cannot be opened has always set nothing
   OpenObject<AcDbGroup> group(static_cast<AcDbGroup*>(opened));
 
   AcDbObjectId entityId;
   acdbGetObjectId(entityId, entity);
   const Acad::ErrorStatus status = (group.get()->*edit)(entityId);
   group.close();
-  if (status == Acad::eOk)
-    acedRetVoid();
-  else
-    acedRetNil();
+  if (status != Acad::eOk) return answerNil();
+  acedRetVoid();
   return RSRSLT;
 }
 

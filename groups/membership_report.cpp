@@ -2,28 +2,51 @@
 
 #include <memory>
 #include <new>
+#include <string>
 
-#include "../frame/handler.h"
+#include "../answer/answer.h"
+#include "../host/acdb.h"
 #include "group_dictionary.h"
-
-GroupEntsRecordList::~GroupEntsRecordList() {
-  for (int i = m_records.length() - 1; i >= 0; --i) delete m_records[i];
-}
-
-bool GroupEntsRecordList::append(const ACHAR* groupName, const AcDbObjectIdArray& entityIds) {
-  if (groupName == nullptr) return false;  // the host could not give the key
-  std::unique_ptr<GroupEntsRecord> record;
-  try {
-    record.reset(new GroupEntsRecord{groupName, entityIds});
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  if (record->entityIds.length() != entityIds.length() || !m_records.append(record.get())) return false;
-  record.release();  // the list's now
-  return true;
-}
+#include "result_chain.h"
 
 namespace {
+
+struct GroupEntsRecord {
+  std::wstring groupName;         // the group's key in the dictionary
+  AcDbObjectIdArray entityIds;    // every member, as the group gave them
+};
+
+// Owns its records; destroys them from the last to the first.
+class GroupEntsRecordList {
+ public:
+  GroupEntsRecordList() = default;
+  GroupEntsRecordList(const GroupEntsRecordList&) = delete;
+  GroupEntsRecordList& operator=(const GroupEntsRecordList&) = delete;
+  ~GroupEntsRecordList() {
+    for (int i = m_records.length() - 1; i >= 0; --i) delete m_records[i];
+  }
+
+  // False when the record or its copy of the ids cannot be made, or the
+  // host gave no key.
+  bool append(const ACHAR* groupName, const AcDbObjectIdArray& entityIds) {
+    if (groupName == nullptr) return false;  // the host could not give the key
+    std::unique_ptr<GroupEntsRecord> record;
+    try {
+      record.reset(new GroupEntsRecord{groupName, entityIds});
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    if (record->entityIds.length() != entityIds.length() || !m_records.append(record.get())) return false;
+    record.release();  // the list's now
+    return true;
+  }
+  int length() const { return m_records.length(); }
+  const GroupEntsRecord& operator[](int i) const { return *m_records[i]; }
+
+ private:
+  AcArray<GroupEntsRecord*> m_records;
+};
+
 
 // Whether one of the ids names an entity of the set; ids the host cannot
 // name are passed over.
@@ -37,23 +60,32 @@ bool holdsMemberOf(const AcDbObjectIdArray& ids, const ads_name set) {
   return false;
 }
 
-}  // namespace
+// How the collection of the groups of a selection ended.
+enum class Collection {
+  Complete,       // the walk ran to its end
+  UnusableSet,    // nothing was opened
+  NoDictionary,   // the dictionary or its iterator could not be had
+  RecordNotMade,  // a record could not be made
+};
 
-int collectGroupsOfSelection(GroupEntsRecordList& records, const ads_name set) {
-  if (ads_name_nil(set)) return RTNONE;
+Collection collectGroupsOfSelection(GroupEntsRecordList& records, const ads_name set) {
+  if (ads_name_nil(set)) return Collection::UnusableSet;
   Adesk::Int32 length = 0;
-  if (acedSSLength(set, &length) != RTNORM) return RTNONE;  // proves the set is valid
+  if (acedSSLength(set, &length) != RTNORM) return Collection::UnusableSet;  // proves the set is valid
 
   bool recordFailed = false;
   const WalkEnd end = walkGroupDictionary([&](AcDbGroup& group, const AcDbDictionaryIterator& entry) {
     AcDbObjectIdArray ids;
     if (group.allEntityIds(ids) == 0 || ids.isEmpty()) return;
     if (!holdsMemberOf(ids, set)) return;
+    // Nothing in the group changes, yet a group that yields a record is
+    // opened for write, as the host has always seen it; the status is not
+    // looked at, so a refused upgrade costs no record.
     group.upgradeOpen();
     if (!records.append(entry.name(), ids)) recordFailed = true;
   });
-  if (end != WalkEnd::Completed) return 1;
-  return recordFailed ? RTERROR : RTNORM;
+  if (end != WalkEnd::Completed) return Collection::NoDictionary;
+  return recordFailed ? Collection::RecordNotMade : Collection::Complete;
 }
 
 // One record alone gets an extra outer list pair, so that the script
@@ -79,6 +111,8 @@ ResultChain buildGroupEntsResult(const GroupEntsRecordList& records) {
   return chain;
 }
 
+}  // namespace
+
 int zq_grpenamlistfrom() {
   const resbuf* args = acedGetArgs();
   if (args == nullptr || args->restype != RTPICKS) return answerNil();
@@ -86,7 +120,7 @@ int zq_grpenamlistfrom() {
   ads_name_set(args->resval.rlname, set);
 
   GroupEntsRecordList records;
-  if (collectGroupsOfSelection(records, set) != RTNORM) return answerNil();
+  if (collectGroupsOfSelection(records, set) != Collection::Complete) return answerNil();
   ResultChain result = buildGroupEntsResult(records);
   if (result.empty()) return answerNil();
   result.answer();

@@ -1,6 +1,6 @@
 #include "selection.h"
 
-#include "../frame/handler.h"
+#include "../answer/answer.h"
 
 namespace {
 
@@ -43,6 +43,9 @@ int promptedSelection(const ACHAR* prompt, FilterRun filter, ads_name set) {
 
 // The run of a list given to zq_pssget: it begins after the list's RTLB and
 // ends before the first RTLE met after its first element, or at the chain's end.
+// A nested list's RTLE ends it too, so that the rest of the outer list takes
+// no part: that is on purpose, the filter scripts have always had, and
+// zq_pssgetf is the one that hands on a whole list.
 FilterRun leadingRunOf(resbuf* listBegin) {
   resbuf* first = listBegin->rbnext;
   if (first == nullptr) return {};
@@ -82,7 +85,7 @@ int zq_pssget() {
 
   ads_name set;
   if (promptedSelection(prompt, filter, set) != RTNORM) return answerNil();
-  return answerSet(set);
+  return answerSet(set);  // even a set of no entity: only zq_pssgetf asks for the length
 }
 
 int zq_pssgetf() {
@@ -93,7 +96,7 @@ int zq_pssgetf() {
   FilterRun filter;
   if (resbuf* first = list->rbnext) {
     if (first->rbnext == nullptr) return answerNil();
-    filter = {first, beforeLast(first)};  // all but the chain's last element
+    filter = {first, beforeLast(first)};  // all but the chain's last element, whatever comes after the list
   }
 
   ads_name set;
@@ -110,9 +113,7 @@ int zq_ssfree() {
   if (args == nullptr || args->restype != RTPICKS) return answerNil();
   ads_name set;
   ads_name_set(args->resval.rlname, set);
-  if (acedSSFree(set) == RTNORM)
-    acedRetT();
-  else
-    acedRetNil();
+  if (acedSSFree(set) != RTNORM) return answerNil();
+  acedRetT();
   return RSRSLT;
 }

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "tests/common/module_messages.h"
+
 namespace checks {
 
 namespace {
 
-const std::vector<std::wstring> kWalkMessages = {
-    L"\nCannot get group dictionary.", L"\nCannot get group dictionary iterator.",
-    L"\nCannot get group from group dictionary.", L"\nA none AcDbGroup object found in the group dictionary."};
+const std::vector<std::wstring> kWalkMessages = {kNoDictionaryMessage, kNoIteratorMessage, kUnreadableEntryMessage,
+                                                  kNotAGroupMessage};
 
 bool contains(const std::vector<AcDbObjectId>& ids, AcDbObjectId id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -54,10 +55,9 @@ bool onlyMessages(std::wstring text, const std::vector<std::wstring>& allowed) {
 std::vector<std::wstring> messagesOf(int code, const Handed& handed) {
   if (code == kGrpenamlistfrom || code == kExplodegroupall) return kWalkMessages;
   if (code != kGetGroupEnts) return {};
-  const std::wstring tag = L"\n(zq_getGroupEnts):  ";
   const std::wstring& name = handed.text[0];
-  return {tag + L"引き数が間違っています.", tag + L"指定されたグループ名[" + name + L"]は、存在していません.",
-          tag + L"指定されたグループ名[" + name + L"]の情報を、取得できません."};
+  return {groupEntsMessage(kGroupEntsArgumentMessage), groupEntsMessage(kGroupEntsNotFoundMessage, name),
+          groupEntsMessage(kGroupEntsNoInformationMessage, name)};
 }
 
 // The members that a group's record or contents may list: its own, in its
@@ -270,6 +270,10 @@ std::string narrow(const std::wstring& text) {
   std::string out;
   for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
   return out;
+}
+
+std::string functionName(int code) {
+  return code >= 0 && code < kFunctionCount ? narrow(kFunctionNames[code]) : "(no function)";
 }
 
 }  // namespace checks

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "sim/sim.h"
-#include "tests/common/function_codes.h"
+#include "frame/function_codes.h"
 
 namespace checks {
 
@@ -66,5 +66,8 @@ std::string judge(int code, const Handed& handed, const zqsim::CallResult& resul
 
 // Text for a failure message: non-ASCII characters as '?'.
 std::string narrow(const std::wstring& text);
+
+// The function's LISP name for a failure message.
+std::string functionName(int code);
 
 }  // namespace checks

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+
+#include "tests/common/case_names.h"
 
 struct WildcardCase {
   const char* text;
@@ -13,6 +16,31 @@ struct WildcardCase {
 inline std::ostream& operator<<(std::ostream& out, const WildcardCase& c) {
   return out << '"' << c.text << "\" ~ \"" << c.pattern << "\" " << (c.matches ? "matches" : "does not match");
 }
+
+// "7_test9_matches_test_of_4_to_69": the row's number, then its text and
+// its pattern with each wild-card character spelled out.
+struct WildcardCaseName {
+  std::string operator()(const ::testing::TestParamInfo<WildcardCase>& info) const {
+    std::string pattern;
+    for (const char* c = info.param.pattern; *c != 0; ++c) {
+      switch (*c) {
+        case '*': pattern += " star "; break;
+        case '?': pattern += " any "; break;
+        case '#': pattern += " digit "; break;
+        case '@': pattern += " letter "; break;
+        case '.': pattern += " other "; break;
+        case '~': pattern += " not "; break;
+        case '[': pattern += " of "; break;
+        case '-': pattern += " to "; break;
+        case ',': pattern += " or "; break;
+        case '`': pattern += " escaped "; break;
+        default: pattern += *c;
+      }
+    }
+    const char* verb = info.param.matches ? " matches " : " misses ";
+    return testNameOf(std::to_string(info.index) + " " + info.param.text + verb + pattern, info.index);
+  }
+};
 
 inline const WildcardCase kWildcardCases[] = {
     {"LINE", "LINE", true},

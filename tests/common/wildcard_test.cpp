@@ -16,7 +16,7 @@ TEST_P(Wildcards, MatchAsTheHostMatches) {
   EXPECT_EQ(wildcard::matches(utf8::toWide(c.text), utf8::toWide(c.pattern)), c.matches);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Wildcards, ::testing::ValuesIn(kWildcardCases));
+INSTANTIATE_TEST_SUITE_P(Table, Wildcards, ::testing::ValuesIn(kWildcardCases), WildcardCaseName());
 
 TEST(Wildcard, IgnoringCaseFoldsLetters) {
   EXPECT_TRUE(wildcard::matches(std::wstring(L"walls"), std::wstring(L"WALL?"), true));

@@ -325,8 +325,8 @@ TEST_F(Oddities, GroupChangesAreWrittenAsCadProgramsWriteThem) {
       // The entries sorted, Beta gone, the new one in its place.
       "  3\r\n*A5\r\n350\r\n40\r\n  3\r\n*A6\r\n350\r\n100\r\n  3\r\nX\r\n350\r\n99\r\n",
       // *A5's members written anew; then the new group, after *A5.
-      "340\r\n11\r\n  0\r\nGROUP\r\n  5\r\n100\r\n102\r\n{ACAD_REACTORS\r\n330\r\n31\r\n102\r\n}\r\n330\r\n31\r\n"
-      "100\r\nAcDbGroup\r\n300\r\n\r\n 70\r\n     1\r\n 71\r\n     1\r\n340\r\n12\r\n  0\r\nDICTIONARY\r\n  5\r\n99\r\n",
+      ("340\r\n11\r\n  0\r\nGROUP\r\n  5\r\n100\r\n102\r\n{ACAD_REACTORS\r\n330\r\n31\r\n102\r\n}\r\n330\r\n31\r\n"
+       "100\r\nAcDbGroup\r\n300\r\n\r\n 70\r\n     1\r\n 71\r\n     1\r\n340\r\n12\r\n  0\r\nDICTIONARY\r\n  5\r\n99\r\n"),
   };
   for (const char* piece : expected) EXPECT_THAT(saved, HasSubstr(piece));
   EXPECT_THAT(saved, ::testing::Not(HasSubstr("an empty one"))) << "the erased group is gone";

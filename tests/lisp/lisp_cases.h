@@ -16,6 +16,7 @@
 #include "printer.h"
 #include "reader.h"
 #include "sysvars.h"
+#include "tests/common/case_names.h"
 
 struct LispCase {
   const char* code;
@@ -28,14 +29,7 @@ inline std::ostream& operator<<(std::ostream& out, const LispCase& c) {
 
 // A test name from the row's text: its letters and digits, numbered.
 inline std::string lispCaseName(const ::testing::TestParamInfo<LispCase>& info) {
-  std::string name = std::to_string(info.index) + "_";
-  for (const char* p = info.param.code; *p && name.size() < 48; ++p) {
-    bool word = std::isalnum(static_cast<unsigned char>(*p)) != 0;
-    if (word) name += *p;
-    else if (name.back() != '_') name += '_';
-  }
-  while (name.back() == '_') name.pop_back();
-  return name;
+  return testNameOf(std::to_string(info.index) + "_" + std::string(info.param.code).substr(0, 46), info.index);
 }
 
 inline std::string evaluate(const std::string& text) {

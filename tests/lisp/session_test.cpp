@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/session.h"
+#include "frame/function_codes.h"
 #include "sim/module_support.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(ConsoleSession, StartsAndStopsTheModuleInTheHostsOrder) {
   std::string error;
   std::unique_ptr<lisp::HostSession> session = lisp::HostSession::start(ZQ_MODULE_PATH, error);
   ASSERT_TRUE(session) << error;
-  EXPECT_EQ(zqsim::definedFunctions().size(), 9u);
+  EXPECT_EQ(zqsim::definedFunctions().size(), static_cast<std::size_t>(kFunctionCount));
   session->stop();
   session.reset();
 
@@ -54,8 +55,8 @@ TEST(ConsoleSession, StartsAndStopsTheModuleInTheHostsOrder) {
   EXPECT_LT(at("odrxAlloc"), at("onLoadArxApp"));          // then its start
   EXPECT_LT(at("onUnloadArxApp"), at("odrxFree"));         // its stop, then its end
   EXPECT_LT(at("odrxFree"), at("AfxTermExtensionModule")); // then the detach
-  EXPECT_EQ(zqsim::libraryEvents()[at("onLoadArxApp")].arg,
-            std::wstring(ZQ_MODULE_PATH, ZQ_MODULE_PATH + std::char_traits<char>::length(ZQ_MODULE_PATH)));
+  const std::string modulePath = ZQ_MODULE_PATH;
+  EXPECT_EQ(zqsim::libraryEvents()[at("onLoadArxApp")].arg, std::wstring(modulePath.begin(), modulePath.end()));
 
   // Messages come between the module object's start and stop.
   EXPECT_LE(hostCallsBefore("onLoadArxApp"), firstCall("unlockApplication"));

@@ -63,6 +63,6 @@ TEST_P(Wcmatch, MatchesAsTheHostMatches) {
   EXPECT_EQ(evaluate(call), c.matches ? "T" : "nil") << call;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shared, Wcmatch, ::testing::ValuesIn(kWildcardCases));
+INSTANTIATE_TEST_SUITE_P(Shared, Wcmatch, ::testing::ValuesIn(kWildcardCases), WildcardCaseName());
 
 }  // namespace

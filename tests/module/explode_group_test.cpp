@@ -137,7 +137,7 @@ TEST_F(ExplodeGroupTest, BadEntriesAreReportedByEachOfTheFourWalks) {
   EXPECT_EQ(timesPrinted(kNotAGroupMessage), 4);
   EXPECT_EQ(timesPrinted(kUnreadableEntryMessage), 4);
   EXPECT_EQ(zqsim::transcript().size(),
-            4 * (kNotAGroupMessage.size() + kUnreadableEntryMessage.size()));
+            4 * (std::wstring(kNotAGroupMessage) + kUnreadableEntryMessage).size());
   EXPECT_EQ(groupsNow(), (std::map<std::wstring, std::vector<int>>{
                              {L"A", {1}}, {L"B", {2}}, {L"C", {3}}, {L"Locked", {0}}}));
   EXPECT_EQ(zqsim::dictionaryKeys().size(), 5u);
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{L"A", {1}}, {L"B", {2}}, {L"C", {3}}}, kNoIteratorMessage},
         StepFaultCase{"no purge pass can open the dictionary", "getGroupDictionary", 3, 1,
                       {{L"A", {1}}, {L"B", {2}}, {L"C", {3}}, {L"Empty", {}}},
-                      kNoDictionaryMessage + kNoDictionaryMessage + kNoDictionaryMessage}),
+                      std::wstring(kNoDictionaryMessage) + kNoDictionaryMessage + kNoDictionaryMessage}),
     NameFromWhat());
 
 // A removal is judged by its own answer: an upgrade that fails on a group

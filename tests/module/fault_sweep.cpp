@@ -125,7 +125,7 @@ class Sweep {
     if (!wrong.empty()) found.push_back(wrong + " (answer " + checks::narrow(zqsim::print(result.value)) + ")");
     for (const std::string& breach : found) {
       if (++m_breaches <= 20)
-        std::fprintf(stderr, "%s on %s, args %s, point %d%s: %s\n", functionName(call.code), drawing.what,
+        std::fprintf(stderr, "%s on %s, args %s, point %d%s: %s\n", checks::functionName(call.code).c_str(), drawing.what,
                      checks::narrow(zqsim::print(Value::list(args))).c_str(), failAt, persistent ? " on" : "",
                      breach.c_str());
     }

@@ -7,11 +7,6 @@ using ::testing::IsEmpty;
 
 namespace {
 
-const std::vector<std::wstring> kNames = {
-    L"zq_pssget",         L"zq_ssfree",  L"zq_grpenamlistfrom", L"zq_makeunnamedgrp",
-    L"zq_regentitytogrp", L"zq_explodegroupall", L"zq_pssgetf", L"zq_getGroupEnts",
-    L"zq_UnRegEntityFromGrp"};
-
 std::vector<std::string> callNames() {
   std::vector<std::string> names;
   for (const zqsim::HostCall& call : zqsim::hostCalls()) names.push_back(call.name);
@@ -28,8 +23,7 @@ std::vector<std::pair<std::wstring, std::wstring>> namedCalls(const std::string&
 
 std::vector<std::pair<std::wstring, std::wstring>> tableInOrder() {
   std::vector<std::pair<std::wstring, std::wstring>> rows;
-  for (std::size_t code = 0; code < kNames.size(); ++code)
-    rows.emplace_back(kNames[code], std::to_wstring(code));
+  for (int code = 0; code < kFunctionCount; ++code) rows.emplace_back(kFunctionNames[code], std::to_wstring(code));
   return rows;
 }
 
@@ -89,7 +83,7 @@ TEST_F(FrameTest, LoadDwgDefinesTheNineFunctionsInTableOrderEveryTime) {
     EXPECT_EQ(namedCalls("acedDefun"), tableInOrder()) << "pass " << pass;
     EXPECT_EQ(zqsim::callCount("acedRegFunc"), 0);
   }
-  EXPECT_EQ(zqsim::definedFunctionCode(L"ZQ_GETGROUPENTS"), 7);
+  EXPECT_EQ(zqsim::definedFunctionCode(L"ZQ_GETGROUPENTS"), kGetGroupEnts);
 }
 
 TEST_F(FrameTest, UnloadDwgRemovesTheNineFunctionsInTableOrder) {
@@ -105,7 +99,7 @@ TEST_F(FrameTest, RefusedDefinitionLeavesThatFunctionOut) {
   zqsim::failNext("acedDefun", 1, 2);
   EXPECT_EQ(module->send(AcRx::kLoadDwgMsg), AcRx::kRetOK);
   EXPECT_EQ(zqsim::definedFunctionCode(L"zq_grpenamlistfrom"), -1);
-  EXPECT_EQ(zqsim::definedFunctions().size(), 8u);
+  EXPECT_EQ(zqsim::definedFunctions().size(), static_cast<std::size_t>(kFunctionCount - 1));
   EXPECT_EQ(zqsim::transcript(), L"");
 }
 
@@ -113,7 +107,7 @@ TEST_F(FrameTest, InvokeCallsTheHandlerOfTheCodeAndAnswersOk) {
   const zqsim::CallResult result = call(kGetGroupEnts);  // no argument: its argument message
   EXPECT_EQ(result.answer, AcRx::kRetOK);
   EXPECT_EQ(result.resultsSet, 1);
-  EXPECT_EQ(zqsim::transcript(), L"\n(zq_getGroupEnts):  引き数が間違っています.");
+  EXPECT_EQ(zqsim::transcript(), groupEntsMessage(kGroupEntsArgumentMessage));
 }
 
 TEST_F(FrameTest, InvokeOutsideTheTableCallsNothingAndSetsNoResult) {
@@ -155,5 +149,5 @@ TEST_F(FrameTest, DocumentToBeDestroyedChangesNothing) {
   ASSERT_EQ(zqsim::documentReactors().size(), 1u);
   zqsim::documentReactors()[0]->documentToBeDestroyed(zqsim::currentDocument());
   EXPECT_EQ(module->send(AcRx::kLoadDwgMsg), AcRx::kRetOK);
-  EXPECT_EQ(zqsim::definedFunctions().size(), 9u);
+  EXPECT_EQ(zqsim::definedFunctions().size(), static_cast<std::size_t>(kFunctionCount));
 }

@@ -5,14 +5,10 @@ using zqsim::Value;
 
 namespace {
 
-const std::wstring kTag = L"(zq_getGroupEnts)";
-
-std::wstring argumentMessage() { return L"\n" + kTag + L":  引き数が間違っています."; }
-std::wstring notFoundMessage(const std::wstring& name) {
-  return L"\n" + kTag + L":  指定されたグループ名[" + name + L"]は、存在していません.";
-}
+std::wstring argumentMessage() { return groupEntsMessage(kGroupEntsArgumentMessage); }
+std::wstring notFoundMessage(const std::wstring& name) { return groupEntsMessage(kGroupEntsNotFoundMessage, name); }
 std::wstring noInformationMessage(const std::wstring& name) {
-  return L"\n" + kTag + L":  指定されたグループ名[" + name + L"]の情報を、取得できません.";
+  return groupEntsMessage(kGroupEntsNoInformationMessage, name);
 }
 
 // Groups "G" (e0 e1 e2), "One" (e0), "Empty" and "50%s" (e1); entries
@@ -43,6 +39,7 @@ struct ContentsCase {
   std::vector<int> answer;  // entity indices; empty: nil
   std::wstring (*message)(const std::wstring& name);  // or null: nothing printed
   std::wstring name;  // for the message
+  friend std::ostream& operator<<(std::ostream& out, const ContentsCase& c) { return out << c.what; }
 };
 
 class Contents : public GroupContentsTest, public ::testing::WithParamInterface<ContentsCase> {};
@@ -80,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         ContentsCase{"no argument", {}, {}, anyArgumentMessage, L""},
         ContentsCase{"a number", {Value::of(7LL)}, {}, anyArgumentMessage, L""},
         ContentsCase{"nil", {Value::nil()}, {}, anyArgumentMessage, L""},
-        ContentsCase{"a list holding the name", {Value::list({str(L"G")})}, {}, anyArgumentMessage, L""}));
+        ContentsCase{"a list holding the name", {Value::list({str(L"G")})}, {}, anyArgumentMessage, L""}),
+    NameFromWhat());
 
 TEST_F(GroupContentsTest, AnEntityNameIsAWrongArgument) {
   EXPECT_EQ(call(kGetGroupEnts, {ename(e[0]), str(L"G")}).value, Value::nil());
@@ -94,6 +92,7 @@ struct ContentsFaultCase {
   int count;
   std::vector<int> answer;
   bool noInformation;  // else nothing printed
+  friend std::ostream& operator<<(std::ostream& out, const ContentsFaultCase& c) { return out << c.what; }
 };
 
 class ContentsFaults : public GroupContentsTest,
@@ -118,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         ContentsFaultCase{"entry cannot be opened", "getAt", 0, 1, {}, true},
         ContentsFaultCase{"no members delivered", "allEntityIds", 0, 1, {}, false},
         ContentsFaultCase{"the middle id cannot be named", "acdbGetAdsName", 1, 1, {0, 2}, false},
-        ContentsFaultCase{"no id can be named", "acdbGetAdsName", 0, 3, {}, false}));
+        ContentsFaultCase{"no id can be named", "acdbGetAdsName", 0, 3, {}, false}),
+    NameFromWhat());
 
 TEST_F(GroupContentsTest, AFailedLookupIsReportedAsAbsent) {
   ASSERT_TRUE(zqsim::failNext("has"));

@@ -30,6 +30,7 @@ struct WalkCase {
   std::function<void(AcDbObjectId entity)> arrange;
   std::wstring message;
   bool walkGoesOn;
+  friend std::ostream& operator<<(std::ostream& out, const WalkCase& c) { return out << c.what; }
 };
 
 class WalkMessages : public GroupDictionaryTest, public ::testing::WithParamInterface<WalkCase> {};
@@ -66,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  kUnreadableEntryMessage, true},
         WalkCase{"entry of another class", [](AcDbObjectId) { zqsim::addForeignEntry(L"AB"); },
-                 kNotAGroupMessage, true}));
+                 kNotAGroupMessage, true}),
+    NameFromWhat());
 
 // purgeEmptyGroups, through zq_explodegroupall with an empty set, which
 // releases nothing and then runs the three purge passes.
@@ -83,9 +85,11 @@ TEST_F(GroupDictionaryTest, PurgeErasesEmptyGroupsOnly) {
 }
 
 struct PurgeFaultCase {
+  const char* what;
   const char* operation;
   int count;
   bool emptyGroupSurvives;
+  friend std::ostream& operator<<(std::ostream& out, const PurgeFaultCase& c) { return out << c.what; }
 };
 
 class PurgeFaults : public GroupDictionaryTest, public ::testing::WithParamInterface<PurgeFaultCase> {};
@@ -105,10 +109,11 @@ TEST_P(PurgeFaults, PassSilently) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Purge, PurgeFaults,
-                         ::testing::Values(PurgeFaultCase{"erase", 1, false},
-                                           PurgeFaultCase{"erase", 3, true},
-                                           PurgeFaultCase{"upgradeOpen", 1, false},
-                                           PurgeFaultCase{"upgradeOpen", 3, true}));
+                         ::testing::Values(PurgeFaultCase{"erase fails in the first pass", "erase", 1, false},
+                                           PurgeFaultCase{"erase fails in every pass", "erase", 3, true},
+                                           PurgeFaultCase{"upgradeOpen fails in the first pass", "upgradeOpen", 1, false},
+                                           PurgeFaultCase{"upgradeOpen fails in every pass", "upgradeOpen", 3, true}),
+                         NameFromWhat());
 
 // lookupGroupId, through zq_regentitytogrp: whatever keeps the id null
 // leaves the group unopened, no result set and nothing printed.
@@ -117,6 +122,7 @@ struct LookupCase {
   std::wstring name;
   const char* fault;  // or null
   bool found;
+  friend std::ostream& operator<<(std::ostream& out, const LookupCase& c) { return out << c.what; }
 };
 
 class Lookup : public GroupDictionaryTest, public ::testing::WithParamInterface<LookupCase> {};
@@ -147,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Lookup, Lookup,
                          ::testing::Values(LookupCase{"present", L"G", nullptr, true},
                                            LookupCase{"absent", L"H", nullptr, false},
                                            LookupCase{"no dictionary", L"G", "getGroupDictionary", false},
-                                           LookupCase{"getAt fails", L"G", "getAt", false}));
+                                           LookupCase{"getAt fails", L"G", "getAt", false}),
+                         NameFromWhat());
 
 }  // namespace

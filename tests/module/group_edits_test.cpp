@@ -34,8 +34,10 @@ TEST_F(GroupEditsTest, MakesEmptyAnonymousGroupsUnderNewNames) {
 }
 
 struct MakeFaultCase {
+  const char* what;
   const char* operation;
   bool groupStays;  // in the dictionary, not flagged anonymous
+  friend std::ostream& operator<<(std::ostream& out, const MakeFaultCase& c) { return out << c.what; }
 };
 
 class MakeFaults : public GroupEditsTest, public ::testing::WithParamInterface<MakeFaultCase> {};
@@ -57,10 +59,11 @@ TEST_P(MakeFaults, AnswerNil) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Make, MakeFaults,
-                         ::testing::Values(MakeFaultCase{"getGroupDictionary", false},
-                                           MakeFaultCase{"new", false},
-                                           MakeFaultCase{"setAt", false},
-                                           MakeFaultCase{"nameAt", true}));
+                         ::testing::Values(MakeFaultCase{"getGroupDictionary fails", "getGroupDictionary", false},
+                                           MakeFaultCase{"new fails", "new", false},
+                                           MakeFaultCase{"setAt fails", "setAt", false},
+                                           MakeFaultCase{"nameAt fails", "nameAt", true}),
+                         NameFromWhat());
 
 TEST_F(GroupEditsTest, RoundTripThroughANewAnonymousGroup) {
   const AcDbObjectId entity = zqsim::addEntity(L"CIRCLE");
@@ -91,6 +94,7 @@ struct EditCase {
   const char* fault;  // or null
   Outcome outcome;
   std::vector<int> membersAfter;  // of "G"
+  friend std::ostream& operator<<(std::ostream& out, const EditCase& c) { return out << c.what; }
 };
 
 class Edits : public GroupEditsTest, public ::testing::WithParamInterface<EditCase> {};
@@ -178,7 +182,7 @@ const EditCase kEditCases[] = {
      [](auto& e) { return entityThenG(e, 0); }, "acdbOpenAcDbObject", NoResult, {0}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Edit, Edits, ::testing::ValuesIn(kEditCases));
+INSTANTIATE_TEST_SUITE_P(Edit, Edits, ::testing::ValuesIn(kEditCases), NameFromWhat());
 
 TEST_F(GroupEditsTest, AGroupWhoseOpenFailsIsLeftAlone) {
   const AcDbObjectId entity = zqsim::addEntity(L"LINE");

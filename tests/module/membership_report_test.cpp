@@ -35,6 +35,7 @@ struct ShapeCase {
   const char* what;
   std::vector<int> selected;
   std::vector<const char*> reported;
+  friend std::ostream& operator<<(std::ostream& out, const ShapeCase& c) { return out << c.what; }
 };
 
 class Shapes : public MembershipReportTest, public ::testing::WithParamInterface<ShapeCase> {};
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"one record is still a list of records, unselected members included", {1}, {"A"}},
         ShapeCase{"entity in two groups: two records", {0}, {"A", "B"}},
         ShapeCase{"several selected members of one group: one record each", {1, 2, 0}, {"A", "B"}},
-        ShapeCase{"three records", {3, 0, 4}, {"A", "B", "C"}}));
+        ShapeCase{"three records", {3, 0, 4}, {"A", "B", "C"}}),
+    NameFromWhat());
 
 // Bad arguments answer nil silently, without opening the dictionary.
 TEST_F(MembershipReportTest, BadArgumentsAnswerNilWithoutOpeningAnything) {
@@ -120,6 +122,7 @@ struct HostFaultCase {
   int skip;
   std::vector<int> selected;
   std::vector<const char*> reported;
+  friend std::ostream& operator<<(std::ostream& out, const HostFaultCase& c) { return out << c.what; }
 };
 
 class HostFaults : public MembershipReportTest, public ::testing::WithParamInterface<HostFaultCase> {};
@@ -142,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostFaultCase{"a conversion fails", "acdbGetAdsName", 0, {0}, {"B"}},
         HostFaultCase{"allEntityIds fails", "allEntityIds", 0, {0}, {"B"}},
         HostFaultCase{"upgradeOpen fails", "upgradeOpen", 0, {0}, {"A", "B"}},
-        HostFaultCase{"acedSSMemb fails", "acedSSMemb", 0, {0}, {"B"}}));
+        HostFaultCase{"acedSSMemb fails", "acedSSMemb", 0, {0}, {"B"}}),
+    NameFromWhat());
 
 // When any node of the result cannot be built the answer is nil, and what
 // was built is released (the host checks that no chain is left over).

@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -13,7 +12,9 @@
 #include <vector>
 
 #include "sim/sim.h"
-#include "tests/common/function_codes.h"
+#include "frame/function_codes.h"
+#include "tests/common/case_names.h"
+#include "tests/common/module_messages.h"
 
 namespace zqsim {
 // Failure output shows LISP values as a script would print them.
@@ -22,27 +23,6 @@ inline void PrintTo(const Value& value, std::ostream* out) {
 }
 }  // namespace zqsim
 
-// A readable test name for a table row, from its `what`: letters and digits
-// kept, every other run of characters one '_'. Rows print as their `what`.
-struct NameFromWhat {
-  template <class Row>
-  std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
-    std::string name;
-    for (const char* c = info.param.what; *c != 0; ++c) {
-      const bool keep = std::isalnum(static_cast<unsigned char>(*c)) != 0;
-      if (keep) name += *c;
-      else if (!name.empty() && name.back() != '_') name += '_';
-    }
-    while (!name.empty() && name.back() == '_') name.pop_back();
-    return name.empty() ? "row" + std::to_string(info.index) : name;
-  }
-};
-
-// The four messages of the group-dictionary walk.
-const std::wstring kNoDictionaryMessage = L"\nCannot get group dictionary.";
-const std::wstring kNoIteratorMessage = L"\nCannot get group dictionary iterator.";
-const std::wstring kUnreadableEntryMessage = L"\nCannot get group from group dictionary.";
-const std::wstring kNotAGroupMessage = L"\nA none AcDbGroup object found in the group dictionary.";
 
 class ModuleTest : public ::testing::Test {
  protected:

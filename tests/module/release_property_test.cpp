@@ -121,11 +121,6 @@ struct Outcome {
   }
 };
 
-const ACHAR kNoDictionary[] = L"\nCannot get group dictionary.";
-const ACHAR kNoIterator[] = L"\nCannot get group dictionary iterator.";
-const ACHAR kUnreadableEntry[] = L"\nCannot get group from group dictionary.";
-const ACHAR kNotAGroup[] = L"\nA none AcDbGroup object found in the group dictionary.";
-
 // The group-dictionary walk as documented: every entry in the iterator's
 // order, the bad ones reported, each group given to `step` open for read.
 // False when the dictionary or its iterator cannot be had.
@@ -135,23 +130,23 @@ bool documentedWalk(Step step) {
   AcDbHostApplicationServices* services = acdbHostApplicationServices();
   AcDbDatabase* database = services != nullptr ? services->workingDatabase() : nullptr;
   if (database == nullptr || database->getGroupDictionary(dictionary, AcDb::kForRead) != Acad::eOk) {
-    acutPrintf(kNoDictionary);
+    acutPrintf(kNoDictionaryMessage);
     return false;
   }
   AcDbDictionaryIterator* entry = dictionary->newIterator();
   if (entry == nullptr) {
     dictionary->close();
-    acutPrintf(kNoIterator);
+    acutPrintf(kNoIteratorMessage);
     return false;
   }
   for (; !entry->done(); entry->next()) {
     AcDbObject* object = nullptr;
     if (entry->getObject(object, AcDb::kForRead) != Acad::eOk) {
-      acutPrintf(kUnreadableEntry);
+      acutPrintf(kUnreadableEntryMessage);
       continue;
     }
     if (!object->isKindOf(AcDbGroup::desc())) {
-      acutPrintf(kNotAGroup);
+      acutPrintf(kNotAGroupMessage);
       object->close();
       continue;
     }

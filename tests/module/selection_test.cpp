@@ -150,7 +150,7 @@ TEST_P(SelectionTest, ChainsInSelectionAndAnswerOut) {
   EXPECT_EQ(zqsim::transcript(), L"");  // nothing is printed on any path
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, SelectionTest, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Calls, SelectionTest, ::testing::ValuesIn(kCases), NameFromWhat());
 
 class SelectionFaultTest : public ModuleTest {};
 

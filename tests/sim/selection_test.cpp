@@ -81,7 +81,7 @@ TEST_P(FilterPatterns, FollowWcmatchIgnoringCase) {
   EXPECT_EQ(selected, caseDecides ? !c.matches : c.matches);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FilterPatterns, ::testing::ValuesIn(kWildcardCases));
+INSTANTIATE_TEST_SUITE_P(Table, FilterPatterns, ::testing::ValuesIn(kWildcardCases), WildcardCaseName());
 
 TEST_F(Selection, SSGetRecordsItsCallAndAnswersFromTheUser) {
   const ACHAR* prompts[2] = {L"\n図形を選択: ", L"\n除外する図形を選択: "};

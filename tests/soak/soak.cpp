@@ -29,7 +29,7 @@
 #include "bench/resident.h"
 #include "sim/sim.h"
 #include "tests/common/built_module.h"
-#include "tests/common/function_codes.h"
+#include "frame/function_codes.h"
 
 using zqsim::Value;
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/function_codes.h"
 #include "host/odrx.h"
 #include "sim/module_support.h"
 #include "sim/sim.h"
@@ -256,9 +257,9 @@ void checkProtocol(const std::wstring& path) {
   }
   int appId = 0;
   check(module->send(AcRx::kInitAppMsg, &appId) == AcRx::kRetOK, "kInitAppMsg answers kRetOK");
-  check(module->send(AcRx::kLoadDwgMsg) == AcRx::kRetOK && zqsim::definedFunctions().size() == 9,
+  check(module->send(AcRx::kLoadDwgMsg) == AcRx::kRetOK && zqsim::definedFunctions().size() == kFunctionCount,
         "kLoadDwgMsg defines nine functions");
-  check(zqsim::definedFunctionCode(L"zq_UnRegEntityFromGrp") == 8, "zq_UnRegEntityFromGrp under code 8");
+  check(zqsim::definedFunctionCode(L"zq_UnRegEntityFromGrp") == kUnRegEntityFromGrp, "zq_UnRegEntityFromGrp under its code");
 
   const AcDbObjectId line = zqsim::addEntity(L"LINE");
   const AcDbObjectId circle = zqsim::addEntity(L"CIRCLE");

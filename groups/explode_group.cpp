@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../answer/answer.h"
+#include "../host/answer.h"
 #include "group_dictionary.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../answer/answer.h"
+#include "../host/answer.h"
 #include "group_contents_messages.h"
 #include "group_dictionary.h"
 #include "result_chain.h"

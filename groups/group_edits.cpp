@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "../answer/answer.h"
+#include "../host/answer.h"
 #include "group_dictionary.h"
 
 // The dictionary is opened for write only here, to take the new group. The

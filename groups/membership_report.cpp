@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "../answer/answer.h"
+#include "../host/answer.h"
 #include "../host/acdb.h"
 #include "group_dictionary.h"
 #include "result_chain.h"

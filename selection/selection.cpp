@@ -1,6 +1,6 @@
 #include "selection.h"
 
-#include "../answer/answer.h"
+#include "../host/answer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the two it means: nil set as the result, or no result set at all.
 #pragma once
 
-#include "../host/ads.h"
+#include "ads.h"
 
 // Sets nil as the LISP result.
 inline int answerNil() {

@@ -100,6 +100,9 @@ unsigned codePageNumber(const std::string& name) {
   return static_cast<unsigned>(std::strtoul(name.c_str() + i, nullptr, 10));
 }
 
+constexpr char kPrintableAscii[] =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+
 }  // namespace
 
 TextCodec::TextCodec() = default;
@@ -116,6 +119,21 @@ const TextCodec& TextCodec::own() {
 
 #if defined(_WIN32)
 
+// Every code page of a drawing holds ASCII as ASCII; one that does not
+// (EBCDIC, say) is a name the file got wrong, and reading its text through
+// it would not give back the bytes it came from.
+namespace {
+
+bool keepsAscii(unsigned codePage) {
+  std::string_view ascii = kPrintableAscii;
+  wchar_t wide[sizeof kPrintableAscii];
+  int size = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, ascii.data(), static_cast<int>(ascii.size()), wide,
+                                 static_cast<int>(sizeof kPrintableAscii));
+  return size == static_cast<int>(ascii.size()) && std::wstring(wide, ascii.size()) == std::wstring(ascii.begin(), ascii.end());
+}
+
+}  // namespace
+
 void TextCodec::close() {}
 
 void TextCodec::choose(const std::string& version, const std::string& codePage) {
@@ -123,7 +141,7 @@ void TextCodec::choose(const std::string& version, const std::string& codePage) 
   if (version >= "AC1021") return;
   unsigned number = codePageNumber(codePage);
   CPINFO info;
-  m_codePage = number != 0 && GetCPInfo(number, &info) ? number : 1252;
+  m_codePage = number != 0 && GetCPInfo(number, &info) && keepsAscii(number) ? number : 1252;
 }
 
 std::wstring TextCodec::decode(std::string_view bytes) const {
@@ -156,6 +174,26 @@ std::string TextCodec::encode(const std::wstring& text) const {
 
 #else
 
+// Every code page of a drawing holds ASCII as ASCII; one that does not
+// (EBCDIC, say) is a name the file got wrong, and reading its text through
+// it would not give back the bytes it came from.
+namespace {
+
+bool keepsAscii(iconv_t toWide) {
+  std::string ascii = kPrintableAscii;
+  char* in = &ascii[0];
+  std::size_t inLeft = ascii.size();
+  wchar_t wide[sizeof kPrintableAscii];
+  char* out = reinterpret_cast<char*>(wide);
+  std::size_t outLeft = sizeof wide;
+  bool converted = iconv(toWide, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0;
+  iconv(toWide, nullptr, nullptr, nullptr, nullptr);
+  std::size_t count = static_cast<std::size_t>(reinterpret_cast<wchar_t*>(out) - wide);
+  return converted && std::wstring(wide, count) == std::wstring(ascii.begin(), ascii.end());
+}
+
+}  // namespace
+
 void TextCodec::close() {
   if (m_toWide != nullptr) iconv_close(static_cast<iconv_t>(m_toWide));
   if (m_fromWide != nullptr) iconv_close(static_cast<iconv_t>(m_fromWide));
@@ -172,7 +210,8 @@ void TextCodec::choose(const std::string& version, const std::string& codePage) 
     std::string name = "CP" + std::to_string(candidate);
     iconv_t toWide = iconv_open("WCHAR_T", name.c_str());
     iconv_t fromWide = iconv_open(name.c_str(), "WCHAR_T");
-    if (toWide != reinterpret_cast<iconv_t>(-1) && fromWide != reinterpret_cast<iconv_t>(-1)) {
+    if (toWide != reinterpret_cast<iconv_t>(-1) && fromWide != reinterpret_cast<iconv_t>(-1) &&
+        keepsAscii(toWide)) {
       m_codePage = candidate;
       m_toWide = toWide;
       m_fromWide = fromWide;

@@ -438,6 +438,20 @@ TEST(Saving, TextInTheDrawingsCodePage) {
   EXPECT_THAT(bytes, HasSubstr("\r\n\x90V\x8bK\\U+2603\r\n"));
 }
 
+TEST(Saving, ACodePageThatIsNotAsciiIsReadAsAnsi1252) {
+  reset();
+  // 500 names an EBCDIC code page, which no drawing is written in.
+  fs::path source = writeBytes("ebcdic.dxf", drawing({
+      {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1018"}, {9, "$DWGCODEPAGE"}, {3, "EBCDIC_500"},
+      {0, "ENDSEC"}, {0, "SECTION"}, {2, "OBJECTS"}, {0, "DICTIONARY"}, {5, "C"}, {3, "ACAD_GROUP"},
+      {350, "D"}, {0, "DICTIONARY"}, {5, "D"}, {3, "\xE9t\xE9"}, {350, "20"}, {0, "GROUP"}, {5, "20"},
+      {70, "0"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  ASSERT_EQ(groups().size(), 1u);
+  EXPECT_EQ(groups()[0].name, L"\u00E9t\u00E9");
+}
+
 }  // namespace
 
 // ---- Entities entmod changed ----

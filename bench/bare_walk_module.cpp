@@ -26,8 +26,7 @@ void walkEveryGroup() {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message,
-                                                                                   void*) {
+extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void*) {
   if (message == AcRx::kInvkSubrMsg) {
     walkEveryGroup();
     acedRetNil();

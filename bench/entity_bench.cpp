@@ -37,7 +37,8 @@ void madeDrawing(long entities) {
 
 // A drawing file of `entities` lines, written once.
 std::string drawingFile(long entities) {
-  std::string path = (std::filesystem::temp_directory_path() / ("zq_entity_bench_" + std::to_string(entities) + ".dxf")).string();
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("zq_entity_bench_" + std::to_string(entities) + ".dxf")).string();
   if (std::filesystem::exists(path)) return path;
   std::ofstream out(path, std::ios::binary);
   auto tag = [&](int code, const std::string& value) { out << code << "\n" << value << "\n"; };
@@ -47,7 +48,8 @@ std::string drawingFile(long entities) {
   for (long i = 0; i < entities; ++i) {
     std::snprintf(handle, sizeof handle, "%lX", 0x100 + i);
     tag(0, "LINE"), tag(5, handle), tag(100, "AcDbEntity"), tag(8, "0"), tag(100, "AcDbLine");
-    tag(10, std::to_string(i)), tag(20, "0.0"), tag(30, "0.0"), tag(11, std::to_string(i)), tag(21, "1.0"), tag(31, "0.0");
+    tag(10, std::to_string(i)), tag(20, "0.0"), tag(30, "0.0"), tag(11, std::to_string(i)), tag(21, "1.0"),
+        tag(31, "0.0");
   }
   tag(0, "ENDSEC"), tag(0, "EOF");
   return path;
@@ -64,8 +66,9 @@ void modifyInTurn(benchmark::State& state) {
     ads_name name;
     zqsim::entityName(ids[next], name);
     next = (next + 1) % ids.size();
-    benchmark::DoNotOptimize(zqsim::modifyEntity({DataGroup{-1, Value::ename(name)}, DataGroup{62, Value::of(1LL + calls % 200)},
-                                                  DataGroup{11, point(static_cast<double>(calls), 2)}}));
+    benchmark::DoNotOptimize(
+        zqsim::modifyEntity({DataGroup{-1, Value::ename(name)}, DataGroup{62, Value::of(1LL + calls % 200)},
+                             DataGroup{11, point(static_cast<double>(calls), 2)}}));
     ++calls;
   }
   state.counters["bytes/call"] = static_cast<double>(residentBytes() - before) / static_cast<double>(calls);

@@ -130,12 +130,21 @@ std::vector<Sweep> sweeps(bool smoke) {
     return {{"G", "doubling G (M = 4, every line selected)", {{100, 4, 0}, {200, 4, 0}}},
             {"M", "doubling M (G = 100, every line selected)", {{100, 1, 0}, {100, 2, 0}}},
             {"S", "doubling S (G = 100, M = 4: 200 lines)", {{100, 4, 100}, {100, 4, 200}}}};
-  return {{"G", "doubling G (M = 10, every line selected)",
+  return {{"G",
+           "doubling G (M = 10, every line selected)",
            {{12500, 10, 0}, {25000, 10, 0}, {50000, 10, 0}, {100000, 10, 0}}},
-          {"M", "doubling M (G = 5,000, every line selected)",
-           {{5000, 1, 0}, {5000, 2, 0}, {5000, 4, 0}, {5000, 8, 0}, {5000, 16, 0}, {5000, 32, 0}, {5000, 64, 0},
+          {"M",
+           "doubling M (G = 5,000, every line selected)",
+           {{5000, 1, 0},
+            {5000, 2, 0},
+            {5000, 4, 0},
+            {5000, 8, 0},
+            {5000, 16, 0},
+            {5000, 32, 0},
+            {5000, 64, 0},
             {5000, 100, 0}}},
-          {"S", "doubling S (G = 20,000, M = 10: 100,000 lines)",
+          {"S",
+           "doubling S (G = 20,000, M = 10: 100,000 lines)",
            {{20000, 10, 12500}, {20000, 10, 25000}, {20000, 10, 50000}, {20000, 10, 100000}}}};
 }
 
@@ -197,8 +206,7 @@ int main(int argc, char** argv) {
     const pid_t child = fork();
     if (child == 0) _exit(runSweep(sweep, once, benchmarkArgs) ? 0 : 1);
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      ++failures;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
   }
   return failures == 0 ? 0 : 1;
 }

@@ -19,7 +19,7 @@ struct DrawingSize {
 // What the documented work of each function depends on.
 struct DrawingFigures {
   long groups = 0;
-  long members = 0;   // of each group
+  long members = 0;  // of each group
   long lines = 0;
   long selected = 0;  // the set's length
   long tested = 0;    // ids a membership report converts: each group's up to its first selected one

@@ -11,9 +11,7 @@ long groupOf(const GroupDrawing& drawing, long call) { return call * 7919 % draw
 
 // The group's first member, and a line just past its members (in no group
 // with it).
-AcDbObjectId memberOf(const GroupDrawing& drawing, long group) {
-  return drawing.lines[drawing.firstLineOf(group)];
-}
+AcDbObjectId memberOf(const GroupDrawing& drawing, long group) { return drawing.lines[drawing.firstLineOf(group)]; }
 AcDbObjectId outsiderOf(const GroupDrawing& drawing, long group) {
   const long line = (drawing.firstLineOf(group) + drawing.size.members) % static_cast<long>(drawing.lines.size());
   return drawing.lines[line];

@@ -9,9 +9,9 @@
 #include "group_drawing.h"
 
 struct GroupProbe {
-  int code;               // the module's function code; -1 for the limit
-  bool destroysDrawing;   // each call needs a drawing of its own
-  bool oneGroup;          // reaches one group, not the whole dictionary
+  int code;              // the module's function code; -1 for the limit
+  bool destroysDrawing;  // each call needs a drawing of its own
+  bool oneGroup;         // reaches one group, not the whole dictionary
   std::vector<zqsim::Value> (*arguments)(const GroupDrawing& drawing, long call);
   void (*undo)(const GroupDrawing& drawing, long call, const zqsim::CallResult& result);
   long long (*fewestOperations)(const DrawingFigures& figures);

@@ -12,7 +12,7 @@
 #include "ratio_reporter.h"
 
 struct Sweep {
-  const char* axis;   // "G", "M" or "S": the size that doubles
+  const char* axis;  // "G", "M" or "S": the size that doubles
   const char* title;
   std::vector<DrawingSize> sizes;
 };

@@ -40,9 +40,8 @@ void makeDrawing(long entities) {
   for (long i = 0; i < entities; ++i) {
     zqsim::addEntity({{0, zqsim::Value::of(i % 2 ? L"CIRCLE" : L"LINE")}, {40, zqsim::Value::ofReal(i % 3)}});
   }
-  lisp::evalText(
-      "(setq ss (ssget \"X\") lastIndex (1- (sslength ss)) lastEntity (ssname ss lastIndex)"
-      " firstEntity (ssname ss 0))");
+  lisp::evalText("(setq ss (ssget \"X\") lastIndex (1- (sslength ss)) lastEntity (ssname ss lastIndex)"
+                 " firstEntity (ssname ss 0))");
 }
 
 void EvalForm(benchmark::State& state, const char* text) {

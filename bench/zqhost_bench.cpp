@@ -50,12 +50,13 @@ namespace {
 lisp::Value nothing(lisp::Args&) { return nullptr; }
 const lisp::BuiltinReg kNothing[] = {{"nothing", nothing, 0, -1}, {nullptr, nullptr, 0, 0}};
 
-
 // ---- The script ----
 
 std::string buildingScript(long lines) {
   return "(setq i 0)\n"
-         "(while (< i " + std::to_string(lines) + ")\n"
+         "(while (< i " +
+         std::to_string(lines) +
+         ")\n"
          "  (if (= (rem i 10) 0) (setq shared (zq_makeunnamedgrp)))\n"
          "  (if (= (rem i 5) 0) (setq own (zq_makeunnamedgrp)))\n"
          "  (entmake (list '(0 . \"LINE\") (list 10 (* 1.0 i) 0.0 0.0) (list 11 (* 1.0 i) 1.0 0.0)))\n"
@@ -150,9 +151,10 @@ void ReleaseInProcess(benchmark::State& state) {
 
 void printScriptTable(const RatioReporter& reporter, const std::vector<long>& sizes, double emptyPeak) {
   std::printf("\nThe script: zqhost as a child process, building and then building and releasing;\n"
-              "the release alone in this process (empty session's peak: %.1f MB)\n", emptyPeak / 1e6);
-  std::printf("  %8s %10s %10s %10s %9s %9s %10s %10s\n", "lines", "build s", "+release s", "release s",
-              "x build", "peak MB", "bytes/line", "us/line");
+              "the release alone in this process (empty session's peak: %.1f MB)\n",
+              emptyPeak / 1e6);
+  std::printf("  %8s %10s %10s %10s %9s %9s %10s %10s\n", "lines", "build s", "+release s", "release s", "x build",
+              "peak MB", "bytes/line", "us/line");
   for (long lines : sizes) {
     const std::string n = std::to_string(lines);
     const double build = reporter.time("build/" + n);

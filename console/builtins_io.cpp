@@ -179,7 +179,8 @@ bool matchesKeyword(const std::string& answer, const std::string& keyword) {
     if (c >= 'A' && c <= 'Z') capitals += c;
   std::string typed = upperAscii(answer);
   return typed == upperAscii(keyword) || (!capitals.empty() && typed == capitals) ||
-         (!capitals.empty() && typed.size() >= capitals.size() && upperAscii(keyword).compare(0, typed.size(), typed) == 0 &&
+         (!capitals.empty() && typed.size() >= capitals.size() &&
+          upperAscii(keyword).compare(0, typed.size(), typed) == 0 &&
           upperAscii(keyword).compare(0, capitals.size(), capitals) == 0);
 }
 
@@ -286,12 +287,24 @@ Value getpoint(Args& a) { return ask(promptText(a), parsePoint, "Invalid point."
 Value getkword(Args& a) { return ask(promptText(a), refuseAll, "Invalid option keyword."); }
 
 const BuiltinReg kInputOutput[] = {
-    {"princ", princ, 0, 2},         {"prin1", prin1, 0, 2},         {"print", print, 0, 2},
-    {"terpri", terpri, 0, 0},       {"prompt", prompt, 1, 1},       {"alert", alert, 1, 1},
-    {"load", load, 1, 2},           {"open", open, 2, 3},           {"close", close, 1, 1},
-    {"read-line", readLine, 0, 1},  {"write-line", writeLine, 1, 2}, {"initget", initget, 0, 2},
-    {"getstring", getstring, 0, 2}, {"getint", getint, 0, 1},       {"getreal", getreal, 0, 1},
-    {"getdist", getdist, 0, 2},     {"getpoint", getpoint, 0, 2},   {"getkword", getkword, 0, 1},
+    {"princ", princ, 0, 2},
+    {"prin1", prin1, 0, 2},
+    {"print", print, 0, 2},
+    {"terpri", terpri, 0, 0},
+    {"prompt", prompt, 1, 1},
+    {"alert", alert, 1, 1},
+    {"load", load, 1, 2},
+    {"open", open, 2, 3},
+    {"close", close, 1, 1},
+    {"read-line", readLine, 0, 1},
+    {"write-line", writeLine, 1, 2},
+    {"initget", initget, 0, 2},
+    {"getstring", getstring, 0, 2},
+    {"getint", getint, 0, 1},
+    {"getreal", getreal, 0, 1},
+    {"getdist", getdist, 0, 2},
+    {"getpoint", getpoint, 0, 2},
+    {"getkword", getkword, 0, 1},
     {nullptr, nullptr, 0, 0},
 };
 

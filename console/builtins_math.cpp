@@ -95,7 +95,8 @@ Value extreme(Args& a, bool wantMax) {
   if (a.size() == 0) return makeInt(0);
   bool real = anyReal(a);
   double best = a.number(0);
-  for (std::size_t i = 1; i < a.size(); ++i) best = wantMax ? std::fmax(best, a.number(i)) : std::fmin(best, a.number(i));
+  for (std::size_t i = 1; i < a.size(); ++i)
+    best = wantMax ? std::fmax(best, a.number(i)) : std::fmin(best, a.number(i));
   return real ? makeReal(best) : makeInt(static_cast<std::int32_t>(best));
 }
 Value maximum(Args& a) { return extreme(a, true); }
@@ -144,10 +145,18 @@ Value chain(Args& a, Test test) {
   return t();
 }
 
-Value less(Args& a) { return chain(a, [](int c) { return c < 0; }); }
-Value greater(Args& a) { return chain(a, [](int c) { return c > 0; }); }
-Value lessEqual(Args& a) { return chain(a, [](int c) { return c <= 0; }); }
-Value greaterEqual(Args& a) { return chain(a, [](int c) { return c >= 0; }); }
+Value less(Args& a) {
+  return chain(a, [](int c) { return c < 0; });
+}
+Value greater(Args& a) {
+  return chain(a, [](int c) { return c > 0; });
+}
+Value lessEqual(Args& a) {
+  return chain(a, [](int c) { return c <= 0; });
+}
+Value greaterEqual(Args& a) {
+  return chain(a, [](int c) { return c >= 0; });
+}
 Value zerop(Args& a) { return boolean(a.number(0) == 0); }
 Value minusp(Args& a) { return boolean(a.number(0) < 0); }
 Value numberp(Args& a) { return boolean(isNumber(a[0])); }
@@ -214,8 +223,12 @@ Value bitwise(Args& a, std::int32_t start, std::int32_t (*op)(std::int32_t, std:
   for (std::size_t i = 0; i < a.size(); ++i) acc = op(acc, a.integer(i));
   return makeInt(a.size() == 0 ? 0 : acc);
 }
-Value logand(Args& a) { return bitwise(a, -1, [](std::int32_t x, std::int32_t y) { return x & y; }); }
-Value logior(Args& a) { return bitwise(a, 0, [](std::int32_t x, std::int32_t y) { return x | y; }); }
+Value logand(Args& a) {
+  return bitwise(a, -1, [](std::int32_t x, std::int32_t y) { return x & y; });
+}
+Value logior(Args& a) {
+  return bitwise(a, 0, [](std::int32_t x, std::int32_t y) { return x | y; });
+}
 
 // A negative count shifts right, bringing in zeros.
 Value shift(Args& a) {
@@ -336,17 +349,17 @@ Value atoi(Args& a) {
 Value itoa(Args& a) { return makeString(std::to_string(a.integer(0))); }
 
 const BuiltinReg kMath[] = {
-    {"+", add, 0, -1},           {"-", subtract, 0, -1},        {"*", multiply, 0, -1},    {"/", divide, 0, -1},
-    {"1+", increment, 1, 1},     {"1-", decrement, 1, 1},       {"abs", absolute, 1, 1},   {"rem", remainder, 1, -1},
-    {"max", maximum, 0, -1},     {"min", minimum, 0, -1},       {"=", numEqual, 1, -1},    {"/=", numNotEqual, 1, -1},
-    {"<", less, 1, -1},          {">", greater, 1, -1},         {"<=", lessEqual, 1, -1},  {">=", greaterEqual, 1, -1},
-    {"zerop", zerop, 1, 1},      {"minusp", minusp, 1, 1},      {"numberp", numberp, 1, 1}, {"sqrt", squareRoot, 1, 1},
-    {"expt", power, 2, 2},       {"exp", exponential, 1, 1},    {"log", logarithm, 1, 1},  {"sin", sine, 1, 1},
-    {"cos", cosine, 1, 1},       {"atan", arcTangent, 1, 2},    {"fix", fix, 1, 1},        {"float", toFloat, 1, 1},
-    {"gcd", gcd, 2, 2},          {"logand", logand, 0, -1},     {"logior", logior, 0, -1}, {"lsh", shift, 0, 2},
-    {"~", bitNot, 1, 1},         {"boole", boole, 2, -1},       {"distance", distance, 2, 2}, {"angle", angle, 2, 2},
-    {"polar", polar, 3, 3},      {"inters", inters, 4, 5},      {"rtos", rtos, 1, 3},      {"angtos", angtos, 1, 3},
-    {"distof", distof, 1, 2},    {"atof", atof, 1, 1},          {"atoi", atoi, 1, 1},      {"itoa", itoa, 1, 1},
+    {"+", add, 0, -1},        {"-", subtract, 0, -1},     {"*", multiply, 0, -1},       {"/", divide, 0, -1},
+    {"1+", increment, 1, 1},  {"1-", decrement, 1, 1},    {"abs", absolute, 1, 1},      {"rem", remainder, 1, -1},
+    {"max", maximum, 0, -1},  {"min", minimum, 0, -1},    {"=", numEqual, 1, -1},       {"/=", numNotEqual, 1, -1},
+    {"<", less, 1, -1},       {">", greater, 1, -1},      {"<=", lessEqual, 1, -1},     {">=", greaterEqual, 1, -1},
+    {"zerop", zerop, 1, 1},   {"minusp", minusp, 1, 1},   {"numberp", numberp, 1, 1},   {"sqrt", squareRoot, 1, 1},
+    {"expt", power, 2, 2},    {"exp", exponential, 1, 1}, {"log", logarithm, 1, 1},     {"sin", sine, 1, 1},
+    {"cos", cosine, 1, 1},    {"atan", arcTangent, 1, 2}, {"fix", fix, 1, 1},           {"float", toFloat, 1, 1},
+    {"gcd", gcd, 2, 2},       {"logand", logand, 0, -1},  {"logior", logior, 0, -1},    {"lsh", shift, 0, 2},
+    {"~", bitNot, 1, 1},      {"boole", boole, 2, -1},    {"distance", distance, 2, 2}, {"angle", angle, 2, 2},
+    {"polar", polar, 3, 3},   {"inters", inters, 4, 5},   {"rtos", rtos, 1, 3},         {"angtos", angtos, 1, 3},
+    {"distof", distof, 1, 2}, {"atof", atof, 1, 1},       {"atoi", atoi, 1, 1},         {"itoa", itoa, 1, 1},
     {nullptr, nullptr, 0, 0},
 };
 

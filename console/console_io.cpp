@@ -1,14 +1,14 @@
 #include "console_io.h"
 
 #if defined(_WIN32)
-#  include <fcntl.h>
-#  include <io.h>
-#  define ZQ_ISATTY _isatty
-#  define ZQ_FILENO _fileno
+#include <fcntl.h>
+#include <io.h>
+#define ZQ_ISATTY _isatty
+#define ZQ_FILENO _fileno
 #else
-#  include <unistd.h>
-#  define ZQ_ISATTY isatty
-#  define ZQ_FILENO fileno
+#include <unistd.h>
+#define ZQ_ISATTY isatty
+#define ZQ_FILENO fileno
 #endif
 
 namespace lisp {

@@ -53,7 +53,9 @@ Value tblobjname(Args& a) {
 }
 
 const BuiltinReg kSymbolTables[] = {
-    {"tblsearch", tblsearch, 2, 3}, {"tblnext", tblnext, 1, 2}, {"tblobjname", tblobjname, 2, 2},
+    {"tblsearch", tblsearch, 2, 3},
+    {"tblnext", tblnext, 1, 2},
+    {"tblobjname", tblobjname, 2, 2},
     {nullptr, nullptr, 0, 0},
 };
 
@@ -95,7 +97,9 @@ Value dictnext(Args& a) {
 }
 
 const BuiltinReg kDictionaries[] = {
-    {"namedobjdict", namedobjdict, 0, 0}, {"dictsearch", dictsearch, 2, 3}, {"dictnext", dictnext, 1, 2},
+    {"namedobjdict", namedobjdict, 0, 0},
+    {"dictsearch", dictsearch, 2, 3},
+    {"dictnext", dictnext, 1, 2},
     {nullptr, nullptr, 0, 0},
 };
 

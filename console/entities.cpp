@@ -99,10 +99,9 @@ Value handent(Args& a) {
 }
 
 const BuiltinReg kEntities[] = {
-    {"entmake", entmake, 0, 1}, {"entmakex", entmakex, 0, 1}, {"entmod", entmod, 1, 1},
-    {"entupd", entupd, 1, 1},   {"entget", entget, 1, 2},     {"entdel", entdel, 1, 1},
-    {"entlast", entlast, 0, 0}, {"entnext", entnext, 0, 1},   {"handent", handent, 1, 1},
-    {nullptr, nullptr, 0, 0},
+    {"entmake", entmake, 0, 1}, {"entmakex", entmakex, 0, 1}, {"entmod", entmod, 1, 1},   {"entupd", entupd, 1, 1},
+    {"entget", entget, 1, 2},   {"entdel", entdel, 1, 1},     {"entlast", entlast, 0, 0}, {"entnext", entnext, 0, 1},
+    {"handent", handent, 1, 1}, {nullptr, nullptr, 0, 0},
 };
 
 }  // namespace

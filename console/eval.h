@@ -84,12 +84,12 @@ class Args {
   const Value& operator[](std::size_t i) const { return m_values[i]; }
   std::vector<Value>& all() { return m_values; }
 
-  std::int32_t integer(std::size_t i) const;     // fixnump
-  double number(std::size_t i) const;            // numberp
+  std::int32_t integer(std::size_t i) const;       // fixnump
+  double number(std::size_t i) const;              // numberp
   const std::string& string(std::size_t i) const;  // stringp
-  Value list(std::size_t i) const;               // listp (nil allowed)
-  const HostName& ename(std::size_t i) const;    // lentityp
-  const HostName& pickset(std::size_t i) const;  // lselsetp
+  Value list(std::size_t i) const;                 // listp (nil allowed)
+  const HostName& ename(std::size_t i) const;      // lentityp
+  const HostName& pickset(std::size_t i) const;    // lselsetp
 
  private:
   std::vector<Value>& m_values;

@@ -135,9 +135,10 @@ Value orForm(const Value& operands) {
 }
 
 const SpecialReg kSpecialForms[] = {
-    {"quote", quoteForm},   {"setq", setqForm},     {"defun", defunForm},       {"lambda", lambdaForm},
-    {"function", functionForm}, {"progn", prognForm}, {"if", ifForm},         {"cond", condForm},
-    {"while", whileForm},   {"repeat", repeatForm}, {"foreach", foreachForm},   {"and", andForm},
+    {"quote", quoteForm},   {"setq", setqForm},         {"defun", defunForm},
+    {"lambda", lambdaForm}, {"function", functionForm}, {"progn", prognForm},
+    {"if", ifForm},         {"cond", condForm},         {"while", whileForm},
+    {"repeat", repeatForm}, {"foreach", foreachForm},   {"and", andForm},
     {"or", orForm},         {nullptr, nullptr},
 };
 

@@ -22,7 +22,8 @@ zqsim::Value toHostValue(const Value& value) {
       break;
     case Type::List: {
       const Cons& pair = as<Cons>(value);
-      if (pair.cdr && !is(pair.cdr, Type::List)) return zqsim::Value::dotted(toHostValue(pair.car), toHostValue(pair.cdr));
+      if (pair.cdr && !is(pair.cdr, Type::List))
+        return zqsim::Value::dotted(toHostValue(pair.car), toHostValue(pair.cdr));
       std::vector<zqsim::Value> items;
       for (Value rest = value; rest; rest = cdr(rest)) {
         if (!is(rest, Type::List)) badArgument("listp", value);
@@ -86,7 +87,10 @@ Value dataValue(const zqsim::DataGroup& group) {
 bool isGroupValue(const Value& value) {
   if (!value) return false;
   switch (value->type) {
-    case Type::Int: case Type::Real: case Type::Str: case Type::Ename: return true;
+    case Type::Int:
+    case Type::Real:
+    case Type::Str:
+    case Type::Ename: return true;
     case Type::List:
       for (Value rest = value; rest; rest = cdr(rest))
         if (!is(rest, Type::List) || !(is(car(rest), Type::Int) || is(car(rest), Type::Real))) return false;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #if !defined(_WIN32)
-#  include <pthread.h>
+#include <pthread.h>
 #endif
 
 #include "../dxf/dxf.h"
@@ -27,16 +27,15 @@
 namespace {
 
 const char* const kVersion = "zqhost 1.0.3";
-const char* const kUsage =
-    "usage: zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf] [SCRIPT.lsp | - ...]\n"
-    "  Runs each script against a drawing with the module loaded, or reads\n"
-    "  expressions from standard input when no script is given.\n"
-    "  -                read a script from standard input\n"
-    "  --module PATH    the module to load (default: beside zqhost)\n"
-    "  --open FILE.dxf  the drawing to work on (default: a new one)\n"
-    "  --save OUT.dxf   where to save the drawing when every script ran to its end\n"
-    "  -h, --help       show this help\n"
-    "  --version        show the version";
+const char* const kUsage = "usage: zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf] [SCRIPT.lsp | - ...]\n"
+                           "  Runs each script against a drawing with the module loaded, or reads\n"
+                           "  expressions from standard input when no script is given.\n"
+                           "  -                read a script from standard input\n"
+                           "  --module PATH    the module to load (default: beside zqhost)\n"
+                           "  --open FILE.dxf  the drawing to work on (default: a new one)\n"
+                           "  --save OUT.dxf   where to save the drawing when every script ran to its end\n"
+                           "  -h, --help       show this help\n"
+                           "  --version        show the version";
 
 // The console gives its interpreter a stack of this size, whatever the
 // shell's limit, and so can allow deeper recursion than the default.

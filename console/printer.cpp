@@ -1,8 +1,8 @@
 #include "printer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <iterator>
 #include <map>
 #include <utility>

@@ -7,8 +7,8 @@
 
 namespace lisp {
 
-std::string printed(const Value& value);   // as prin1 writes it
-std::string displayed(const Value& value); // as princ writes it
+std::string printed(const Value& value);    // as prin1 writes it
+std::string displayed(const Value& value);  // as princ writes it
 
 // Tells the printer which selection sets still live, so that the numbers
 // of the others need not be kept; without it every number is kept.

@@ -27,8 +27,8 @@ int LineSource::peek() {
 namespace {
 
 bool isDelimiter(int c) {
-  return c < 0 || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '(' || c == ')' ||
-         c == '\'' || c == '"' || c == ';';
+  return c < 0 || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '(' || c == ')' || c == '\'' ||
+         c == '"' || c == ';';
 }
 
 // Skips blanks and comments (";" to the line end, ";|" to "|;").
@@ -206,4 +206,3 @@ bool readExpression(Source& source, Value& expression) {
 }
 
 }  // namespace lisp
-

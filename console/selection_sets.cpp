@@ -149,8 +149,8 @@ Value ssmemb(Args& a) {
 }
 
 const BuiltinReg kSelectionSets[] = {
-    {"ssget", ssget, 0, 4},     {"ssadd", ssadd, 0, 2},   {"ssdel", ssdel, 2, 2},   {"sslength", sslength, 1, 1},
-    {"ssname", ssname, 2, 2},   {"ssmemb", ssmemb, 2, 2}, {nullptr, nullptr, 0, 0},
+    {"ssget", ssget, 0, 4},   {"ssadd", ssadd, 0, 2},   {"ssdel", ssdel, 2, 2},   {"sslength", sslength, 1, 1},
+    {"ssname", ssname, 2, 2}, {"ssmemb", ssmemb, 2, 2}, {nullptr, nullptr, 0, 0},
 };
 
 }  // namespace

@@ -121,7 +121,8 @@ std::string defaultModulePath(const char* argv0) {
   const char* moduleFile = "ZQ_Group.brx";
   wchar_t buffer[32768];
   DWORD length = GetModuleFileNameW(nullptr, buffer, 32768);
-  std::filesystem::path self = length > 0 ? std::filesystem::path(std::wstring(buffer, length)) : std::filesystem::path(argv0);
+  std::filesystem::path self =
+      length > 0 ? std::filesystem::path(std::wstring(buffer, length)) : std::filesystem::path(argv0);
 #else
   const char* moduleFile = "ZQ_Group.so";
   std::error_code failed;

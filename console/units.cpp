@@ -140,8 +140,10 @@ bool parseFraction(const std::string& text, double& value) {
   std::size_t joint = text.find_last_of(" -", slash);
   double whole = 0, numerator = 0, denominator = 0;
   if (joint != std::string::npos && joint > 0 && !parseNumber(text.substr(0, joint), whole)) return false;
-  std::string top = text.substr(joint == std::string::npos ? 0 : joint + 1, slash - (joint == std::string::npos ? 0 : joint + 1));
-  if (!parseNumber(top, numerator) || !parseNumber(text.substr(slash + 1), denominator) || denominator == 0) return false;
+  std::string top =
+      text.substr(joint == std::string::npos ? 0 : joint + 1, slash - (joint == std::string::npos ? 0 : joint + 1));
+  if (!parseNumber(top, numerator) || !parseNumber(text.substr(slash + 1), denominator) || denominator == 0)
+    return false;
   value = whole + (whole < 0 || text[0] == '-' ? -1 : 1) * numerator / denominator;
   return true;
 }

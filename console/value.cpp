@@ -142,9 +142,7 @@ Value t() {
 
 Value boolean(bool truth) { return truth ? t() : nullptr; }
 
-double numberValue(const Value& v) {
-  return is(v, Type::Int) ? as<Integer>(v).value : as<Real>(v).value;
-}
+double numberValue(const Value& v) { return is(v, Type::Int) ? as<Integer>(v).value : as<Real>(v).value; }
 
 std::vector<Value> listItems(const Value& list) {
   std::vector<Value> items;

@@ -115,7 +115,9 @@ struct Builtin : Function {
 
 struct UserFunction : Function {
   UserFunction(std::string name, Value params, Value locals, Value body)
-      : Function(Type::Usubr, std::move(name)), params(std::move(params)), locals(std::move(locals)),
+      : Function(Type::Usubr, std::move(name)),
+        params(std::move(params)),
+        locals(std::move(locals)),
         body(std::move(body)) {}
   Value params;  // list of symbols
   Value locals;  // list of symbols after the slash
@@ -161,9 +163,7 @@ inline bool isNil(const Value& v) { return !v; }
 inline bool is(const Value& v, Type type) { return v && v->type == type; }
 inline bool isNumber(const Value& v) { return is(v, Type::Int) || is(v, Type::Real); }
 inline bool isListOrNil(const Value& v) { return !v || v->type == Type::List; }
-inline bool isFunction(const Value& v) {
-  return is(v, Type::Subr) || is(v, Type::Usubr) || is(v, Type::Exrxsubr);
-}
+inline bool isFunction(const Value& v) { return is(v, Type::Subr) || is(v, Type::Usubr) || is(v, Type::Exrxsubr); }
 template <class T>
 T& as(const Value& v) {
   return static_cast<T&>(*v);

@@ -129,7 +129,8 @@ bool keepsAscii(unsigned codePage) {
   wchar_t wide[sizeof kPrintableAscii];
   int size = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, ascii.data(), static_cast<int>(ascii.size()), wide,
                                  static_cast<int>(sizeof kPrintableAscii));
-  return size == static_cast<int>(ascii.size()) && std::wstring(wide, ascii.size()) == std::wstring(ascii.begin(), ascii.end());
+  return size == static_cast<int>(ascii.size()) &&
+         std::wstring(wide, ascii.size()) == std::wstring(ascii.begin(), ascii.end());
 }
 
 }  // namespace
@@ -210,8 +211,7 @@ void TextCodec::choose(const std::string& version, const std::string& codePage) 
     std::string name = "CP" + std::to_string(candidate);
     iconv_t toWide = iconv_open("WCHAR_T", name.c_str());
     iconv_t fromWide = iconv_open(name.c_str(), "WCHAR_T");
-    if (toWide != reinterpret_cast<iconv_t>(-1) && fromWide != reinterpret_cast<iconv_t>(-1) &&
-        keepsAscii(toWide)) {
+    if (toWide != reinterpret_cast<iconv_t>(-1) && fromWide != reinterpret_cast<iconv_t>(-1) && keepsAscii(toWide)) {
       m_codePage = candidate;
       m_toWide = toWide;
       m_fromWide = fromWide;
@@ -264,10 +264,8 @@ std::string TextCodec::encode(const std::wstring& text) const {
     char buffer[16];
     char* outPtr = buffer;
     std::size_t outLeft = sizeof buffer;
-    if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
-      out += escape(c);
-    else
-      out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+    if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) out += escape(c);
+    else out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
   }
   return out;
 }

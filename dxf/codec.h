@@ -32,7 +32,7 @@ class TextCodec {
 
   unsigned m_codePage = 0;  // 0: UTF-8
   bool m_own = false;
-  void* m_toWide = nullptr;    // iconv descriptors where iconv is the converter
+  void* m_toWide = nullptr;  // iconv descriptors where iconv is the converter
   void* m_fromWide = nullptr;
 };
 

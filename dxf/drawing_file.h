@@ -30,16 +30,16 @@ struct DrawingFile {
   std::string bytes;
   std::vector<Run> runs;
   TextCodec codec;
-  std::string newline = "\r\n";  // as the file's first line ends
-  std::string version;           // $ACADVER
+  std::string newline = "\r\n";                            // as the file's first line ends
+  std::string version;                                     // $ACADVER
   std::size_t handseedBegin = kNone, handseedEnd = kNone;  // $HANDSEED's value line
   Adesk::IntDbId handseed = 0;
-  std::size_t entitiesEnd = kNone;    // the ENDSEC run of ENTITIES
-  std::size_t blocksEnd = kNone;      // the ENDSEC run of BLOCKS
-  std::size_t objectsBegin = kNone;   // the SECTION run of OBJECTS
-  std::size_t eof = kNone;            // the EOF run
-  std::size_t rootDictionary = kNone; // the named object dictionary's run
-  Adesk::IntDbId modelSpace = 0;      // *Model_Space's block record
+  std::size_t entitiesEnd = kNone;     // the ENDSEC run of ENTITIES
+  std::size_t blocksEnd = kNone;       // the ENDSEC run of BLOCKS
+  std::size_t objectsBegin = kNone;    // the SECTION run of OBJECTS
+  std::size_t eof = kNone;             // the EOF run
+  std::size_t rootDictionary = kNone;  // the named object dictionary's run
+  Adesk::IntDbId modelSpace = 0;       // *Model_Space's block record
   bool groupDictionaryInFile = false;
 
   // Runs whose object changed since (an entity entmod changed): their tags

@@ -2,10 +2,10 @@
 // least a DXF reader needs (model and paper space, a layout for each, the
 // named object dictionary) around the drawing's tables, entities and
 // groups. The file's own objects take handles after the drawing's.
+#include "../sim/symbol_tables.h"
 #include "new_objects.h"
 #include "object_data.h"
 #include "save.h"
-#include "../sim/symbol_tables.h"
 
 namespace dxf {
 namespace {
@@ -70,7 +70,9 @@ void NewDrawingWriter::block(const char* name, Adesk::IntDbId record, bool paper
     if (!begin) continue;
     m_out.tag(2, name);
     m_out.integer(70, 0);
-    m_out.real(10, 0); m_out.real(20, 0); m_out.real(30, 0);
+    m_out.real(10, 0);
+    m_out.real(20, 0);
+    m_out.real(30, 0);
     m_out.tag(3, name);
     m_out.tag(1, "");
   }
@@ -86,27 +88,56 @@ void NewDrawingWriter::layout(Adesk::IntDbId handle, Adesk::IntDbId dictionary, 
   m_out.tag(1, "");
   m_out.tag(4, "");
   m_out.tag(6, "");
-  m_out.real(40, 0); m_out.real(41, 0); m_out.real(42, 0); m_out.real(43, 0);
-  m_out.real(44, 0); m_out.real(45, 0); m_out.real(46, 0); m_out.real(47, 0);
-  m_out.real(48, 0); m_out.real(49, 0); m_out.real(140, 0); m_out.real(141, 0);
-  m_out.real(142, 1); m_out.real(143, 1);
+  m_out.real(40, 0);
+  m_out.real(41, 0);
+  m_out.real(42, 0);
+  m_out.real(43, 0);
+  m_out.real(44, 0);
+  m_out.real(45, 0);
+  m_out.real(46, 0);
+  m_out.real(47, 0);
+  m_out.real(48, 0);
+  m_out.real(49, 0);
+  m_out.real(140, 0);
+  m_out.real(141, 0);
+  m_out.real(142, 1);
+  m_out.real(143, 1);
   m_out.integer(70, 688);
-  m_out.integer(72, 0); m_out.integer(73, 0); m_out.integer(74, 5);
+  m_out.integer(72, 0);
+  m_out.integer(73, 0);
+  m_out.integer(74, 5);
   m_out.tag(7, "");
   m_out.integer(75, 16);
-  m_out.real(147, 1); m_out.real(148, 0); m_out.real(149, 0);
+  m_out.real(147, 1);
+  m_out.real(148, 0);
+  m_out.real(149, 0);
   m_out.tag(100, "AcDbLayout");
   m_out.tag(1, name);
   m_out.integer(70, 1);
   m_out.integer(71, order);
-  m_out.real(10, 0); m_out.real(20, 0); m_out.real(11, 420); m_out.real(21, 297);
-  m_out.real(12, 0); m_out.real(22, 0); m_out.real(32, 0);
-  m_out.real(14, 0); m_out.real(24, 0); m_out.real(34, 0);
-  m_out.real(15, 0); m_out.real(25, 0); m_out.real(35, 0);
+  m_out.real(10, 0);
+  m_out.real(20, 0);
+  m_out.real(11, 420);
+  m_out.real(21, 297);
+  m_out.real(12, 0);
+  m_out.real(22, 0);
+  m_out.real(32, 0);
+  m_out.real(14, 0);
+  m_out.real(24, 0);
+  m_out.real(34, 0);
+  m_out.real(15, 0);
+  m_out.real(25, 0);
+  m_out.real(35, 0);
   m_out.real(146, 0);
-  m_out.real(13, 0); m_out.real(23, 0); m_out.real(33, 0);
-  m_out.real(16, 1); m_out.real(26, 0); m_out.real(36, 0);
-  m_out.real(17, 0); m_out.real(27, 1); m_out.real(37, 0);
+  m_out.real(13, 0);
+  m_out.real(23, 0);
+  m_out.real(33, 0);
+  m_out.real(16, 1);
+  m_out.real(26, 0);
+  m_out.real(36, 0);
+  m_out.real(17, 0);
+  m_out.real(27, 1);
+  m_out.real(37, 0);
   m_out.integer(76, 0);
   m_out.handle(330, record);
 }
@@ -166,7 +197,8 @@ void NewDrawingWriter::write() {
   for (const Entry& entry : entries)
     if (AcDbImpObject* group = m_saving.find(entry.handle); group != nullptr && group->kind == ObjectKind::Group)
       writeNewGroup(m_saving, *group, groups);
-  writeNewDictionary(m_saving, layouts, root, {Entry{L"Layout1", m_paperLayout, 350}, Entry{L"Model", m_modelLayout, 350}});
+  writeNewDictionary(m_saving, layouts, root,
+                     {Entry{L"Layout1", m_paperLayout, 350}, Entry{L"Model", m_modelLayout, 350}});
   layout(m_modelLayout, layouts, "Model", 0, m_model);
   layout(m_paperLayout, layouts, "Layout1", 1, m_paper);
   m_out.tag(0, "ENDSEC");

@@ -188,7 +188,8 @@ void writeEntries(Saving& saving, const std::vector<Entry>& entries) {
   }
 }
 
-void writeNewDictionary(Saving& saving, Adesk::IntDbId handle, Adesk::IntDbId owner, const std::vector<Entry>& entries) {
+void writeNewDictionary(Saving& saving, Adesk::IntDbId handle, Adesk::IntDbId owner,
+                        const std::vector<Entry>& entries) {
   Output& out = saving.out;
   out.tag(0, "DICTIONARY");
   out.handle(5, handle);

@@ -18,7 +18,7 @@ struct Saving {
   Output& out;
   Adesk::IntDbId owner = 0;       // the block record of model space; 0 for none
   Adesk::IntDbId paperOwner = 0;  // and of paper space
-  bool subclassMarkers = true;   // release 13 and later
+  bool subclassMarkers = true;    // release 13 and later
   // Each entity in a group: the groups that hold it, by handle.
   std::unordered_map<Adesk::IntDbId, std::vector<Adesk::IntDbId>> holding;
 

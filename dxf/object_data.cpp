@@ -15,7 +15,10 @@ bool parseHandle(std::string_view text, Adesk::IntDbId& handle) {
   if (text.empty() || text.size() > 16) return false;
   unsigned long long value = 0;
   for (char c : text) {
-    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    int digit = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                       : -1;
     if (digit < 0) return false;
     value = value * 16 + static_cast<unsigned long long>(digit);
   }
@@ -57,7 +60,7 @@ bool integer(std::string_view text, long long& value) {
   errno = 0;
   value = std::strtoll(copy.c_str(), &stop, 10);
   if (!copy.empty() && *stop == '\0' && errno != ERANGE) return true;
-  double real;  // some writers put integers as reals
+  double real;                                   // some writers put integers as reals
   const double kBeyond = 9223372036854775808.0;  // 2^63
   if (!number(text, real) || !(real > -kBeyond && real < kBeyond)) return false;
   value = static_cast<long long>(real);
@@ -175,7 +178,8 @@ void readGroups(const TagText& text, Next next, Read read) {
     zqsim::DataGroup& group = next();
     group.code = tag.code;
     std::size_t end = tag.end;
-    if (isPointCode(tag.code) && hasAfter && after.code == tag.code + 10 && number(tag.value, x) && number(after.value, y)) {
+    if (isPointCode(tag.code) && hasAfter && after.code == tag.code + 10 && number(tag.value, x) &&
+        number(after.value, y)) {
       std::vector<zqsim::Value>& point = group.value.items;
       group.value.kind = zqsim::Value::List;
       point.resize(3);
@@ -219,7 +223,8 @@ std::vector<SourcedGroup> sourcedData(const TagText& text) {
 std::vector<zqsim::DataGroup> objectData(const TagText& text) {
   std::vector<zqsim::DataGroup> data;  // room for a group of every 8 bytes, and for the two entityData adds
   data.reserve(text.text.size() / 8 + 3);
-  readGroups(text, [&]() -> zqsim::DataGroup& { return data.emplace_back(); }, [](std::size_t, std::size_t) {});
+  readGroups(
+      text, [&]() -> zqsim::DataGroup& { return data.emplace_back(); }, [](std::size_t, std::size_t) {});
   return data;
 }
 

@@ -204,8 +204,8 @@ void Loader::closeRun(std::size_t end) {
   if (m_runIsModelSpace) m_file.modelSpace = m_runHandle;
   if (!m_db.objects.emplace(m_runHandle, std::move(made)).second) {
     std::wstring handle = zqsim::hexText(static_cast<unsigned long long>(m_runHandle));
-    m_error = "line " + std::to_string(m_runLine) + ": handle " + zqsim::toUtf8(handle) +
-              " is used by an earlier object too";
+    m_error =
+        "line " + std::to_string(m_runLine) + ": handle " + zqsim::toUtf8(handle) + " is used by an earlier object too";
     if (entity) m_db.entityOrder.pop_back();
   }
 }
@@ -241,7 +241,8 @@ void Loader::indexTables() {
       t.byName.emplace(objectText(runText(m_file, run), 2), m_file.runs[run].id);
     }
   }
-  for (std::size_t run : m_blockRuns) m_db.blockBegins.emplace(objectText(runText(m_file, run), 2), m_file.runs[run].id);
+  for (std::size_t run : m_blockRuns)
+    m_db.blockBegins.emplace(objectText(runText(m_file, run), 2), m_file.runs[run].id);
 }
 
 // A dictionary's entries in the file's order: each key (3) and the handle
@@ -254,7 +255,8 @@ std::vector<std::pair<std::wstring, Adesk::IntDbId>> Loader::entries(std::size_t
 
 bool Loader::holdsGroups(std::size_t run) const {
   for (const auto& entry : entries(run))
-    if (AcDbImpObject* member = object(entry.second); member != nullptr && member->kind == ObjectKind::Group) return true;
+    if (AcDbImpObject* member = object(entry.second); member != nullptr && member->kind == ObjectKind::Group)
+      return true;
   return false;
 }
 
@@ -304,7 +306,8 @@ void Loader::loadGroups() {
 
 bool Loader::load(std::string& error) {
   if (!scan(error)) return false;
-  m_codePage.empty() ? m_file.codec.choose(m_file.version, "ANSI_1252") : m_file.codec.choose(m_file.version, m_codePage);
+  m_codePage.empty() ? m_file.codec.choose(m_file.version, "ANSI_1252")
+                     : m_file.codec.choose(m_file.version, m_codePage);
   m_db.nextHandle = std::max<Adesk::IntDbId>(std::max<Adesk::IntDbId>(m_file.handseed, m_highest + 1), 1);
   for (std::size_t run : m_unhandledEntities) {
     auto made = std::make_unique<AcDbImpObject>();

@@ -1,6 +1,5 @@
 #include "tags.h"
 
-
 namespace dxf {
 
 bool TagReader::next(Tag& tag) {
@@ -44,8 +43,8 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 ValueType valueTypeOf(int code) {
-  if (code == 5 || code == 105 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399) ||
-      code == 480 || code == 481 || code == 1005)
+  if (code == 5 || code == 105 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || code == 480 ||
+      code == 481 || code == 1005)
     return ValueType::Handle;
   if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
       (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059))
@@ -58,8 +57,7 @@ ValueType valueTypeOf(int code) {
 }
 
 bool isPointCode(int code) {
-  return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 ||
-         (code >= 1010 && code <= 1013);
+  return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 || (code >= 1010 && code <= 1013);
 }
 
 }  // namespace dxf

@@ -23,7 +23,9 @@ class OpenedDrawingWriter {
   void write();
 
  private:
-  std::string_view bytesOf(std::size_t run, const Tag& tag) const { return m_file.run(run).substr(tag.begin, tag.end - tag.begin); }
+  std::string_view bytesOf(std::size_t run, const Tag& tag) const {
+    return m_file.run(run).substr(tag.begin, tag.end - tag.begin);
+  }
   void planGroups();
   void planNewGroups();
   void writeRun(std::size_t i);
@@ -55,7 +57,8 @@ std::vector<Adesk::IntDbId> fileMembers(const Saving& saving, const DrawingFile&
   std::unordered_set<Adesk::IntDbId> seen;
   for (Adesk::IntDbId handle : groupRecord(file, group.run).members) {
     AcDbImpObject* member = saving.find(handle);
-    if (member != nullptr && member->kind == ObjectKind::Entity && seen.insert(handle).second) members.push_back(handle);
+    if (member != nullptr && member->kind == ObjectKind::Entity && seen.insert(handle).second)
+      members.push_back(handle);
   }
   return members;
 }
@@ -172,7 +175,8 @@ void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
   }
   if (open != kNone && close == kNone) open = kNone;  // a block left open is kept as it is
   auto holders = m_saving.holding.find(entity.id.asOldId());
-  std::vector<Adesk::IntDbId> holding = holders == m_saving.holding.end() ? std::vector<Adesk::IntDbId>() : holders->second;
+  std::vector<Adesk::IntDbId> holding =
+      holders == m_saving.holding.end() ? std::vector<Adesk::IntDbId>() : holders->second;
   std::vector<const Tag*> kept;
   std::unordered_set<Adesk::IntDbId> named;
   if (open != kNone)
@@ -304,9 +308,11 @@ void OpenedDrawingWriter::writeRun(std::size_t i) {
     writeDictionary(i, m_entries);
   } else if (i == m_file.rootDictionary && m_dictionaryNew) {
     std::vector<Entry> entries;
-    for (const DictionaryEntry& entry : dictionaryEntries(m_file, i)) entries.push_back(Entry{entry.key, entry.handle, entry.code});
+    for (const DictionaryEntry& entry : dictionaryEntries(m_file, i))
+      entries.push_back(Entry{entry.key, entry.handle, entry.code});
     Entry group{L"ACAD_GROUP", m_dictionary->id.asOldId(), 350};
-    auto at = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return zqsim::KeyLess()(group.key, e.key); });
+    auto at = std::find_if(entries.begin(), entries.end(),
+                           [&](const Entry& e) { return zqsim::KeyLess()(group.key, e.key); });
     entries.insert(at, group);
     writeDictionary(i, entries);
   } else {

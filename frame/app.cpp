@@ -88,22 +88,18 @@ typedef AcRx::AppRetCode (AcRxDbxApp::*MessageHandler)(void* packet);
 
 // The application object's handler for each message code.
 const MessageHandler messageHandlers[] = {
-    &AcRxDbxApp::On_kNullMsg,          &AcRxDbxApp::On_kInitAppMsg,
-    &AcRxDbxApp::On_kUnloadAppMsg,     &AcRxDbxApp::On_kLoadDwgMsg,
-    &AcRxDbxApp::On_kUnloadDwgMsg,     &AcRxDbxApp::On_kInvkSubrMsg,
-    &AcRxDbxApp::On_kCfgMsg,           &AcRxDbxApp::On_kEndMsg,
-    &AcRxDbxApp::On_kQuitMsg,          &AcRxDbxApp::On_kSaveMsg,
-    &AcRxDbxApp::On_kDependencyMsg,    &AcRxDbxApp::On_kNoDependencyMsg,
-    &AcRxDbxApp::On_kOleUnloadAppMsg,  &AcRxDbxApp::On_kPreQuitMsg,
-    &AcRxDbxApp::On_kInitDialogMsg,    &AcRxDbxApp::On_kEndDialogMsg,
-    &AcRxDbxApp::On_kSuspendMsg,
+    &AcRxDbxApp::On_kNullMsg,         &AcRxDbxApp::On_kInitAppMsg,    &AcRxDbxApp::On_kUnloadAppMsg,
+    &AcRxDbxApp::On_kLoadDwgMsg,      &AcRxDbxApp::On_kUnloadDwgMsg,  &AcRxDbxApp::On_kInvkSubrMsg,
+    &AcRxDbxApp::On_kCfgMsg,          &AcRxDbxApp::On_kEndMsg,        &AcRxDbxApp::On_kQuitMsg,
+    &AcRxDbxApp::On_kSaveMsg,         &AcRxDbxApp::On_kDependencyMsg, &AcRxDbxApp::On_kNoDependencyMsg,
+    &AcRxDbxApp::On_kOleUnloadAppMsg, &AcRxDbxApp::On_kPreQuitMsg,    &AcRxDbxApp::On_kInitDialogMsg,
+    &AcRxDbxApp::On_kEndDialogMsg,    &AcRxDbxApp::On_kSuspendMsg,
 };
 
 }  // namespace
 
 ZQ_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* packet) {
   const int code = static_cast<int>(message);
-  if (code < 0 || code >= static_cast<int>(sizeof messageHandlers / sizeof *messageHandlers))
-    return AcRx::kRetOK;
+  if (code < 0 || code >= static_cast<int>(sizeof messageHandlers / sizeof *messageHandlers)) return AcRx::kRetOK;
   return (theApp.*messageHandlers[code])(packet);
 }

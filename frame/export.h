@@ -3,7 +3,7 @@
 #pragma once
 
 #if defined(_WIN32)
-#  define ZQ_EXPORT extern "C" __declspec(dllexport)
+#define ZQ_EXPORT extern "C" __declspec(dllexport)
 #else
-#  define ZQ_EXPORT extern "C" __attribute__((visibility("default")))
+#define ZQ_EXPORT extern "C" __attribute__((visibility("default")))
 #endif

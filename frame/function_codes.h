@@ -17,5 +17,5 @@ constexpr int kFunctionCount = 9;
 
 // Each function's LISP name, by code.
 constexpr const wchar_t* kFunctionNames[kFunctionCount] = {
-    L"zq_pssget",          L"zq_ssfree",  L"zq_grpenamlistfrom", L"zq_makeunnamedgrp", L"zq_regentitytogrp",
+    L"zq_pssget",          L"zq_ssfree",  L"zq_grpenamlistfrom", L"zq_makeunnamedgrp",    L"zq_regentitytogrp",
     L"zq_explodegroupall", L"zq_pssgetf", L"zq_getGroupEnts",    L"zq_UnRegEntityFromGrp"};

@@ -1,11 +1,11 @@
 #include "function_table.h"
 
-#include "function_codes.h"
+#include "../groups/explode_group.h"
 #include "../groups/group_contents.h"
 #include "../groups/group_edits.h"
-#include "../groups/explode_group.h"
 #include "../groups/membership_report.h"
 #include "../selection/selection.h"
+#include "function_codes.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 struct LispFunctionEntry {
   int (*handler)();
-  const ACHAR* name;         // null: read nameStringId from the string table
-  ACHAR nameBuffer[133];     // where a name from the string table is kept
-  bool registerFunction;     // also register the handler with acedRegFunc
+  const ACHAR* name;      // null: read nameStringId from the string table
+  ACHAR nameBuffer[133];  // where a name from the string table is kept
+  bool registerFunction;  // also register the handler with acedRegFunc
   unsigned int nameStringId;
 };
 

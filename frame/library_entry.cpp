@@ -52,21 +52,15 @@ extern "C" BOOL WINAPI ZQ_LibraryEntry(HANDLE instance, DWORD reason, LPVOID res
   return DllMainCRTStartup(instance, reason, reserved);
 }
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  return enter(instance, reason);
-}
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) { return enter(instance, reason); }
 
 #else
 
 // Loading builds the static objects in priority order, so this runs first.
-__attribute__((constructor(101))) static void rawEntryAtLoad() {
-  AfxExtensionRawDllMain(DLL_PROCESS_ATTACH);
-}
+__attribute__((constructor(101))) static void rawEntryAtLoad() { AfxExtensionRawDllMain(DLL_PROCESS_ATTACH); }
 
 // No system loader calls this here: the host's loader does, right after the
 // library is mapped and right before it is unmapped.
-ZQ_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*) {
-  return enter(instance, reason);
-}
+ZQ_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*) { return enter(instance, reason); }
 
 #endif

@@ -87,6 +87,4 @@ ZQ_EXPORT void acrxGetApiVersion(Adesk::Int32* major, Adesk::Int32* minor, Adesk
   *revision = 0;
 }
 
-ZQ_EXPORT int odrxGetAPIVersion(int* major, int* minor, int* build) {
-  return brxOdApiVersion(major, minor, build);
-}
+ZQ_EXPORT int odrxGetAPIVersion(int* major, int* minor, int* build) { return brxOdApiVersion(major, minor, build); }

@@ -35,8 +35,8 @@ const T& pick(FuzzedDataProvider& bytes, const std::vector<T>& choices) {
   return choices[bytes.ConsumeIntegralInRange<std::size_t>(0, choices.size() - 1)];
 }
 
-const wchar_t* const kTexts[] = {L"G", L"A", L"B", L"Empty", L"Foreign", L"g", L"empty", L"Nope", L"",
-                                 L"%s%d%n%%", L"グループ", L"*A1", L"p", L"LINE", L"<OR", L"*"};
+const wchar_t* const kTexts[] = {L"G", L"A",        L"B",        L"Empty", L"Foreign", L"g",    L"empty", L"Nope",
+                                 L"",  L"%s%d%n%%", L"グループ", L"*A1",   L"p",       L"LINE", L"<OR",   L"*"};
 const wchar_t kBeyondAscii[] = {0xE9, 0x65E5, 0x1F600, 0xFFFF, 0xD800, 0x10FFFF, 0x7F, 0x110000};
 
 std::wstring text(FuzzedDataProvider& bytes) {
@@ -65,9 +65,7 @@ void entityName(FuzzedDataProvider& bytes, const World& world, ads_name name) {
       const std::vector<zqsim::GroupInfo> groups = zqsim::groups();
       return nameOf(groups.empty() ? AcDbObjectId() : groups.front().id, name);
     }
-    default:
-      name[0] = bytes.ConsumeIntegral<Adesk::Int64>();
-      name[1] = bytes.ConsumeIntegral<Adesk::Int64>();
+    default: name[0] = bytes.ConsumeIntegral<Adesk::Int64>(); name[1] = bytes.ConsumeIntegral<Adesk::Int64>();
   }
 }
 
@@ -94,9 +92,7 @@ void selectionSet(FuzzedDataProvider& bytes, const World& world, ads_name set) {
         return;
       }
       [[fallthrough]];
-    default:
-      set[0] = bytes.ConsumeIntegral<Adesk::Int64>();
-      set[1] = bytes.ConsumeIntegral<Adesk::Int64>();
+    default: set[0] = bytes.ConsumeIntegral<Adesk::Int64>(); set[1] = bytes.ConsumeIntegral<Adesk::Int64>();
   }
 }
 
@@ -129,14 +125,15 @@ void addNode(FuzzedDataProvider& bytes, const World& world, ChainBuilder& chain)
     case 6:
       for (double& coordinate : point) coordinate = bytes.ConsumeFloatingPoint<double>();
       return chain.add(zqsim::hostChain(bytes.ConsumeBool() ? RTPOINT : RT3DPOINT, point, 0));
-    case 7: case 8: return chain.add(zqsim::hostChain(RTLB, 0));
+    case 7:
+    case 8: return chain.add(zqsim::hostChain(RTLB, 0));
     case 9: return chain.add(zqsim::hostChain(RTLE, 0));
     case 10: return chain.add(zqsim::hostChain(RTDOTE, 0));
     case 11: return chain.add(zqsim::hostChain(RTNIL, 0));
     case 12: return chain.add(zqsim::hostChain(RTT, 0));
     case 13:  // a filter pair, as LISP hands ((0 . "LINE")) on
-      return chain.add(zqsim::hostChain(RTLB, RTSHORT, pick(bytes, kGroupCodes), RTDOTE, RTSTR,
-                                        text(bytes).c_str(), RTLE, 0));
+      return chain.add(
+          zqsim::hostChain(RTLB, RTSHORT, pick(bytes, kGroupCodes), RTDOTE, RTSTR, text(bytes).c_str(), RTLE, 0));
     default: {  // a node typed by its group code, as a filter chain holds them
       const int code = pick(bytes, kGroupCodes);
       for (double& coordinate : point) coordinate = bytes.ConsumeFloatingPoint<double>();
@@ -150,8 +147,17 @@ void addNode(FuzzedDataProvider& bytes, const World& world, ChainBuilder& chain)
 
 // A fault for the call, told in words for a failure's message.
 std::string arrangeFault(FuzzedDataProvider& bytes) {
-  const int kStatuses[] = {zqsim::kOwnStatus, RTERROR,   RTCAN, RTREJ, RTFAIL, RTNONE, Acad::eInvalidInput,
-                           Acad::eOutOfMemory, Acad::eKeyNotFound, Acad::eWasErased, Acad::eWasOpenForWrite};
+  const int kStatuses[] = {zqsim::kOwnStatus,
+                           RTERROR,
+                           RTCAN,
+                           RTREJ,
+                           RTFAIL,
+                           RTNONE,
+                           Acad::eInvalidInput,
+                           Acad::eOutOfMemory,
+                           Acad::eKeyNotFound,
+                           Acad::eWasErased,
+                           Acad::eWasOpenForWrite};
   zqsim::watchAllocations(true);
   switch (bytes.ConsumeIntegralInRange(0, 3)) {
     case 0: return "no fault";
@@ -175,7 +181,8 @@ std::string arrangeFault(FuzzedDataProvider& bytes) {
 
 [[noreturn]] void stop(const char* drawing, int code, const std::string& chain, const std::string& fault,
                        const std::vector<std::string>& found) {
-  std::fprintf(stderr, "%s on %s, arguments %s, %s:\n", checks::functionName(code).c_str(), drawing, chain.c_str(), fault.c_str());
+  std::fprintf(stderr, "%s on %s, arguments %s, %s:\n", checks::functionName(code).c_str(), drawing, chain.c_str(),
+               fault.c_str());
   for (const std::string& what : found) std::fprintf(stderr, "  %s\n", what.c_str());
   std::abort();
 }

@@ -70,7 +70,8 @@ void readEverything() {
   zqsim::objectData(zqsim::groupDictionaryId());
   const AcDbObjectId named = zqsim::namedObjectsId();
   zqsim::DictionaryEntry entry;
-  for (std::wstring after; zqsim::nextDictionaryEntry(named, after, entry); after = entry.key) zqsim::objectData(entry.id);
+  for (std::wstring after; zqsim::nextDictionaryEntry(named, after, entry); after = entry.key)
+    zqsim::objectData(entry.id);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ const std::size_t kMemoryPerInput = 32u << 20;
 lisp::Value refused(lisp::Args&) { throw lisp::LispError("not available while fuzzing"); }
 
 const lisp::BuiltinReg kRefused[] = {
-    {"load", refused, 0, -1},      {"open", refused, 0, -1},    {"read-line", refused, 0, -1},
-    {"getstring", refused, 0, -1}, {"getint", refused, 0, -1},  {"getreal", refused, 0, -1},
+    {"load", refused, 0, -1},      {"open", refused, 0, -1},     {"read-line", refused, 0, -1},
+    {"getstring", refused, 0, -1}, {"getint", refused, 0, -1},   {"getreal", refused, 0, -1},
     {"getdist", refused, 0, -1},   {"getpoint", refused, 0, -1}, {"getkword", refused, 0, -1},
     {nullptr, nullptr, 0, 0},
 };

@@ -17,7 +17,8 @@ class SelectedEntities {
  public:
   // Throws std::bad_alloc when the set cannot be held; nothing is open yet.
   SelectedEntities(const ads_name set, Adesk::Int32 count)
-      : m_ids(static_cast<std::size_t>(std::max(count, 0))), m_seenIn(m_ids.size(), 0),
+      : m_ids(static_cast<std::size_t>(std::max(count, 0))),
+        m_seenIn(m_ids.size(), 0),
         m_places(tableSizeFor(m_ids.size())) {
     m_hits.reserve(m_ids.size());
     for (Adesk::Int32 place = 0; place < count; ++place) {
@@ -108,9 +109,8 @@ int zq_explodegroupall() {
   SelectedEntities selected(set, count);
 
   bool allReleased = true;
-  const WalkEnd end = walkGroupDictionary([&](AcDbGroup& group, const AcDbDictionaryIterator&) {
-    allReleased &= selected.releaseFrom(group);
-  });
+  const WalkEnd end = walkGroupDictionary(
+      [&](AcDbGroup& group, const AcDbDictionaryIterator&) { allReleased &= selected.releaseFrom(group); });
   // Only here is the caller's set released, and no result set: scripts
   // written against this function rely on the set being gone when the
   // group dictionary could not be walked, and free it no further.

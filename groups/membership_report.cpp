@@ -4,16 +4,16 @@
 #include <new>
 #include <string>
 
-#include "../host/answer.h"
 #include "../host/acdb.h"
+#include "../host/answer.h"
 #include "group_dictionary.h"
 #include "result_chain.h"
 
 namespace {
 
 struct GroupEntsRecord {
-  std::wstring groupName;         // the group's key in the dictionary
-  AcDbObjectIdArray entityIds;    // every member, as the group gave them
+  std::wstring groupName;       // the group's key in the dictionary
+  AcDbObjectIdArray entityIds;  // every member, as the group gave them
 };
 
 // Owns its records; destroys them from the last to the first.
@@ -46,7 +46,6 @@ class GroupEntsRecordList {
  private:
   AcArray<GroupEntsRecord*> m_records;
 };
-
 
 // Whether one of the ids names an entity of the set; ids the host cannot
 // name are passed over.
@@ -96,8 +95,7 @@ ResultChain buildGroupEntsResult(const GroupEntsRecordList& records) {
   for (int k = 0; k < count; ++k) {
     const GroupEntsRecord& record = records[k];
     const ACHAR* name = record.groupName.c_str();
-    resbuf* opening = count == 1 ? acutBuildList(RTLB, RTLB, RTSTR, name, 0)
-                                 : acutBuildList(RTLB, RTSTR, name, 0);
+    resbuf* opening = count == 1 ? acutBuildList(RTLB, RTLB, RTSTR, name, 0) : acutBuildList(RTLB, RTSTR, name, 0);
     if (!chain.append(opening) || !chain.append(acutBuildList(RTLB, 0))) return ResultChain();
     for (int i = 0; i < record.entityIds.length(); ++i) {
       ads_name entity;

@@ -221,8 +221,7 @@ class ZQ_HOST_API AcDbHostApplicationServices {
 };
 
 ZQ_HOST_API AcDbHostApplicationServices* acdbHostApplicationServices();
-ZQ_HOST_API Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id,
-                                                 AcDb::OpenMode mode, const AcRxClass* cls,
-                                                 bool openErased = false);
+ZQ_HOST_API Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,
+                                                 const AcRxClass* cls, bool openErased = false);
 ZQ_HOST_API Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name);
 ZQ_HOST_API Acad::ErrorStatus acdbGetAdsName(ads_name& name, AcDbObjectId id);

@@ -87,8 +87,7 @@ ZQ_HOST_API int acutRelRb(resbuf* chain);
 
 // Selection sets. For mode ":$" the first point argument is the prompt pair:
 // a const ACHAR* [2] of selection prompt and removal prompt.
-ZQ_HOST_API int acedSSGet(const ACHAR* mode, const void* pt1, const void* pt2,
-                          const resbuf* filter, ads_name set);
+ZQ_HOST_API int acedSSGet(const ACHAR* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name set);
 ZQ_HOST_API int acedSSLength(const ads_name set, Adesk::Int32* length);
 ZQ_HOST_API int acedSSName(const ads_name set, Adesk::Int32 index, ads_name entity);
 ZQ_HOST_API int acedSSMemb(const ads_name entity, const ads_name set);

@@ -6,7 +6,7 @@
 
 #include "hostapi.h"
 
-struct CRuntimeClass;      // a runtime class of the class library
+struct CRuntimeClass;     // a runtime class of the class library
 class COleObjectFactory;  // a class factory of the class library
 
 // The class library's state of the current module. Runtime classes and

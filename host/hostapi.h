@@ -6,13 +6,13 @@
 #include <cstdint>
 
 #if defined(_WIN32)
-#  if defined(ZQ_BUILDING_HOST)
-#    define ZQ_HOST_API __declspec(dllexport)
-#  else
-#    define ZQ_HOST_API __declspec(dllimport)
-#  endif
+#if defined(ZQ_BUILDING_HOST)
+#define ZQ_HOST_API __declspec(dllexport)
 #else
-#  define ZQ_HOST_API __attribute__((visibility("default")))
+#define ZQ_HOST_API __declspec(dllimport)
+#endif
+#else
+#define ZQ_HOST_API __attribute__((visibility("default")))
 #endif
 
 typedef wchar_t ACHAR;
@@ -28,7 +28,7 @@ typedef bool Boolean;
 }  // namespace Adesk
 
 #if defined(_WIN32)
-#  include <windows.h>
+#include <windows.h>
 #else
 // The Windows names the module's frame uses; on Linux the host library
 // stands in for the few system calls behind them.
@@ -38,13 +38,13 @@ typedef int BOOL;
 typedef unsigned long DWORD;
 typedef unsigned int UINT;
 typedef wchar_t* LPWSTR;
-#  define TRUE 1
-#  define FALSE 0
-#  define WINAPI
-#  define DLL_PROCESS_DETACH 0
-#  define DLL_PROCESS_ATTACH 1
-#  define DLL_THREAD_ATTACH 2
-#  define DLL_THREAD_DETACH 3
+#define TRUE 1
+#define FALSE 0
+#define WINAPI
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+#define DLL_THREAD_ATTACH 2
+#define DLL_THREAD_DETACH 3
 extern "C" ZQ_HOST_API int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size);
 extern "C" ZQ_HOST_API DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 #endif

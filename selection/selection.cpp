@@ -78,10 +78,8 @@ int zq_pssget() {
     current = current->rbnext;
   }
   FilterRun filter;
-  if (current != nullptr && current->restype == RTLB)
-    filter = leadingRunOf(current);
-  else if (current != nullptr)
-    filter = {current, nullptr};  // any other value: it and all after it, as they stand
+  if (current != nullptr && current->restype == RTLB) filter = leadingRunOf(current);
+  else if (current != nullptr) filter = {current, nullptr};  // any other value: it and all after it, as they stand
 
   ads_name set;
   if (promptedSelection(prompt, filter, set) != RTNORM) return answerNil();
@@ -101,8 +99,8 @@ int zq_pssgetf() {
 
   ads_name set;
   Adesk::Int32 length = 0;
-  if (promptedSelection(args->resval.rstring, filter, set) == RTNORM &&
-      acedSSLength(set, &length) == RTNORM && length != 0)
+  if (promptedSelection(args->resval.rstring, filter, set) == RTNORM && acedSSLength(set, &length) == RTNORM &&
+      length != 0)
     return answerSet(set);
   if (!ads_name_nil(set)) acedSSFree(set);  // a failed or empty selection is not handed on
   return answerNil();

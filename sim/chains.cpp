@@ -12,25 +12,29 @@ namespace zqsim {
 
 ValueKind valueKindOf(int type) {
   switch (type) {
-    case RTLB: case RTLE: case RTDOTE: case RTNIL: case RTT: case RTNONE: case RTVOID:
-      return ValueKind::None;
-    case RTSTR: case RTDXF0:
-      return ValueKind::String;
-    case RTENAME: case RTPICKS:
-      return ValueKind::Name;
-    case RTSHORT:
-      return ValueKind::Short;
-    case RTLONG:
-      return ValueKind::Long;
-    case RTREAL: case RTANG: case RTORINT:
-      return ValueKind::Real;
-    case RTPOINT: case RT3DPOINT:
-      return ValueKind::Point;
+    case RTLB:
+    case RTLE:
+    case RTDOTE:
+    case RTNIL:
+    case RTT:
+    case RTNONE:
+    case RTVOID: return ValueKind::None;
+    case RTSTR:
+    case RTDXF0: return ValueKind::String;
+    case RTENAME:
+    case RTPICKS: return ValueKind::Name;
+    case RTSHORT: return ValueKind::Short;
+    case RTLONG: return ValueKind::Long;
+    case RTREAL:
+    case RTANG:
+    case RTORINT: return ValueKind::Real;
+    case RTPOINT:
+    case RT3DPOINT: return ValueKind::Point;
   }
   // Group codes, as DXF gives their value types (-4: a filter's operator).
   auto in = [type](int low, int high) { return type >= low && type <= high; };
-  if (type == -4 || in(0, 9) || in(100, 109) || in(300, 329) || in(390, 399) || in(410, 419) ||
-      in(430, 439) || in(470, 481) || type == 999 || in(1000, 1009))
+  if (type == -4 || in(0, 9) || in(100, 109) || in(300, 329) || in(390, 399) || in(410, 419) || in(430, 439) ||
+      in(470, 481) || type == 999 || in(1000, 1009))
     return ValueKind::String;
   if (in(10, 18) || in(110, 112) || type == 210 || in(1010, 1013)) return ValueKind::Point;
   if (in(38, 59) || in(140, 149) || in(460, 469) || in(1040, 1042)) return ValueKind::Real;
@@ -79,31 +83,22 @@ resbuf* buildFromArgs(int type, va_list* values) {
       return nullptr;
     }
     switch (kind) {
-      case ValueKind::String:
-        node->resval.rstring = copyString(va_arg(*values, const ACHAR*));
-        break;
+      case ValueKind::String: node->resval.rstring = copyString(va_arg(*values, const ACHAR*)); break;
       case ValueKind::Name: {
         const Adesk::Int64* name = va_arg(*values, const Adesk::Int64*);
         node->resval.rlname[0] = name[0];
         node->resval.rlname[1] = name[1];
         break;
       }
-      case ValueKind::Short:
-        node->resval.rint = static_cast<short>(va_arg(*values, int));
-        break;
-      case ValueKind::Long:
-        node->resval.rlong = static_cast<Adesk::Int32>(va_arg(*values, int));
-        break;
-      case ValueKind::Real:
-        node->resval.rreal = va_arg(*values, double);
-        break;
+      case ValueKind::Short: node->resval.rint = static_cast<short>(va_arg(*values, int)); break;
+      case ValueKind::Long: node->resval.rlong = static_cast<Adesk::Int32>(va_arg(*values, int)); break;
+      case ValueKind::Real: node->resval.rreal = va_arg(*values, double); break;
       case ValueKind::Point: {
         const double* point = va_arg(*values, const double*);
         for (int i = 0; i < 3; ++i) node->resval.rpoint[i] = point[i];
         break;
       }
-      default:
-        break;
+      default: break;
     }
     (head == nullptr ? head : tail->rbnext) = node;
     tail = node;
@@ -116,7 +111,8 @@ ZQ_HOST_API resbuf* hostChain(int type, ...) {
   va_start(values, type);
   resbuf* chain = buildFromArgs(type, &values);
   va_end(values);
-  for (resbuf* node = chain; node != nullptr; node = node->rbnext) NodeStore::entryOf(node) = NodeEntry{NodeOwner::Host, 0};
+  for (resbuf* node = chain; node != nullptr; node = node->rbnext)
+    NodeStore::entryOf(node) = NodeEntry{NodeOwner::Host, 0};
   return chain;
 }
 

@@ -399,8 +399,7 @@ ZQ_HOST_API void entityName(AcDbObjectId id, ads_name name) {
   encodeName(id, name);
 }
 
-ZQ_HOST_API AcDbObjectId addGroup(const std::wstring& name, const std::vector<AcDbObjectId>& members,
-                                  bool anonymous) {
+ZQ_HOST_API AcDbObjectId addGroup(const std::wstring& name, const std::vector<AcDbObjectId>& members, bool anonymous) {
   AcDbImpObject* group = addObject(ObjectKind::Group);
   if (addKey(group, name) != Acad::eOk) {
     db().objects.erase(group->id.asOldId());
@@ -450,7 +449,8 @@ ZQ_HOST_API bool groupInfo(AcDbObjectId id, GroupInfo& info) {
 ZQ_HOST_API bool nextGroupKey(const std::wstring& after, std::wstring& key) {
   const auto& keys = db().groupKeys;
   for (auto it = after.empty() ? keys.begin() : keys.upper_bound(after); it != keys.end(); ++it)
-    if (AcDbImpObject* entry = findObject(AcDbObjectId().setFromOldId(it->second)); entry && entry->kind == ObjectKind::Group) {
+    if (AcDbImpObject* entry = findObject(AcDbObjectId().setFromOldId(it->second));
+        entry && entry->kind == ObjectKind::Group) {
       key = it->first;
       return true;
     }

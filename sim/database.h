@@ -3,8 +3,8 @@
 #pragma once
 
 #include <map>
-#include <string_view>
 #include <memory>
+#include <string_view>
 
 #include "../dxf/drawing_file.h"
 #include "../dxf/object_data.h"
@@ -85,8 +85,8 @@ struct SymbolTable {
   Adesk::IntDbId head = 0;  // the TABLE object
   std::vector<Adesk::IntDbId> records;
   std::map<std::wstring, Adesk::IntDbId, KeyLess> byName;
-  std::size_t cursor = 0;            // the index of the record tblnext answers next
-  std::size_t endRun = dxf::kNone;   // a table read from a file: its ENDTAB, before which new records go
+  std::size_t cursor = 0;           // the index of the record tblnext answers next
+  std::size_t endRun = dxf::kNone;  // a table read from a file: its ENDTAB, before which new records go
 };
 
 // A block definition: its BLOCK, its entities in order and its ENDBLK, and
@@ -109,7 +109,7 @@ class AcDbImpDatabase {
   AcDbImpObject* groupDictionary = nullptr;
   Adesk::IntDbId nextHandle = 0x20;
   long long highestAnonymous = 0;
-  Adesk::Int64 nameTag = 0;  // second word of every entity name of this drawing
+  Adesk::Int64 nameTag = 0;                // second word of every entity name of this drawing
   std::unique_ptr<dxf::DrawingFile> file;  // the file it was opened from, if any
   // Symbol tables by their DXF names ("LAYER", ..., "BLOCK_RECORD"), and
   // each block's BLOCK entity by the block's name.

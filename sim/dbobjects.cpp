@@ -63,7 +63,8 @@ class SimIterator : public AcDbDictionaryIterator {
   Acad::ErrorStatus getObject(AcDbObject*& object, AcDb::OpenMode mode) override {
     record("getObject", [&] { return CallText{m_key, modeText(mode)}; });
     if (faultNow("getObject")) return faultStatus(Acad::eWasOpenForWrite);
-    if (m_dictionary == nullptr || m_atEnd || !requireReadable(m_dictionary, "iterator getObject")) return Acad::eInvalidInput;
+    if (m_dictionary == nullptr || m_atEnd || !requireReadable(m_dictionary, "iterator getObject"))
+      return Acad::eInvalidInput;
     AcDbImpObject* entry = findObject(m_id);
     if (entry == nullptr) return Acad::eKeyNotFound;
     const Acad::ErrorStatus status = openFor(entry, mode, false, object);
@@ -210,8 +211,8 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
 // is the exception: the walk closes each entry before it moves on.
 static bool closedBeforeDictionary(AcDbImpObject* object) {
   const AcDbImpObject* dictionary = db().groupDictionary;
-  return host().inCall && object->kind == ObjectKind::Group && !(openedInThisCall(object) && object->openedByIterator) &&
-         (dictionary->readers > 0 || dictionary->writer);
+  return host().inCall && object->kind == ObjectKind::Group &&
+         !(openedInThisCall(object) && object->openedByIterator) && (dictionary->readers > 0 || dictionary->writer);
 }
 
 // A failing close answers its failure, and the object is closed all the
@@ -230,7 +231,8 @@ Acad::ErrorStatus AcDbObject::close() {
     return Acad::eWasNotOpen;
   }
   if (closedBeforeDictionary(imp))
-    breach("close of group " + toUtf8(describeObject(imp)) + " while the group dictionary is open: the dictionary closes first");
+    breach("close of group " + toUtf8(describeObject(imp)) +
+           " while the group dictionary is open: the dictionary closes first");
   if (imp->readers > 0) --imp->readers;
   else imp->writer = false;
   if (openedInThisCall(imp)) {
@@ -414,10 +416,11 @@ AcDbHostApplicationServices* acdbHostApplicationServices() {
   return faultNow("acdbHostApplicationServices") ? nullptr : services;
 }
 
-Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,
-                                     const AcRxClass* cls, bool openErased) {
-  record("acdbOpenAcDbObject", [&] { return CallText{idText(id), modeText(mode), cls ? cls->name() : L"(any)",
-                                openErased ? L"true" : L"false"}; });
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode, const AcRxClass* cls,
+                                     bool openErased) {
+  record("acdbOpenAcDbObject", [&] {
+    return CallText{idText(id), modeText(mode), cls ? cls->name() : L"(any)", openErased ? L"true" : L"false"};
+  });
   if (faultNow("acdbOpenAcDbObject")) return faultStatus(Acad::eWasOpenForWrite);
   if (id.isNull()) return Acad::eNullObjectId;
   AcDbImpObject* imp = findObject(id);

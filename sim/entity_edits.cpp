@@ -119,7 +119,8 @@ dxf::SourcedGroup fresh(const DataGroup& group) { return dxf::SourcedGroup{group
 // it (a different type or handle is refused); what the host keeps itself
 // (structure, internal fields) is passed over; groups a made type does not have are left out, as
 // entmake leaves them.
-bool changesOf(const std::vector<DataGroup>& data, const std::wstring& type, AcDbObjectId id, std::vector<Change>& changes) {
+bool changesOf(const std::vector<DataGroup>& data, const std::wstring& type, AcDbObjectId id,
+               std::vector<Change>& changes) {
   for (const DataGroup& given : data) {
     if (given.code == -1) continue;
     if (given.code == 0 || given.code == 5) {
@@ -155,8 +156,9 @@ std::size_t placeOf(const std::wstring& type, int code, const Groups& groups) {
   }
   int rank = fieldRank(type, code);
   std::size_t at = start;
-  for (std::size_t i = start; i < groups.size() && groups[i].group.code != 100 && groups[i].group.code != 101 &&
-                              groups[i].group.code < 1000; ++i) {
+  for (std::size_t i = start;
+       i < groups.size() && groups[i].group.code != 100 && groups[i].group.code != 101 && groups[i].group.code < 1000;
+       ++i) {
     int other = fieldRank(type, groups[i].group.code);
     if (other >= 0 && other < rank) at = i + 1;
   }
@@ -169,8 +171,10 @@ std::size_t placeOf(const std::wstring& type, int code, const Groups& groups) {
 void replaceList(const std::wstring& type, const std::vector<int>& codes, const std::vector<Change>& changes,
                  Groups& groups) {
   auto inList = [&](int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
-  auto first = std::find_if(groups.begin(), groups.end(), [&](const dxf::SourcedGroup& g) { return inList(g.group.code); });
-  std::size_t at = first != groups.end() ? static_cast<std::size_t>(first - groups.begin()) : placeOf(type, codes[0], groups);
+  auto first =
+      std::find_if(groups.begin(), groups.end(), [&](const dxf::SourcedGroup& g) { return inList(g.group.code); });
+  std::size_t at =
+      first != groups.end() ? static_cast<std::size_t>(first - groups.begin()) : placeOf(type, codes[0], groups);
   Groups kept, old, list;
   for (const dxf::SourcedGroup& group : groups) (inList(group.group.code) ? old : kept).push_back(group);
   for (const Change& change : changes) {
@@ -188,7 +192,8 @@ void replaceList(const std::wstring& type, const std::vector<int>& codes, const 
 void recount(const std::wstring& type, const std::vector<Change>& changes, Groups& groups) {
   if (std::any_of(changes.begin(), changes.end(), [&](const Change& c) { return isVertexCount(type, c.group.code); }))
     return;
-  long long vertices = std::count_if(groups.begin(), groups.end(), [](const dxf::SourcedGroup& g) { return g.group.code == 10; });
+  long long vertices =
+      std::count_if(groups.begin(), groups.end(), [](const dxf::SourcedGroup& g) { return g.group.code == 10; });
   for (dxf::SourcedGroup& group : groups)
     if (isVertexCount(type, group.group.code) && !(group.group.value == Value::of(vertices)))
       group = fresh(DataGroup{group.group.code, Value::of(vertices)});
@@ -223,7 +228,8 @@ bool merge(const std::wstring& type, const std::vector<Change>& changes, Groups&
     const DataGroup& group = change.group;
     if (change.field && isListField(type, group.code)) continue;
     std::size_t occurrence = seen[group.code]++;
-    std::size_t held = std::count_if(groups.begin(), groups.end(), [&](const dxf::SourcedGroup& g) { return g.group.code == group.code; });
+    std::size_t held = std::count_if(groups.begin(), groups.end(),
+                                     [&](const dxf::SourcedGroup& g) { return g.group.code == group.code; });
     if (change.field && held > 0 && occurrence >= held) occurrence = held - 1;
     auto at = groups.begin();
     for (std::size_t n = 0; at != groups.end(); ++at)
@@ -277,7 +283,8 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
     if (name == merged.end() || name->value.text != recordName(object)) return false;
   }
   addMissingLayer(merged);
-  if (object->run != dxf::kNone) db().file->changedRuns[object->run] = dxf::rewrittenRun(*db().file, object->run, groups);
+  if (object->run != dxf::kNone)
+    db().file->changedRuns[object->run] = dxf::rewrittenRun(*db().file, object->run, groups);
   else if (object->kind == ObjectKind::Entity) setMadeData(object, std::move(merged));
   else object->text = dxf::madeTags(merged);
   return true;

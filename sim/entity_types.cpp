@@ -17,9 +17,24 @@ enum class Kind { Real, Integer, Text, Point, Point2 };
 // fields keep every group given, in order.
 enum class Need { Required, Default, Optional, Repeated, Vertex };
 enum class Check {
-  None, Positive, NonZero, Ratio, Flag, Color, Lineweight, Direction, Attachment, VertexCount,
+  None,
+  Positive,
+  NonZero,
+  Ratio,
+  Flag,
+  Color,
+  Lineweight,
+  Direction,
+  Attachment,
+  VertexCount,
   NoAttributes,  // entmake makes no ATTRIB, so no insert it makes has attributes to follow
-  Layer, Linetype, TextStyle, Block, NewBlock, Name, LayerColor,
+  Layer,
+  Linetype,
+  TextStyle,
+  Block,
+  NewBlock,
+  Name,
+  LayerColor,
 };
 
 struct Field {
@@ -39,7 +54,7 @@ struct EntityType {
   const wchar_t* name;
   bool markersRequired;  // types of release 13 and later: their subclass markers must be given
   std::vector<Subclass> subclasses;
-  bool record = false;   // a symbol table's record, which is no entity
+  bool record = false;  // a symbol table's record, which is no entity
 };
 
 Field required(int code, Kind kind, Check check = Check::None) { return {code, kind, Need::Required, Value(), check}; }
@@ -79,27 +94,31 @@ Field extrusion() { return fallback(210, Kind::Point, point(0, 0, 1), Check::Dir
 
 const std::vector<EntityType>& entityTypes() {
   static const std::vector<EntityType> types = {
-      {L"LINE", false,
-       {{L"AcDbLine",
-         {optional(39, Kind::Real), required(10, Kind::Point), required(11, Kind::Point), extrusion()}}}},
-      {L"POINT", false,
+      {L"LINE",
+       false,
+       {{L"AcDbLine", {optional(39, Kind::Real), required(10, Kind::Point), required(11, Kind::Point), extrusion()}}}},
+      {L"POINT",
+       false,
        {{L"AcDbPoint",
          {required(10, Kind::Point), optional(39, Kind::Real), extrusion(), fallback(50, Kind::Real, real(0))}}}},
-      {L"CIRCLE", false,
+      {L"CIRCLE",
+       false,
        {{L"AcDbCircle",
          {optional(39, Kind::Real), required(10, Kind::Point), required(40, Kind::Real, Check::Positive),
           extrusion()}}}},
-      {L"ARC", false,
+      {L"ARC",
+       false,
        {{L"AcDbCircle",
-         {optional(39, Kind::Real), required(10, Kind::Point), required(40, Kind::Real, Check::Positive),
-          extrusion()}},
+         {optional(39, Kind::Real), required(10, Kind::Point), required(40, Kind::Real, Check::Positive), extrusion()}},
         {L"AcDbArc", {required(50, Kind::Real), required(51, Kind::Real)}}}},
-      {L"ELLIPSE", true,
+      {L"ELLIPSE",
+       true,
        {{L"AcDbEllipse",
          {required(10, Kind::Point), required(11, Kind::Point, Check::Direction), extrusion(),
           required(40, Kind::Real, Check::Ratio), fallback(41, Kind::Real, real(0)),
           fallback(42, Kind::Real, real(2 * kPi))}}}},
-      {L"TEXT", false,
+      {L"TEXT",
+       false,
        {{L"AcDbText",
          {optional(39, Kind::Real), required(10, Kind::Point), required(40, Kind::Real, Check::Positive),
           required(1, Kind::Text), fallback(50, Kind::Real, real(0)),
@@ -107,7 +126,8 @@ const std::vector<EntityType>& entityTypes() {
           fallback(7, Kind::Text, Value::of(L"Standard"), Check::TextStyle), fallback(71, Kind::Integer, integer(0)),
           fallback(72, Kind::Integer, integer(0)), fallback(11, Kind::Point, point(0, 0, 0)), extrusion()}},
         {L"AcDbText", {fallback(73, Kind::Integer, integer(0))}}}},
-      {L"MTEXT", true,
+      {L"MTEXT",
+       true,
        {{L"AcDbMText",
          {required(10, Kind::Point), fallback(40, Kind::Real, real(2.5), Check::Positive),
           fallback(41, Kind::Real, real(0)), fallback(46, Kind::Real, real(0)),
@@ -116,27 +136,31 @@ const std::vector<EntityType>& entityTypes() {
           fallback(7, Kind::Text, Value::of(L"Standard"), Check::TextStyle), extrusion(),
           fallback(11, Kind::Point, point(1, 0, 0), Check::Direction), optional(50, Kind::Real),
           fallback(73, Kind::Integer, integer(1)), fallback(44, Kind::Real, real(1))}}}},
-      {L"LWPOLYLINE", true,
+      {L"LWPOLYLINE",
+       true,
        {{L"AcDbPolyline",
          {fallback(90, Kind::Integer, integer(0), Check::VertexCount), fallback(70, Kind::Integer, integer(0)),
           fallback(43, Kind::Real, real(0)), fallback(38, Kind::Real, real(0)), fallback(39, Kind::Real, real(0)),
           vertex(10, Kind::Point2, Value()), vertex(40, Kind::Real, real(0)), vertex(41, Kind::Real, real(0)),
           vertex(42, Kind::Real, real(0)), extrusion()}}}},
       // A block definition's first and last: between them, its entities.
-      {L"BLOCK", false,
+      {L"BLOCK",
+       false,
        {{L"AcDbBlockBegin",
-         {required(2, Kind::Text, Check::NewBlock), fallback(70, Kind::Integer, integer(0)),
-          required(10, Kind::Point), fallback(3, Kind::Text, Value::of(L"")), fallback(1, Kind::Text, Value::of(L""))}}}},
+         {required(2, Kind::Text, Check::NewBlock), fallback(70, Kind::Integer, integer(0)), required(10, Kind::Point),
+          fallback(3, Kind::Text, Value::of(L"")), fallback(1, Kind::Text, Value::of(L""))}}}},
       {L"ENDBLK", false, {{L"AcDbBlockEnd", {}}}},
       // Records of the tables scripts add to; a name the table holds is refused.
-      {L"LAYER", true,
+      {L"LAYER",
+       true,
        {{L"AcDbLayerTableRecord",
          {required(2, Kind::Text, Check::Name), fallback(70, Kind::Integer, integer(0)),
           fallback(62, Kind::Integer, integer(7), Check::LayerColor),
           fallback(6, Kind::Text, Value::of(L"Continuous"), Check::Linetype), optional(290, Kind::Integer, Check::Flag),
           fallback(370, Kind::Integer, integer(-3), Check::Lineweight)}}},
        true},
-      {L"STYLE", true,
+      {L"STYLE",
+       true,
        {{L"AcDbTextStyleTableRecord",
          {required(2, Kind::Text, Check::Name), fallback(70, Kind::Integer, integer(0)),
           fallback(40, Kind::Real, real(0)), fallback(41, Kind::Real, real(1), Check::Positive),
@@ -144,17 +168,19 @@ const std::vector<EntityType>& entityTypes() {
           fallback(42, Kind::Real, real(2.5)), fallback(3, Kind::Text, Value::of(L"txt")),
           fallback(4, Kind::Text, Value::of(L""))}}},
        true},
-      {L"APPID", true,
+      {L"APPID",
+       true,
        {{L"AcDbRegAppTableRecord", {required(2, Kind::Text, Check::Name), fallback(70, Kind::Integer, integer(0))}}},
        true},
-      {L"INSERT", false,
+      {L"INSERT",
+       false,
        {{L"AcDbBlockReference",
          {optional(66, Kind::Integer, Check::NoAttributes), required(2, Kind::Text, Check::Block),
           required(10, Kind::Point), fallback(41, Kind::Real, real(1), Check::NonZero),
           fallback(42, Kind::Real, real(1), Check::NonZero), fallback(43, Kind::Real, real(1), Check::NonZero),
           fallback(50, Kind::Real, real(0)), fallback(70, Kind::Integer, integer(0)),
-          fallback(71, Kind::Integer, integer(0)), fallback(44, Kind::Real, real(0)),
-          fallback(45, Kind::Real, real(0)), extrusion()}}}},
+          fallback(71, Kind::Integer, integer(0)), fallback(44, Kind::Real, real(0)), fallback(45, Kind::Real, real(0)),
+          extrusion()}}}},
   };
   return types;
 }
@@ -178,7 +204,8 @@ const FieldPlace* placeOfField(const std::wstring& type, int code) {
   static const std::map<std::wstring, std::map<int, FieldPlace>> index = [] {
     std::map<std::wstring, std::map<int, FieldPlace>> places;
     auto add = [&](const std::wstring& name, const Subclass& subclass, int& rank) {
-      for (const Field& field : subclass.fields) places[name].emplace(field.code, FieldPlace{&field, subclass.marker, rank++});
+      for (const Field& field : subclass.fields)
+        places[name].emplace(field.code, FieldPlace{&field, subclass.marker, rank++});
     };
     int rank = 0;
     add(L"", entitySubclass(), rank);
@@ -201,7 +228,9 @@ const Field* fieldOf(const std::wstring& type, int code) {
 }
 
 bool isNumber(const Value& value) { return value.kind == Value::Int || value.kind == Value::Real; }
-double numberOf(const Value& value) { return value.kind == Value::Int ? static_cast<double>(value.integer) : value.real; }
+double numberOf(const Value& value) {
+  return value.kind == Value::Int ? static_cast<double>(value.integer) : value.real;
+}
 
 // A value made the kind its field holds: integers where reals belong and
 // the reverse (truncated), 2-D points given their Z (LWPOLYLINE's vertices
@@ -251,7 +280,7 @@ bool fitsItsCode(const DataGroup& group) {
 }
 
 bool isValidLineweight(long long weight) {
-  static const int weights[] = {-3, -2, -1, 0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40,
+  static const int weights[] = {-3, -2, -1, 0,  5,  9,  13,  15,  18,  20,  25,  30,  35, 40,
                                 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
   return std::find(std::begin(weights), std::end(weights), weight) != std::end(weights);
 }
@@ -266,7 +295,8 @@ bool knownName(const std::string& table, Value& value) {
 
 bool passes(Check check, Value& value) {
   switch (check) {
-    case Check::None: case Check::VertexCount: return true;
+    case Check::None:
+    case Check::VertexCount: return true;
     case Check::Positive: return value.real > 0;
     case Check::NonZero: return value.real != 0;
     case Check::Ratio: return value.real > 0 && value.real <= 1;
@@ -385,16 +415,27 @@ bool isRecordType(const std::wstring& type) {
 }
 
 bool isStructureCode(int code) {
-  return code == -1 || code == 0 || code == 5 || code == 105 || code == 100 || code == 102 || code == 330 || code == 360;
+  return code == -1 || code == 0 || code == 5 || code == 105 || code == 100 || code == 102 || code == 330 ||
+         code == 360;
 }
 
 bool isCommonEntityCode(int code) {
   switch (code) {
-    case 8: case 6: case 62: case 48: case 60: case 67: case 370: case 420: case 430: case 440: case 410:
-    case 347: case 390: case 284:
-      return true;
-    default:
-      return false;
+    case 8:
+    case 6:
+    case 62:
+    case 48:
+    case 60:
+    case 67:
+    case 370:
+    case 420:
+    case 430:
+    case 440:
+    case 410:
+    case 347:
+    case 390:
+    case 284: return true;
+    default: return false;
   }
 }
 
@@ -452,9 +493,12 @@ bool isVertexCode(const std::wstring& type, int code) {
 
 bool isAngleCode(const std::wstring& type, int code) {
   static const std::map<std::wstring, std::vector<int>> angles = {
-      {L"ARC", {50, 51}},    {L"TEXT", {50, 51}},       {L"ATTRIB", {50, 51}}, {L"ATTDEF", {50, 51}},
-      {L"SHAPE", {50, 51}},  {L"INSERT", {50}},         {L"POINT", {50}},      {L"MTEXT", {50}},
-      {L"HATCH", {52, 53}},  {L"DIMENSION", {50, 51, 52, 53}}, {L"STYLE", {50}}, {L"VIEW", {50}},
+      {L"ARC", {50, 51}},    {L"TEXT", {50, 51}},
+      {L"ATTRIB", {50, 51}}, {L"ATTDEF", {50, 51}},
+      {L"SHAPE", {50, 51}},  {L"INSERT", {50}},
+      {L"POINT", {50}},      {L"MTEXT", {50}},
+      {L"HATCH", {52, 53}},  {L"DIMENSION", {50, 51, 52, 53}},
+      {L"STYLE", {50}},      {L"VIEW", {50}},
       {L"VPORT", {50, 51}}};
   auto found = angles.find(type);
   return found != angles.end() && std::find(found->second.begin(), found->second.end(), code) != found->second.end();

@@ -55,11 +55,11 @@ bool atomOf(const resbuf* node, Value& value) {
       return true;
     case RTSHORT: value = Value::of(static_cast<long long>(node->resval.rint)); return true;
     case RTLONG: value = Value::of(static_cast<long long>(node->resval.rlong)); return true;
-    case RTREAL: case RTANG: value = Value::ofReal(node->resval.rreal); return true;
+    case RTREAL:
+    case RTANG: value = Value::ofReal(node->resval.rreal); return true;
     case RTENAME: value = Value::ename(node->resval.rlname); return true;
-    case RTPOINT: case RT3DPOINT:
-      value = pointOf(node->resval.rpoint, node->restype == RTPOINT ? 2 : 3);
-      return true;
+    case RTPOINT:
+    case RT3DPOINT: value = pointOf(node->resval.rpoint, node->restype == RTPOINT ? 2 : 3); return true;
   }
   return false;
 }
@@ -144,10 +144,9 @@ bool readGroups(const resbuf* chain, std::vector<DataGroup>& groups) {
 
 bool compareOf(const std::wstring& text, Compare& compare) {
   static const std::pair<const wchar_t*, Compare> kOperators[] = {
-      {L"*", Compare::Any},         {L"=", Compare::Equal},        {L"!=", Compare::NotEqual},
-      {L"/=", Compare::NotEqual},   {L"<>", Compare::NotEqual},    {L"<", Compare::Less},
-      {L"<=", Compare::LessEqual},  {L">", Compare::Greater},      {L">=", Compare::GreaterEqual},
-      {L"&", Compare::BitsAny},     {L"&=", Compare::BitsAll},
+      {L"*", Compare::Any},           {L"=", Compare::Equal},   {L"!=", Compare::NotEqual},  {L"/=", Compare::NotEqual},
+      {L"<>", Compare::NotEqual},     {L"<", Compare::Less},    {L"<=", Compare::LessEqual}, {L">", Compare::Greater},
+      {L">=", Compare::GreaterEqual}, {L"&", Compare::BitsAny}, {L"&=", Compare::BitsAll},
   };
   for (const auto& [name, meaning] : kOperators)
     if (text == name) {
@@ -201,8 +200,8 @@ bool makeTest(const DataGroup& group, const DataGroup* relation, Test& test) {
       return group.value.kind == Value::Str && compareOf(text, test.compare[0]) && isEquality(test.compare[0]);
     case ValueKind::Name:
       return group.value.kind == Value::Ename && compareOf(text, test.compare[0]) && isEquality(test.compare[0]);
-    case ValueKind::Short: case ValueKind::Long:
-      return group.value.kind == Value::Int && compareOf(text, test.compare[0]);
+    case ValueKind::Short:
+    case ValueKind::Long: return group.value.kind == Value::Int && compareOf(text, test.compare[0]);
     case ValueKind::Real:
       test.value = Value::ofReal(realOf(group.value));
       return isNumber(group.value) && compareOf(text, test.compare[0]) && !isBitwise(test.compare[0]);
@@ -253,7 +252,8 @@ bool valueMatches(const Test& test, const Value& value) {
       bool same = value.name[0] == test.value.name[0] && value.name[1] == test.value.name[1];
       return c == Compare::Any || (c == Compare::Equal ? same : !same);
     }
-    case ValueKind::Short: case ValueKind::Long:
+    case ValueKind::Short:
+    case ValueKind::Long:
       if (value.kind == Value::Int) return bitsCompared(c, value.integer, test.value.integer);
       return value.kind == Value::Real && compared(c, value.real, static_cast<double>(test.value.integer));
     case ValueKind::Real: return isNumber(value) && compared(c, realOf(value), test.value.real);
@@ -319,7 +319,7 @@ bool SelectionFilter::read(const resbuf* chain) {
   static const std::pair<const wchar_t*, Step::Kind> kGroupings[] = {
       {L"AND", Step::And}, {L"OR", Step::Or}, {L"XOR", Step::Xor}, {L"NOT", Step::Not}};
   std::vector<Open> open = {{Step::And, 0}};  // the filter as a whole
-  const DataGroup* relation = nullptr;         // a relation waiting for its group
+  const DataGroup* relation = nullptr;        // a relation waiting for its group
   for (const DataGroup& group : groups) {
     if (group.code == -4) {
       if (group.value.kind != Value::Str || relation != nullptr) return false;
@@ -331,7 +331,7 @@ bool SelectionFilter::read(const resbuf* chain) {
           grouping = true;
         } else if (name == std::wstring(word) + L">") {
           Open closing = open.back();
-          bool counted = kind == Step::Xor ? closing.operands == 2
+          bool counted = kind == Step::Xor   ? closing.operands == 2
                          : kind == Step::Not ? closing.operands == 1
                                              : closing.operands >= 1;
           if (open.size() == 1 || closing.kind != kind || !counted) return false;

@@ -20,7 +20,7 @@ class SelectionFilter {
     int code = 0;
     ValueKind kind = ValueKind::None;
     Compare compare[3] = {Compare::Equal, Compare::Equal, Compare::Equal};  // one per coordinate
-    bool wholeVector = false;  // a direction: equal or not as a whole
+    bool wholeVector = false;                                               // a direction: equal or not as a whole
     Value value;
   };
 

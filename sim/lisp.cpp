@@ -52,14 +52,11 @@ std::string argumentChange(const std::vector<NodeSnapshot>& before, bool cutAllo
     const char* change = nullptr;
     if (node->rbnext != s.next && !(cutAllowed && node->rbnext == nullptr))
       change = node->rbnext == nullptr ? "has its link cut" : "was relinked";
-    else if (node->restype != s.type)
-      change = "changed its type";
+    else if (node->restype != s.type) change = "changed its type";
     else if (!s.isString)
       change = std::memcmp(&node->resval, &s.value, sizeof s.value) != 0 ? "changed its value" : nullptr;
-    else if (node->resval.rstring != s.value.rstring)
-      change = "has another string pointer";
-    else if (s.value.rstring != nullptr && s.text != s.value.rstring)
-      change = "had its string changed";
+    else if (node->resval.rstring != s.value.rstring) change = "has another string pointer";
+    else if (s.value.rstring != nullptr && s.text != s.value.rstring) change = "had its string changed";
     if (change != nullptr) return "argument node " + std::to_string(i) + " " + change;
   }
   return "";
@@ -221,8 +218,7 @@ ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
   h.result = Value();
 
   const CallBook& call = h.call;
-  if (call.nodes != 0)
-    breach("chain from acutBuildList not released (" + std::to_string(call.nodes) + " nodes)");
+  if (call.nodes != 0) breach("chain from acutBuildList not released (" + std::to_string(call.nodes) + " nodes)");
   if (!call.strings.empty())
     breach("string from nameAt not freed with acad_free (" + std::to_string(call.strings.size()) + ")");
   if (!call.iterators.empty())

@@ -6,8 +6,8 @@
 #include "state.h"
 
 #if !defined(_WIN32)
-#  include <dlfcn.h>
-#  include <unistd.h>
+#include <dlfcn.h>
+#include <unistd.h>
 #endif
 
 namespace zqsim {

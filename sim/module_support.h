@@ -13,8 +13,8 @@
 namespace zqsim {
 
 struct LibraryEvent {
-  std::string name;   // "odrxAlloc", "onLoadArxApp", "AfxInitExtensionModule", ...
-  std::wstring arg;   // the argument that matters, as text (a path, a size)
+  std::string name;              // "odrxAlloc", "onLoadArxApp", "AfxInitExtensionModule", ...
+  std::wstring arg;              // the argument that matters, as text (a path, a size)
   const void* handle = nullptr;  // the module handle, for calls given one
   // How many host calls (hostCalls()) had been made when this one came, so
   // that tests can place it among them.

@@ -49,8 +49,8 @@ class NodeStore {
   Cell* cellOf(const resbuf* node) const;
 
   std::vector<std::pair<Cell*, std::size_t>> m_slabs;  // by address: first cell, cells
-  mutable std::size_t m_lastSlab = 0;  // where the last search ended: a chain's nodes share slabs
-  resbuf* m_free = nullptr;            // linked through rbnext
+  mutable std::size_t m_lastSlab = 0;                  // where the last search ended: a chain's nodes share slabs
+  resbuf* m_free = nullptr;                            // linked through rbnext
   std::size_t m_cells = 0;
 };
 

@@ -21,10 +21,16 @@ Adesk::IntDbId rootHandle() {
 
 std::vector<DataGroup> groupData(const GroupState& group, AcDbObjectId id) {
   std::wstring dictionary = idText(db().groupDictionary->id);
-  std::vector<DataGroup> data = {text(0, L"GROUP"), text(5, idText(id)), text(102, L"{ACAD_REACTORS"),
-                                 text(330, dictionary), text(102, L"}"), text(330, dictionary),
-                                 text(100, L"AcDbGroup"), text(300, group.description),
-                                 integer(70, group.anonymous ? 1 : 0), integer(71, group.selectable ? 1 : 0)};
+  std::vector<DataGroup> data = {text(0, L"GROUP"),
+                                 text(5, idText(id)),
+                                 text(102, L"{ACAD_REACTORS"),
+                                 text(330, dictionary),
+                                 text(102, L"}"),
+                                 text(330, dictionary),
+                                 text(100, L"AcDbGroup"),
+                                 text(300, group.description),
+                                 integer(70, group.anonymous ? 1 : 0),
+                                 integer(71, group.selectable ? 1 : 0)};
   for (AcDbObjectId member : group.members)
     if (liveEntity(member) != nullptr) data.push_back(text(340, idText(member)));
   return data;

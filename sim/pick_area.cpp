@@ -176,8 +176,7 @@ bool pickedBy(const std::vector<DataGroup>& data, PickArea area, const std::vect
   if (!shapeOf(data, shape)) return false;
   switch (area) {
     case PickArea::Inside: return wholeInside(shape, outline);
-    case PickArea::InsideOrCrossing:
-      return wholeInside(shape, outline) || meetsLines(shape, segmentsOf(outline, true));
+    case PickArea::InsideOrCrossing: return wholeInside(shape, outline) || meetsLines(shape, segmentsOf(outline, true));
     case PickArea::Fence: return meetsLines(shape, segmentsOf(outline, false));
   }
   return false;

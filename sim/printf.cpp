@@ -110,12 +110,13 @@ std::wstring formatHostText(const ACHAR* format, va_list* values) {
     else if (p[0] == L'l' && p[1] == L'l') spec.length = "ll", p += 2;
     else if (*p != 0 && std::wcschr(L"hlzjtL", *p) != nullptr) spec.length = static_cast<char>(*p++);
     switch (*p) {
-      case L'd': case L'i': case L'u': case L'x': case L'X': case L'o':
-        out += integer(spec, *p, values);
-        break;
-      case L's':
-        out += text(spec, spec.length == "h", values);
-        break;
+      case L'd':
+      case L'i':
+      case L'u':
+      case L'x':
+      case L'X':
+      case L'o': out += integer(spec, *p, values); break;
+      case L's': out += text(spec, spec.length == "h", values); break;
       case L'S':  // the other width, as the host's wide printf reads it
         out += text(spec, spec.length != "l", values);
         break;
@@ -126,17 +127,19 @@ std::wstring formatHostText(const ACHAR* format, va_list* values) {
         out += padded(std::wstring(1, c), plain);
         break;
       }
-      case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': {
+      case L'f':
+      case L'F':
+      case L'e':
+      case L'E':
+      case L'g':
+      case L'G': {
         char conversion[2] = {static_cast<char>(*p), 0};
         double value = spec.length == "L" ? static_cast<double>(va_arg(*values, long double)) : va_arg(*values, double);
         out += viaC(spec, conversion, value);
         break;
       }
-      case L'p':
-        out += padded(pointerText(va_arg(*values, void*)), spec);
-        break;
-      case 0:
-        return out;
+      case L'p': out += padded(pointerText(va_arg(*values, void*)), spec); break;
+      case 0: return out;
       default:  // not a conversion: shown as written
         out += L'%';
         out += *p;
@@ -166,8 +169,6 @@ extern "C" ZQ_HOST_API int acutPrintf(const ACHAR* format, ...) {
 
 ZQ_HOST_API std::wstring transcript() { return host().transcript; }
 ZQ_HOST_API void clearTranscript() { host().transcript.clear(); }
-ZQ_HOST_API void setCommandLineSink(std::function<void(const std::wstring&)> sink) {
-  host().sink = std::move(sink);
-}
+ZQ_HOST_API void setCommandLineSink(std::function<void(const std::wstring&)> sink) { host().sink = std::move(sink); }
 
 }  // namespace zqsim

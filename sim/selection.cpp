@@ -61,8 +61,10 @@ std::wstring promptOf(const void* pt1) {
 
 std::optional<PickArea> areaOf(SelectionMode mode) {
   switch (mode) {
-    case SelectionMode::Window: case SelectionMode::WindowPolygon: return PickArea::Inside;
-    case SelectionMode::Crossing: case SelectionMode::CrossingPolygon: return PickArea::InsideOrCrossing;
+    case SelectionMode::Window:
+    case SelectionMode::WindowPolygon: return PickArea::Inside;
+    case SelectionMode::Crossing:
+    case SelectionMode::CrossingPolygon: return PickArea::InsideOrCrossing;
     case SelectionMode::Fence: return PickArea::Fence;
     default: return std::nullopt;
   }
@@ -103,15 +105,17 @@ std::vector<AcDbObjectId> kept(const std::vector<AcDbObjectId>& candidates, cons
 
 // The selection behind acedSSGet and ssget. The filter is read before
 // anyone is asked, so an ill-formed one costs the user no answer.
-int selectByMode(const ACHAR* modeText, const void* pt1, const void* pt2, const resbuf* filterChain,
-                 ads_name set, bool emptyPickMakesASet) {
+int selectByMode(const ACHAR* modeText, const void* pt1, const void* pt2, const resbuf* filterChain, ads_name set,
+                 bool emptyPickMakesASet) {
   SelectionMode mode = selectionMode(modeText != nullptr ? modeText : L"");
   SelectionFilter filter;
   if (mode == SelectionMode::Unknown || !filter.read(filterChain)) return RTERROR;
   std::vector<AcDbObjectId> candidates;
   std::vector<PlanePoint> outline;
   switch (mode) {
-    case SelectionMode::User: case SelectionMode::OnePick: case SelectionMode::Prompted: {
+    case SelectionMode::User:
+    case SelectionMode::OnePick:
+    case SelectionMode::Prompted: {
       UserAnswer answer = askUser(mode == SelectionMode::Prompted ? promptOf(pt1) : kDefaultPrompt);
       if (answer.status != RTNORM) return answer.status;
       if (answer.picks.empty() && emptyPickMakesASet) {
@@ -121,7 +125,8 @@ int selectByMode(const ACHAR* modeText, const void* pt1, const void* pt2, const 
       candidates = std::move(answer.picks);
       break;
     }
-    case SelectionMode::Drawing: case SelectionMode::All: candidates = entityIds(); break;
+    case SelectionMode::Drawing:
+    case SelectionMode::All: candidates = entityIds(); break;
     case SelectionMode::Last:
       if (AcDbObjectId last = lastEntity(); !last.isNull()) candidates.push_back(last);
       break;
@@ -146,11 +151,16 @@ ZQ_HOST_API SelectionMode selectionMode(const std::wstring& text) {
   std::wstring mode = text.empty() || text[0] != L'_' ? text : text.substr(1);
   for (ACHAR& c : mode) c = foldCase(c);
   static const std::pair<const wchar_t*, SelectionMode> kNamed[] = {
-      {L"", SelectionMode::User},           {L"X", SelectionMode::Drawing},
-      {L"A", SelectionMode::All},           {L"L", SelectionMode::Last},
-      {L"P", SelectionMode::Previous},      {L"I", SelectionMode::Implied},
-      {L"W", SelectionMode::Window},        {L"C", SelectionMode::Crossing},
-      {L"WP", SelectionMode::WindowPolygon}, {L"CP", SelectionMode::CrossingPolygon},
+      {L"", SelectionMode::User},
+      {L"X", SelectionMode::Drawing},
+      {L"A", SelectionMode::All},
+      {L"L", SelectionMode::Last},
+      {L"P", SelectionMode::Previous},
+      {L"I", SelectionMode::Implied},
+      {L"W", SelectionMode::Window},
+      {L"C", SelectionMode::Crossing},
+      {L"WP", SelectionMode::WindowPolygon},
+      {L"CP", SelectionMode::CrossingPolygon},
       {L"F", SelectionMode::Fence},
   };
   for (const auto& [name, named] : kNamed)
@@ -167,8 +177,7 @@ ZQ_HOST_API SelectionMode selectionMode(const std::wstring& text) {
 
 extern "C" {
 
-ZQ_HOST_API int acedSSGet(const ACHAR* mode, const void* pt1, const void* pt2, const resbuf* filter,
-                          ads_name set) {
+ZQ_HOST_API int acedSSGet(const ACHAR* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name set) {
   SSGetCall call;
   call.mode = mode ? mode : L"";
   call.hasPromptPair = call.mode.find(L'$') != std::wstring::npos && pt1 != nullptr;
@@ -295,4 +304,3 @@ ZQ_HOST_API void setUserPrompter(std::function<UserAnswer(const std::wstring& pr
 ZQ_HOST_API std::vector<SSGetCall> ssgetCalls() { return host().ssgets; }
 
 }  // namespace zqsim
-

@@ -27,7 +27,7 @@ struct ZQ_HOST_API Value {
   double real = 0;
   std::wstring text;
   Adesk::Int64 name[2] = {0, 0};  // Ename and Pickset
-  std::vector<Value> items;        // List; Dotted: items[0] . items[1]
+  std::vector<Value> items;       // List; Dotted: items[0] . items[1]
 
   static Value nil() { return Value(); }
   static Value t();
@@ -108,8 +108,8 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data);
 // empty when the id names no entity.
 ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id);
 ZQ_HOST_API bool eraseEntity(AcDbObjectId id);
-ZQ_HOST_API bool restoreEntity(AcDbObjectId id);  // an erased entity back; false if none
-ZQ_HOST_API std::vector<EntityInfo> entities();  // not erased, in drawing order
+ZQ_HOST_API bool restoreEntity(AcDbObjectId id);    // an erased entity back; false if none
+ZQ_HOST_API std::vector<EntityInfo> entities();     // not erased, in drawing order
 ZQ_HOST_API std::vector<AcDbObjectId> entityIds();  // the same, ids only
 // The drawing order without erased entities, as entnext and entlast walk
 // it: the entity after `after` (the first for a null id), null past the end.
@@ -118,9 +118,9 @@ ZQ_HOST_API AcDbObjectId lastEntity();
 ZQ_HOST_API bool entityInfo(AcDbObjectId id, EntityInfo& info);
 ZQ_HOST_API AcDbObjectId entityByHandle(const std::wstring& handle);  // null if none
 ZQ_HOST_API AcDbObjectId objectByHandle(const std::wstring& handle);  // any object; null if none
-ZQ_HOST_API AcDbObjectId entityByName(const ads_name name);         // null if none
-ZQ_HOST_API AcDbObjectId objectByName(const ads_name name);         // any object; null if none
-ZQ_HOST_API void entityName(AcDbObjectId id, ads_name name);        // what acdbGetAdsName gives
+ZQ_HOST_API AcDbObjectId entityByName(const ads_name name);           // null if none
+ZQ_HOST_API AcDbObjectId objectByName(const ads_name name);           // any object; null if none
+ZQ_HOST_API void entityName(AcDbObjectId id, ads_name name);          // what acdbGetAdsName gives
 
 // Groups, straight into the group dictionary (the module is not involved).
 ZQ_HOST_API AcDbObjectId addGroup(const std::wstring& name, const std::vector<AcDbObjectId>& members,
@@ -204,16 +204,27 @@ ZQ_HOST_API std::size_t liveSelectionSets();
 //               or RT3DPOINT chain, three points or more)
 //   "F"         crossing the fence through the points in pt1 (two or more)
 enum class SelectionMode {
-  Unknown, User, Prompted, OnePick, Drawing, All, Last, Previous, Implied,
-  Window, Crossing, WindowPolygon, CrossingPolygon, Fence,
+  Unknown,
+  User,
+  Prompted,
+  OnePick,
+  Drawing,
+  All,
+  Last,
+  Previous,
+  Implied,
+  Window,
+  Crossing,
+  WindowPolygon,
+  CrossingPolygon,
+  Fence,
 };
 ZQ_HOST_API SelectionMode selectionMode(const std::wstring& mode);
 // The selection as LISP's ssget makes it: acedSSGet's, without its record
 // and its faults, and never an empty set. Answers RTNORM with the set made,
 // the user's status when the user cancels, and RTERROR when the mode or the
 // filter is not understood or nothing is selected.
-ZQ_HOST_API int selectEntities(const ACHAR* mode, const void* pt1, const void* pt2, const resbuf* filter,
-                               ads_name set);
+ZQ_HOST_API int selectEntities(const ACHAR* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name set);
 
 struct UserAnswer {
   int status = RTNORM;
@@ -347,9 +358,9 @@ class ZQ_HOST_API Module {
 
 // What a LISP call of a module's function left behind.
 struct CallResult {
-  int resultsSet = 0;    // how many acedRet* calls the handler made
-  bool isVoid = false;   // acedRetVoid
-  Value value;           // what LISP receives (nil when nothing was set)
+  int resultsSet = 0;   // how many acedRet* calls the handler made
+  bool isVoid = false;  // acedRetVoid
+  Value value;          // what LISP receives (nil when nothing was set)
   AcRx::AppRetCode answer = AcRx::kRetOK;
 };
 

@@ -57,10 +57,10 @@ struct SelectionSet {
 // back yet. The strict checks at the call's end read only this, so that
 // they cost what the call touched, not what the session holds.
 struct CallBook {
-  std::size_t nodes = 0;                // from acutBuildList, not released
-  std::unordered_set<void*> strings;    // from nameAt, not freed
+  std::size_t nodes = 0;                                  // from acutBuildList, not released
+  std::unordered_set<void*> strings;                      // from nameAt, not freed
   std::unordered_set<AcDbDictionaryIterator*> iterators;  // not deleted
-  std::unordered_set<AcDbImpObject*> unattached;  // new objects, not added nor deleted
+  std::unordered_set<AcDbImpObject*> unattached;          // new objects, not added nor deleted
   // Objects the call opened, in the order first opened; each keeps its own
   // count of the call's opens less closes.
   std::vector<AcDbImpObject*> opened;

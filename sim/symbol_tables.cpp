@@ -9,7 +9,8 @@
 
 namespace zqsim {
 
-const char* const kTableNames[9] = {"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"};
+const char* const kTableNames[9] = {"VPORT", "LTYPE", "LAYER",    "STYLE",       "VIEW",
+                                    "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
 
 namespace {
 
@@ -22,10 +23,10 @@ DataGroup point(int code, double x, double y) {
 
 const wchar_t* subclassOf(const std::string& table) {
   static const std::map<std::string, const wchar_t*> subclasses = {
-      {"VPORT", L"AcDbViewportTableRecord"}, {"LTYPE", L"AcDbLinetypeTableRecord"},
-      {"LAYER", L"AcDbLayerTableRecord"},    {"STYLE", L"AcDbTextStyleTableRecord"},
-      {"VIEW", L"AcDbViewTableRecord"},      {"UCS", L"AcDbUCSTableRecord"},
-      {"APPID", L"AcDbRegAppTableRecord"},   {"DIMSTYLE", L"AcDbDimStyleTableRecord"},
+      {"VPORT", L"AcDbViewportTableRecord"},    {"LTYPE", L"AcDbLinetypeTableRecord"},
+      {"LAYER", L"AcDbLayerTableRecord"},       {"STYLE", L"AcDbTextStyleTableRecord"},
+      {"VIEW", L"AcDbViewTableRecord"},         {"UCS", L"AcDbUCSTableRecord"},
+      {"APPID", L"AcDbRegAppTableRecord"},      {"DIMSTYLE", L"AcDbDimStyleTableRecord"},
       {"BLOCK_RECORD", L"AcDbBlockTableRecord"}};
   return subclasses.at(table);
 }
@@ -61,12 +62,12 @@ void addDefaultTables() {
   addDefault(0x11, "STYLE", L"Standard",
              {real(40, 0), real(41, 1), real(50, 0), integer(71, 0), real(42, 2.5), text(3, L"txt"), text(4, L"")});
   addDefault(0x12, "APPID", L"ACAD");
-  for (auto [handle, name, description] : {std::make_tuple(0x14, L"ByBlock", L""), std::make_tuple(0x15, L"ByLayer", L""),
-                                           std::make_tuple(0x16, L"Continuous", L"Solid line")})
+  for (auto [handle, name, description] :
+       {std::make_tuple(0x14, L"ByBlock", L""), std::make_tuple(0x15, L"ByLayer", L""),
+        std::make_tuple(0x16, L"Continuous", L"Solid line")})
     addDefault(handle, "LTYPE", name, {text(3, description), integer(72, 65), integer(73, 0), real(40, 0)});
   addDefault(0x17, "DIMSTYLE", L"Standard");
-  addDefault(0x18, "VPORT", L"*Active",
-             {point(10, 0, 0), point(11, 1, 1), point(12, 0, 0), real(40, 10), real(41, 1)});
+  addDefault(0x18, "VPORT", L"*Active", {point(10, 0, 0), point(11, 1, 1), point(12, 0, 0), real(40, 10), real(41, 1)});
   addDefault(0x1F, "BLOCK_RECORD", L"*Model_Space");
   addDefault(0x1B, "BLOCK_RECORD", L"*Paper_Space");
 }
@@ -86,7 +87,8 @@ AcDbImpObject* findRecord(const std::string& table, const std::wstring& name) {
 std::wstring recordName(const AcDbImpObject* record) { return dataText(record, 2); }
 
 Adesk::IntDbId spaceRecord(bool paper) {
-  static const std::wstring model = L"*Model_Space", paperSpace = L"*Paper_Space";  // asked for every made entity's data
+  static const std::wstring model = L"*Model_Space",
+                            paperSpace = L"*Paper_Space";  // asked for every made entity's data
   AcDbImpObject* record = findRecord("BLOCK_RECORD", paper ? paperSpace : model);
   return record != nullptr ? record->id.asOldId() : 0;
 }
@@ -109,8 +111,8 @@ AcDbImpObject* addBlockRecord(const std::wstring& name) {
 }
 
 AcDbImpObject* addLayer(const std::wstring& name) {
-  std::vector<DataGroup> data = {text(0, L"LAYER"), text(100, L"AcDbSymbolTableRecord"), text(100, L"AcDbLayerTableRecord"),
-                                 text(2, name)};
+  std::vector<DataGroup> data = {text(0, L"LAYER"), text(100, L"AcDbSymbolTableRecord"),
+                                 text(100, L"AcDbLayerTableRecord"), text(2, name)};
   return completeEntityData(data) ? addRecord("LAYER", data) : nullptr;
 }
 
@@ -134,7 +136,8 @@ std::string tableOf(const std::wstring& name) {
   std::string table;
   for (ACHAR c : name) table += static_cast<char>(c >= L'a' && c <= L'z' ? c - 32 : c);
   if (table == "BLOCK") return "BLOCK_RECORD";
-  if (table == "BLOCK_RECORD" || std::find(std::begin(kTableNames), std::end(kTableNames), table) == std::end(kTableNames))
+  if (table == "BLOCK_RECORD" ||
+      std::find(std::begin(kTableNames), std::end(kTableNames), table) == std::end(kTableNames))
     return "";
   return table;
 }
@@ -148,13 +151,16 @@ bool isRelease12Field(const std::string& type, int code) {
   if (code == 2 || code == 70) return true;
   if (type == "LAYER") return code == 62 || code == 6;
   if (type == "LTYPE") return code == 3 || code == 72 || code == 73 || code == 40 || code == 49;
-  if (type == "STYLE") return code == 40 || code == 41 || code == 50 || code == 71 || code == 42 || code == 3 || code == 4;
+  if (type == "STYLE")
+    return code == 40 || code == 41 || code == 50 || code == 71 || code == 42 || code == 3 || code == 4;
   if (type == "VIEW") return (code >= 10 && code <= 12) || (code >= 40 && code <= 44) || code == 50 || code == 71;
   if (type == "UCS") return code >= 10 && code <= 12;
-  if (type == "VPORT") return (code >= 10 && code <= 17) || (code >= 40 && code <= 44) || code == 50 || code == 51 ||
-                              (code >= 71 && code <= 78);
-  if (type == "DIMSTYLE") return code == 3 || code == 4 || (code >= 40 && code <= 49) || (code >= 140 && code <= 149) ||
-                                 (code >= 71 && code <= 79) || (code >= 170 && code <= 179) || (code >= 270 && code <= 289);
+  if (type == "VPORT")
+    return (code >= 10 && code <= 17) || (code >= 40 && code <= 44) || code == 50 || code == 51 ||
+           (code >= 71 && code <= 78);
+  if (type == "DIMSTYLE")
+    return code == 3 || code == 4 || (code >= 40 && code <= 49) || (code >= 140 && code <= 149) ||
+           (code >= 71 && code <= 79) || (code >= 170 && code <= 179) || (code >= 270 && code <= 289);
   if (type == "BLOCK") return code == 10;
   return false;
 }

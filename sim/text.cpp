@@ -24,8 +24,7 @@ std::wstring idText(AcDbObjectId id) { return hexText(static_cast<unsigned long 
 // A null name is recorded, not followed: the call it came with is refused.
 std::wstring nameText(const Adesk::Int64 name[2]) {
   if (name == nullptr) return L"(null)";
-  return hexText(static_cast<unsigned long long>(name[0])) + L"," +
-         hexText(static_cast<unsigned long long>(name[1]));
+  return hexText(static_cast<unsigned long long>(name[0])) + L"," + hexText(static_cast<unsigned long long>(name[1]));
 }
 
 std::wstring decimal(long long value) { return fromUtf8(std::to_string(value)); }

@@ -64,8 +64,10 @@ bool Value::operator==(const Value& other) const {
     case Int: return integer == other.integer;
     case Real: return real == other.real;
     case Str: return text == other.text;
-    case Ename: case Pickset: return name[0] == other.name[0] && name[1] == other.name[1];
-    case List: case Dotted: return items == other.items;
+    case Ename:
+    case Pickset: return name[0] == other.name[0] && name[1] == other.name[1];
+    case List:
+    case Dotted: return items == other.items;
     default: return true;
   }
 }
@@ -97,12 +99,10 @@ ZQ_HOST_API std::wstring print(const Value& value) {
     case Value::Int: return decimal(value.integer);
     case Value::Real: return realText(value.real);
     case Value::Str: return quoted(value.text);
-    case Value::Ename:
-      return L"<Entity name: " + hexText(static_cast<unsigned long long>(value.name[0]), false) + L">";
+    case Value::Ename: return L"<Entity name: " + hexText(static_cast<unsigned long long>(value.name[0]), false) + L">";
     case Value::Pickset:
       return L"<Selection set: " + hexText(static_cast<unsigned long long>(value.name[0]), false) + L">";
-    case Value::Dotted:
-      return L"(" + print(value.items[0]) + L" . " + print(value.items[1]) + L")";
+    case Value::Dotted: return L"(" + print(value.items[0]) + L" . " + print(value.items[1]) + L")";
     case Value::List: {
       std::wstring out = L"(";
       for (std::size_t i = 0; i < value.items.size(); ++i) out += (i ? L" " : L"") + print(value.items[i]);
@@ -135,8 +135,7 @@ struct ChainBuilder {
       case Value::Int:
         if (value.integer >= -32768 && value.integer <= 32767)
           add(RTSHORT)->resval.rint = static_cast<short>(value.integer);
-        else
-          add(RTLONG)->resval.rlong = static_cast<Adesk::Int32>(value.integer);
+        else add(RTLONG)->resval.rlong = static_cast<Adesk::Int32>(value.integer);
         break;
       case Value::Real: add(RTREAL)->resval.rreal = value.real; break;
       case Value::Str: {
@@ -146,7 +145,8 @@ struct ChainBuilder {
         add(RTSTR)->resval.rstring = text;
         break;
       }
-      case Value::Ename: case Value::Pickset: {
+      case Value::Ename:
+      case Value::Pickset: {
         resbuf* node = add(value.kind == Value::Ename ? RTENAME : RTPICKS);
         node->resval.rlname[0] = value.name[0];
         node->resval.rlname[1] = value.name[1];
@@ -303,12 +303,8 @@ ZQ_HOST_API std::string describeChain(const resbuf* chain) {
     std::string text = "(" + (name ? std::string(name) : std::to_string(node->restype));
     char buffer[96];
     switch (valueKindOf(node->restype)) {
-      case ValueKind::String:
-        text += " " + toUtf8(quoted(node->resval.rstring ? node->resval.rstring : L""));
-        break;
-      case ValueKind::Name:
-        text += " " + toUtf8(nameText(node->resval.rlname));
-        break;
+      case ValueKind::String: text += " " + toUtf8(quoted(node->resval.rstring ? node->resval.rstring : L"")); break;
+      case ValueKind::Name: text += " " + toUtf8(nameText(node->resval.rlname)); break;
       case ValueKind::Short: text += " " + std::to_string(node->resval.rint); break;
       case ValueKind::Long: text += " " + std::to_string(node->resval.rlong); break;
       case ValueKind::Real: text += " " + toUtf8(realText(node->resval.rreal)); break;

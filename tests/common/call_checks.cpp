@@ -9,7 +9,7 @@ namespace checks {
 namespace {
 
 const std::vector<std::wstring> kWalkMessages = {kNoDictionaryMessage, kNoIteratorMessage, kUnreadableEntryMessage,
-                                                  kNotAGroupMessage};
+                                                 kNotAGroupMessage};
 
 bool contains(const std::vector<AcDbObjectId>& ids, AcDbObjectId id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -101,8 +101,7 @@ std::string judgeAnswer(int code, const Handed& handed, const zqsim::CallResult&
       if (nil) break;
       if (answer.kind != zqsim::Value::List) return "answer is not a list";
       for (const zqsim::Value& record : answer.items) {
-        if (record.kind != zqsim::Value::List || record.items.size() != 2 ||
-            record.items[0].kind != zqsim::Value::Str)
+        if (record.kind != zqsim::Value::List || record.items.size() != 2 || record.items[0].kind != zqsim::Value::Str)
           return "a record is not (name (members))";
         const auto group = before.entries.find(record.items[0].text);
         if (group == before.entries.end() || !group->second.isGroup) return "a record names no group";
@@ -196,7 +195,10 @@ const std::vector<Drawing>& drawings() {
   typedef std::vector<AcDbObjectId> E;
   static const std::vector<Drawing> all = {
       {"no groups", [](const E&) {}},
-      {"one group", [](const E& e) { zqsim::addGroup(L"G", {e[0], e[1]}); }},
+      {"one group",
+       [](const E& e) {
+         zqsim::addGroup(L"G", {e[0], e[1]});
+       }},
       {"an entity in two groups",
        [](const E& e) {
          zqsim::addGroup(L"A", {e[0], e[1]});

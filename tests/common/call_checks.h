@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim.h"
 #include "frame/function_codes.h"
+#include "sim/sim.h"
 
 namespace checks {
 

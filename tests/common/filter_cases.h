@@ -70,8 +70,7 @@ inline const FilterCase kFilterCases[] = {
      R"(((-4 . "<OR") (-4 . "<AND") (0 . "CIRCLE") (40 . 1.0) (-4 . "AND>")
          (-4 . "<AND") (0 . "LINE") (8 . "DOORS") (-4 . "AND>") (-4 . "OR>")))",
      "L2 C1"},
-    {"NotOfOr", R"(((-4 . "<NOT") (-4 . "<OR") (8 . "WALLS") (8 . "NOTES") (-4 . "OR>") (-4 . "NOT>")))",
-     "L2 C2 P1"},
+    {"NotOfOr", R"(((-4 . "<NOT") (-4 . "<OR") (8 . "WALLS") (8 . "NOTES") (-4 . "OR>") (-4 . "NOT>")))", "L2 C2 P1"},
     {"LowerCaseGrouping", R"(((-4 . "<or") (62 . 1) (62 . 3) (-4 . "or>")))", "L1 C1"},
     {"GroupingAfterATest", R"(((0 . "CIRCLE") (-4 . "<NOT") (62 . 3) (-4 . "NOT>")))", "C2"},
 
@@ -123,20 +122,37 @@ class FilterDrawing {
   FilterDrawing() {
     using zqsim::DataGroup;
     using zqsim::Value;
-    add("L1", {{0, Value::of(L"LINE")}, {8, Value::of(L"WALLS")}, {62, Value::of(1)},
-               {10, filterPoint(0, 0, 0)}, {11, filterPoint(10, 0, 0)}});
-    add("L2", {{0, Value::of(L"LINE")}, {8, Value::of(L"DOORS")}, {10, filterPoint(5, 5, 0)},
-               {11, filterPoint(5, 15, 0)}});
-    add("C1", {{0, Value::of(L"CIRCLE")}, {8, Value::of(L"WALLS")}, {62, Value::of(3)},
-               {10, filterPoint(20, 0, 0)}, {40, Value::ofReal(1.0)}});
-    add("C2", {{0, Value::of(L"CIRCLE")}, {8, Value::of(L"A-1")}, {10, filterPoint(0, 20, 5)},
-               {40, Value::ofReal(7.5)}});
-    add("T1", {{0, Value::of(L"TEXT")}, {8, Value::of(L"Notes")}, {10, filterPoint(2, 3, 0)},
-               {40, Value::ofReal(2.5)}, {1, Value::of(L"Door 12")}});
-    add("T2", {{0, Value::of(L"TEXT")}, {8, Value::of(L"notes")}, {10, filterPoint(30, 30, 0)},
-               {40, Value::ofReal(1.0)}, {1, Value::of(L"WINDOW")}});
-    add("P1", {{0, Value::of(L"LWPOLYLINE")}, {8, Value::of(L"0")}, {90, Value::of(3)}, {70, Value::of(129)},
-               {10, filterPoint(0, 0, 0)}, {10, filterPoint(4, 0, 0)}, {10, filterPoint(4, 4, 0)},
+    add("L1", {{0, Value::of(L"LINE")},
+               {8, Value::of(L"WALLS")},
+               {62, Value::of(1)},
+               {10, filterPoint(0, 0, 0)},
+               {11, filterPoint(10, 0, 0)}});
+    add("L2",
+        {{0, Value::of(L"LINE")}, {8, Value::of(L"DOORS")}, {10, filterPoint(5, 5, 0)}, {11, filterPoint(5, 15, 0)}});
+    add("C1", {{0, Value::of(L"CIRCLE")},
+               {8, Value::of(L"WALLS")},
+               {62, Value::of(3)},
+               {10, filterPoint(20, 0, 0)},
+               {40, Value::ofReal(1.0)}});
+    add("C2",
+        {{0, Value::of(L"CIRCLE")}, {8, Value::of(L"A-1")}, {10, filterPoint(0, 20, 5)}, {40, Value::ofReal(7.5)}});
+    add("T1", {{0, Value::of(L"TEXT")},
+               {8, Value::of(L"Notes")},
+               {10, filterPoint(2, 3, 0)},
+               {40, Value::ofReal(2.5)},
+               {1, Value::of(L"Door 12")}});
+    add("T2", {{0, Value::of(L"TEXT")},
+               {8, Value::of(L"notes")},
+               {10, filterPoint(30, 30, 0)},
+               {40, Value::ofReal(1.0)},
+               {1, Value::of(L"WINDOW")}});
+    add("P1", {{0, Value::of(L"LWPOLYLINE")},
+               {8, Value::of(L"0")},
+               {90, Value::of(3)},
+               {70, Value::of(129)},
+               {10, filterPoint(0, 0, 0)},
+               {10, filterPoint(4, 0, 0)},
+               {10, filterPoint(4, 4, 0)},
                {210, filterPoint(0, 0, 1)}});
   }
 

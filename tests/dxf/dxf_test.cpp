@@ -76,7 +76,8 @@ TEST_P(RealDrawings, OpenAndSaveByteForByteWithTheirGroups) {
   EXPECT_EQ(named, GetParam().named);
   EXPECT_EQ(anonymous, GetParam().anonymous);
   for (const GroupInfo& group : groups())
-    for (AcDbObjectId member : group.members) EXPECT_EQ(entityByHandle(textOf(member, 5)), member) << "handles as in the file";
+    for (AcDbObjectId member : group.members)
+      EXPECT_EQ(entityByHandle(textOf(member, 5)), member) << "handles as in the file";
 
   fs::path saved = fs::path(ZQ_TEST_OUTPUT) / (std::string(GetParam().file) + ".saved");
   ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
@@ -105,17 +106,15 @@ std::string name(const ::testing::TestParamInfo<RealDrawing>& info) {
   return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedDxf, RealDrawings,
-                         ::testing::Values(RealDrawing{"ezdxf__groups.dxf", 2, 0},
-                                           RealDrawing{"ezdxf__Graz_10km_3m.dxf", 2, 0},
-                                           RealDrawing{"netDxf__sample.dxf", 1, 1},
-                                           RealDrawing{"netDxf__sample_2013-03-02.dxf", 1, 1},
-                                           RealDrawing{"libredwg__example_r13.dxf", 0, 1},
-                                           RealDrawing{"libredwg__example_r14.dxf", 0, 1},
-                                           RealDrawing{"libredwg__2018_TS1.dxf", 1, 0},
-                                           RealDrawing{"ACadSharp__sample_AC1018_ascii.dxf", 0, 2},
-                                           RealDrawing{"ACadSharp__sample_AC1021_ascii.dxf", 0, 2}),
-                         name);
+INSTANTIATE_TEST_SUITE_P(
+    SharedDxf, RealDrawings,
+    ::testing::Values(RealDrawing{"ezdxf__groups.dxf", 2, 0}, RealDrawing{"ezdxf__Graz_10km_3m.dxf", 2, 0},
+                      RealDrawing{"netDxf__sample.dxf", 1, 1}, RealDrawing{"netDxf__sample_2013-03-02.dxf", 1, 1},
+                      RealDrawing{"libredwg__example_r13.dxf", 0, 1}, RealDrawing{"libredwg__example_r14.dxf", 0, 1},
+                      RealDrawing{"libredwg__2018_TS1.dxf", 1, 0},
+                      RealDrawing{"ACadSharp__sample_AC1018_ascii.dxf", 0, 2},
+                      RealDrawing{"ACadSharp__sample_AC1021_ascii.dxf", 0, 2}),
+    name);
 
 // ---- Bad files ----
 
@@ -146,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadFiles,
     ::testing::Values(
         BadFile{"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "binary DXF is not supported"},
-        BadFile{"dwg", std::string("AC1032\0\0\0\0", 10), "DWG"},
-        BadFile{"empty", "", "empty"},
+        BadFile{"dwg", std::string("AC1032\0\0\0\0", 10), "DWG"}, BadFile{"empty", "", "empty"},
         BadFile{"text", "hello\nworld\n", "not a DXF drawing"},
         BadFile{"truncated", kHeader + drawing({{0, "LINE"}, {5, "A"}}, "\n"), "line 8: the file ends before its EOF"},
         BadFile{"odd", kHeader + "  0\n", "line 5: group code 0 has no value"},
@@ -169,11 +167,12 @@ TEST(DrawingFiles, ADirectoryOrAMissingFileIsNoDrawing) {
 // the first entry answering as a look-up finds it.
 TEST(DrawingFiles, AKeyListedTwiceIsWalkedOnce) {
   reset();
-  fs::path path = writeBytes(
-      "twice.dxf", drawing({{0, "SECTION"}, {2, "OBJECTS"}, {0, "DICTIONARY"}, {5, "A"}, {3, "LAYOUTS"}, {350, "B"},
-                            {0, "DICTIONARY"}, {5, "B"}, {3, "S"}, {350, "C"}, {3, "T"}, {350, "D"}, {3, "s"},
-                            {350, "D"}, {3, "T"}, {350, "C"}, {0, "XRECORD"}, {5, "C"}, {0, "XRECORD"}, {5, "D"},
-                            {0, "ENDSEC"}, {0, "EOF"}}));
+  fs::path path =
+      writeBytes("twice.dxf",
+                 drawing({{0, "SECTION"},    {2, "OBJECTS"}, {0, "DICTIONARY"}, {5, "A"},   {3, "LAYOUTS"}, {350, "B"},
+                          {0, "DICTIONARY"}, {5, "B"},       {3, "S"},          {350, "C"}, {3, "T"},       {350, "D"},
+                          {3, "s"},          {350, "D"},     {3, "T"},          {350, "C"}, {0, "XRECORD"}, {5, "C"},
+                          {0, "XRECORD"},    {5, "D"},       {0, "ENDSEC"},     {0, "EOF"}}));
   std::string error;
   ASSERT_TRUE(openDrawing(path.string(), error)) << error;
   DictionaryEntry entry;
@@ -191,10 +190,21 @@ TEST(DrawingFiles, AKeyListedTwiceIsWalkedOnce) {
 // and saved, it is written with that handle, which the group names.
 TEST(Saving, AnEntityWithoutAHandleStaysInItsGroup) {
   reset();
-  fs::path path = writeBytes(
-      "unhandled.dxf", drawing({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {5, "20"}, {8, "0"}, {0, "CIRCLE"},
-                                {8, "0"}, {40, "1.0"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "OBJECTS"},
-                                {0, "DICTIONARY"}, {5, "C"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  fs::path path = writeBytes("unhandled.dxf", drawing({{0, "SECTION"},
+                                                       {2, "ENTITIES"},
+                                                       {0, "LINE"},
+                                                       {5, "20"},
+                                                       {8, "0"},
+                                                       {0, "CIRCLE"},
+                                                       {8, "0"},
+                                                       {40, "1.0"},
+                                                       {0, "ENDSEC"},
+                                                       {0, "SECTION"},
+                                                       {2, "OBJECTS"},
+                                                       {0, "DICTIONARY"},
+                                                       {5, "C"},
+                                                       {0, "ENDSEC"},
+                                                       {0, "EOF"}}));
   std::string error;
   ASSERT_TRUE(openDrawing(path.string(), error)) << error;
   addGroup(L"BOTH", entityIds());
@@ -213,27 +223,100 @@ TEST(Saving, AnEntityWithoutAHandleStaysInItsGroup) {
 // escape; the root dictionary lists ACAD_GROUP twice, the first empty; the
 // group dictionary holds an entry that is not a group; *A5 has a member
 // that names nothing; the circle has a reactor of its own.
-const std::string kOddities = drawing({
-    {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_1252"},
-    {9, "$HANDSEED"}, {5, "100"}, {0, "ENDSEC"},
-    {0, "SECTION"}, {2, "ENTITIES"},
-    {0, "LINE"}, {5, "10"}, {102, "{ACAD_REACTORS"}, {330, "40"}, {102, "}"}, {330, "1F"}, {100, "AcDbEntity"},
-    {8, "WALLS"}, {100, "AcDbLine"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {11, "1.5"}, {21, "2.0"}, {31, "0.0"},
-    {0, "CIRCLE"}, {5, "11"}, {102, "{ACAD_REACTORS"}, {330, "99"}, {330, "40"}, {102, "}"}, {100, "AcDbEntity"},
-    {8, "0"}, {62, "     1"}, {100, "AcDbCircle"}, {10, "1.0"}, {20, "1.0"}, {30, "0.0"}, {40, "2.5"},
-    {0, "TEXT"}, {5, "12"}, {100, "AcDbEntity"}, {8, "NOTES  "}, {100, "AcDbText"}, {1, "\\U+4E2D"},
-    {0, "ENDSEC"},
-    {0, "SECTION"}, {2, "OBJECTS"},
-    {0, "DICTIONARY"}, {5, "C"}, {100, "AcDbDictionary"}, {3, "ACAD_GROUP"}, {350, "30"}, {3, "ACAD_GROUP"},
-    {350, "31"}, {3, "OTHER"}, {350, "99"},
-    {0, "DICTIONARY"}, {5, "30"}, {100, "AcDbDictionary"},
-    {0, "DICTIONARY"}, {5, "31"}, {330, "C"}, {100, "AcDbDictionary"}, {281, "     1"}, {3, "*A5"}, {350, "40"},
-    {3, "Beta"}, {350, "41"}, {3, "X"}, {350, "99"},
-    {0, "GROUP"}, {5, "40"}, {330, "31"}, {100, "AcDbGroup"}, {300, ""}, {70, "     1"}, {71, "     1"},
-    {340, "10"}, {340, "77"}, {340, "11"},
-    {0, "GROUP"}, {5, "41"}, {330, "31"}, {100, "AcDbGroup"}, {300, "an empty one"}, {70, "     0"}, {71, "     1"},
-    {0, "DICTIONARY"}, {5, "99"}, {100, "AcDbDictionary"},
-    {0, "ENDSEC"}, {0, "EOF"}});
+const std::string kOddities = drawing({{0, "SECTION"},
+                                       {2, "HEADER"},
+                                       {9, "$ACADVER"},
+                                       {1, "AC1015"},
+                                       {9, "$DWGCODEPAGE"},
+                                       {3, "ANSI_1252"},
+                                       {9, "$HANDSEED"},
+                                       {5, "100"},
+                                       {0, "ENDSEC"},
+                                       {0, "SECTION"},
+                                       {2, "ENTITIES"},
+                                       {0, "LINE"},
+                                       {5, "10"},
+                                       {102, "{ACAD_REACTORS"},
+                                       {330, "40"},
+                                       {102, "}"},
+                                       {330, "1F"},
+                                       {100, "AcDbEntity"},
+                                       {8, "WALLS"},
+                                       {100, "AcDbLine"},
+                                       {10, "0.0"},
+                                       {20, "0.0"},
+                                       {30, "0.0"},
+                                       {11, "1.5"},
+                                       {21, "2.0"},
+                                       {31, "0.0"},
+                                       {0, "CIRCLE"},
+                                       {5, "11"},
+                                       {102, "{ACAD_REACTORS"},
+                                       {330, "99"},
+                                       {330, "40"},
+                                       {102, "}"},
+                                       {100, "AcDbEntity"},
+                                       {8, "0"},
+                                       {62, "     1"},
+                                       {100, "AcDbCircle"},
+                                       {10, "1.0"},
+                                       {20, "1.0"},
+                                       {30, "0.0"},
+                                       {40, "2.5"},
+                                       {0, "TEXT"},
+                                       {5, "12"},
+                                       {100, "AcDbEntity"},
+                                       {8, "NOTES  "},
+                                       {100, "AcDbText"},
+                                       {1, "\\U+4E2D"},
+                                       {0, "ENDSEC"},
+                                       {0, "SECTION"},
+                                       {2, "OBJECTS"},
+                                       {0, "DICTIONARY"},
+                                       {5, "C"},
+                                       {100, "AcDbDictionary"},
+                                       {3, "ACAD_GROUP"},
+                                       {350, "30"},
+                                       {3, "ACAD_GROUP"},
+                                       {350, "31"},
+                                       {3, "OTHER"},
+                                       {350, "99"},
+                                       {0, "DICTIONARY"},
+                                       {5, "30"},
+                                       {100, "AcDbDictionary"},
+                                       {0, "DICTIONARY"},
+                                       {5, "31"},
+                                       {330, "C"},
+                                       {100, "AcDbDictionary"},
+                                       {281, "     1"},
+                                       {3, "*A5"},
+                                       {350, "40"},
+                                       {3, "Beta"},
+                                       {350, "41"},
+                                       {3, "X"},
+                                       {350, "99"},
+                                       {0, "GROUP"},
+                                       {5, "40"},
+                                       {330, "31"},
+                                       {100, "AcDbGroup"},
+                                       {300, ""},
+                                       {70, "     1"},
+                                       {71, "     1"},
+                                       {340, "10"},
+                                       {340, "77"},
+                                       {340, "11"},
+                                       {0, "GROUP"},
+                                       {5, "41"},
+                                       {330, "31"},
+                                       {100, "AcDbGroup"},
+                                       {300, "an empty one"},
+                                       {70, "     0"},
+                                       {71, "     1"},
+                                       {0, "DICTIONARY"},
+                                       {5, "99"},
+                                       {100, "AcDbDictionary"},
+                                       {0, "ENDSEC"},
+                                       {0, "EOF"}});
 
 class Oddities : public ::testing::Test {
  protected:
@@ -293,7 +376,8 @@ TEST_F(Oddities, EntityDataIsTypedWithTheFilesHandles) {
 
 TEST_F(Oddities, GroupChangesAreWrittenAsCadProgramsWriteThem) {
   AcDbDictionary* dictionary = nullptr;
-  ASSERT_EQ(acdbHostApplicationServices()->workingDatabase()->getGroupDictionary(dictionary, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(acdbHostApplicationServices()->workingDatabase()->getGroupDictionary(dictionary, AcDb::kForWrite),
+            Acad::eOk);
   AcDbGroup* made = new AcDbGroup;
   made->setAnonymous();
   AcDbObjectId id;
@@ -368,8 +452,8 @@ TEST_F(Oddities, MadeAndErasedEntitiesSave) {
 
 TEST(Saving, ARelease12DrawingCannotHoldGroups) {
   reset();
-  fs::path source = writeBytes("r12.dxf", drawing({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"},
-                                                  {0, "ENDSEC"}, {0, "EOF"}}));
+  fs::path source = writeBytes(
+      "r12.dxf", drawing({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {0, "ENDSEC"}, {0, "EOF"}}));
   std::string error;
   ASSERT_TRUE(openDrawing(source.string(), error)) << error;
   ASSERT_EQ(entityIds().size(), 1u) << "an entity without a handle gets one";
@@ -402,8 +486,9 @@ TEST(Saving, ADrawingScriptsBuiltBecomesANewFile) {
 
 TEST(Saving, ALineEndInAValueKeepsTheFileReadable) {
   reset();
-  AcDbObjectId text = addEntity({DataGroup{0, Value::of(std::wstring(L"TEXT"))}, DataGroup{8, Value::of(std::wstring(L"0"))},
-                                 DataGroup{1, Value::of(std::wstring(L"two\nlines\r"))}});
+  AcDbObjectId text =
+      addEntity({DataGroup{0, Value::of(std::wstring(L"TEXT"))}, DataGroup{8, Value::of(std::wstring(L"0"))},
+                 DataGroup{1, Value::of(std::wstring(L"two\nlines\r"))}});
   addGroup(L"*A1", {text}, true);
   fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "line-end.dxf";
   std::string error;
@@ -420,12 +505,14 @@ TEST(Saving, TextInTheDrawingsCodePage) {
   reset();
   // 部品 in cp932, as a release 2000 drawing holds it.
   std::string name = "\x95\x94\x95i";
-  fs::path source = writeBytes("cp932.dxf", drawing({
-      {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_932"},
-      {9, "$HANDSEED"}, {5, "50"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {5, "10"},
-      {8, "0"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "OBJECTS"}, {0, "DICTIONARY"}, {5, "C"}, {3, "ACAD_GROUP"},
-      {350, "D"}, {0, "DICTIONARY"}, {5, "D"}, {3, name}, {350, "20"}, {0, "GROUP"}, {5, "20"}, {70, "0"},
-      {340, "10"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  fs::path source = writeBytes(
+      "cp932.dxf", drawing({{0, "SECTION"},  {2, "HEADER"},     {9, "$ACADVER"},   {1, "AC1015"}, {9, "$DWGCODEPAGE"},
+                            {3, "ANSI_932"}, {9, "$HANDSEED"},  {5, "50"},         {0, "ENDSEC"}, {0, "SECTION"},
+                            {2, "ENTITIES"}, {0, "LINE"},       {5, "10"},         {8, "0"},      {0, "ENDSEC"},
+                            {0, "SECTION"},  {2, "OBJECTS"},    {0, "DICTIONARY"}, {5, "C"},      {3, "ACAD_GROUP"},
+                            {350, "D"},      {0, "DICTIONARY"}, {5, "D"},          {3, name},     {350, "20"},
+                            {0, "GROUP"},    {5, "20"},         {70, "0"},         {340, "10"},   {0, "ENDSEC"},
+                            {0, "EOF"}}));
   std::string error;
   ASSERT_TRUE(openDrawing(source.string(), error)) << error;
   ASSERT_EQ(groups().size(), 1u);
@@ -441,11 +528,13 @@ TEST(Saving, TextInTheDrawingsCodePage) {
 TEST(Saving, ACodePageThatIsNotAsciiIsReadAsAnsi1252) {
   reset();
   // 500 names an EBCDIC code page, which no drawing is written in.
-  fs::path source = writeBytes("ebcdic.dxf", drawing({
-      {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1018"}, {9, "$DWGCODEPAGE"}, {3, "EBCDIC_500"},
-      {0, "ENDSEC"}, {0, "SECTION"}, {2, "OBJECTS"}, {0, "DICTIONARY"}, {5, "C"}, {3, "ACAD_GROUP"},
-      {350, "D"}, {0, "DICTIONARY"}, {5, "D"}, {3, "\xE9t\xE9"}, {350, "20"}, {0, "GROUP"}, {5, "20"},
-      {70, "0"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  fs::path source =
+      writeBytes("ebcdic.dxf",
+                 drawing({{0, "SECTION"},    {2, "HEADER"},     {9, "$ACADVER"}, {1, "AC1018"},     {9, "$DWGCODEPAGE"},
+                          {3, "EBCDIC_500"}, {0, "ENDSEC"},     {0, "SECTION"},  {2, "OBJECTS"},    {0, "DICTIONARY"},
+                          {5, "C"},          {3, "ACAD_GROUP"}, {350, "D"},      {0, "DICTIONARY"}, {5, "D"},
+                          {3, "\xE9t\xE9"},  {350, "20"},       {0, "GROUP"},    {5, "20"},         {70, "0"},
+                          {0, "ENDSEC"},     {0, "EOF"}}));
   std::string error;
   ASSERT_TRUE(openDrawing(source.string(), error)) << error;
   ASSERT_EQ(groups().size(), 1u);
@@ -460,38 +549,110 @@ TEST(EntityEdits, AChangedEntitySavesWithEveryOtherTagAsItCame) {
   reset();
   auto file = [](std::initializer_list<std::pair<int, std::string>> table,
                  std::initializer_list<std::pair<int, std::string>> line) {
-    std::string text = drawing({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1024"}, {9, "$HANDSEED"},
-                                {5, "30"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"},
-                                {5, "2"}, {330, "0"}, {100, "AcDbSymbolTable"}});
+    std::string text = drawing({{0, "SECTION"},
+                                {2, "HEADER"},
+                                {9, "$ACADVER"},
+                                {1, "AC1024"},
+                                {9, "$HANDSEED"},
+                                {5, "30"},
+                                {0, "ENDSEC"},
+                                {0, "SECTION"},
+                                {2, "TABLES"},
+                                {0, "TABLE"},
+                                {2, "LAYER"},
+                                {5, "2"},
+                                {330, "0"},
+                                {100, "AcDbSymbolTable"}});
     text += drawing(table);
-    text += drawing({{0, "LAYER"}, {5, "10"}, {330, "2"}, {100, "AcDbSymbolTableRecord"},
-                     {100, "AcDbLayerTableRecord"}, {2, "0"}, {70, "0"}, {62, "7"}, {6, "Continuous"}});
+    text += drawing({{0, "LAYER"},
+                     {5, "10"},
+                     {330, "2"},
+                     {100, "AcDbSymbolTableRecord"},
+                     {100, "AcDbLayerTableRecord"},
+                     {2, "0"},
+                     {70, "0"},
+                     {62, "7"},
+                     {6, "Continuous"}});
     text += drawing(line);
     return text;
   };
-  const std::string ending = drawing({{0, "LINE"}, {5, "21"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"},
-                                      {100, "AcDbLine"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "1"},
-                                      {31, "0"}, {0, "ENDSEC"}, {0, "EOF"}});
-  fs::path source = writeBytes("entmod.dxf", file({{70, "1"}}, {{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"},
-      {2, "ENTITIES"}, {0, "LINE"}, {5, "20"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"}, {370, "-1"},
-      {100, "AcDbLine"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {11, "10"}, {21, "0.0"}, {31, "0.0"},
-      {1001, "ACAD"}, {1000, "kept"}}) + ending);
+  const std::string ending = drawing({{0, "LINE"},
+                                      {5, "21"},
+                                      {330, "1F"},
+                                      {100, "AcDbEntity"},
+                                      {8, "0"},
+                                      {100, "AcDbLine"},
+                                      {10, "0"},
+                                      {20, "0"},
+                                      {30, "0"},
+                                      {11, "1"},
+                                      {21, "1"},
+                                      {31, "0"},
+                                      {0, "ENDSEC"},
+                                      {0, "EOF"}});
+  fs::path source = writeBytes("entmod.dxf", file({{70, "1"}}, {{0, "ENDTAB"},
+                                                                {0, "ENDSEC"},
+                                                                {0, "SECTION"},
+                                                                {2, "ENTITIES"},
+                                                                {0, "LINE"},
+                                                                {5, "20"},
+                                                                {330, "1F"},
+                                                                {100, "AcDbEntity"},
+                                                                {8, "0"},
+                                                                {370, "-1"},
+                                                                {100, "AcDbLine"},
+                                                                {10, "0.0"},
+                                                                {20, "0.0"},
+                                                                {30, "0.0"},
+                                                                {11, "10"},
+                                                                {21, "0.0"},
+                                                                {31, "0.0"},
+                                                                {1001, "ACAD"},
+                                                                {1000, "kept"}}) +
+                                                 ending);
   std::string error;
   ASSERT_TRUE(openDrawing(source.string(), error)) << error;
   ads_name line;
   entityName(entityByHandle(L"20"), line);
-  ASSERT_TRUE(modifyEntity({DataGroup{-1, Value::ename(line)}, DataGroup{8, Value::of(L"MOVED")},
-                            DataGroup{62, Value::of(1LL)}, DataGroup{39, Value::of(2LL)},
-                            DataGroup{10, Value::list({Value::of(5LL), Value::ofReal(5)})}}));
+  ASSERT_TRUE(
+      modifyEntity({DataGroup{-1, Value::ename(line)}, DataGroup{8, Value::of(L"MOVED")}, DataGroup{62, Value::of(1LL)},
+                    DataGroup{39, Value::of(2LL)}, DataGroup{10, Value::list({Value::of(5LL), Value::ofReal(5)})}}));
   EXPECT_EQ(textOf(entityByHandle(L"20"), 8), L"MOVED") << "entget sees the change at once";
 
   fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "entmod-saved.dxf";
   ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
-  std::string expected = file({{70, "     2"}}, {{0, "LAYER"}, {5, "31"}, {330, "2"}, {100, "AcDbSymbolTableRecord"},
-      {100, "AcDbLayerTableRecord"}, {2, "MOVED"}, {70, "     0"}, {62, "     7"}, {6, "Continuous"}, {370, "    -3"},
-      {0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {5, "20"}, {330, "1F"},
-      {100, "AcDbEntity"}, {8, "MOVED"}, {62, "     1"}, {370, "-1"}, {100, "AcDbLine"}, {39, "2.0"}, {10, "5.0"},
-      {20, "5.0"}, {30, "0.0"}, {11, "10"}, {21, "0.0"}, {31, "0.0"}, {1001, "ACAD"}, {1000, "kept"}}) + ending;
+  std::string expected = file({{70, "     2"}}, {{0, "LAYER"},
+                                                 {5, "31"},
+                                                 {330, "2"},
+                                                 {100, "AcDbSymbolTableRecord"},
+                                                 {100, "AcDbLayerTableRecord"},
+                                                 {2, "MOVED"},
+                                                 {70, "     0"},
+                                                 {62, "     7"},
+                                                 {6, "Continuous"},
+                                                 {370, "    -3"},
+                                                 {0, "ENDTAB"},
+                                                 {0, "ENDSEC"},
+                                                 {0, "SECTION"},
+                                                 {2, "ENTITIES"},
+                                                 {0, "LINE"},
+                                                 {5, "20"},
+                                                 {330, "1F"},
+                                                 {100, "AcDbEntity"},
+                                                 {8, "MOVED"},
+                                                 {62, "     1"},
+                                                 {370, "-1"},
+                                                 {100, "AcDbLine"},
+                                                 {39, "2.0"},
+                                                 {10, "5.0"},
+                                                 {20, "5.0"},
+                                                 {30, "0.0"},
+                                                 {11, "10"},
+                                                 {21, "0.0"},
+                                                 {31, "0.0"},
+                                                 {1001, "ACAD"},
+                                                 {1000, "kept"}}) +
+                         ending;
   // $HANDSEED past the new layer (after the group dictionary the drawing lacked).
   expected.replace(expected.find("  5\r\n30\r\n"), 9, "  5\r\n32\r\n");
   EXPECT_EQ(readBytes(saved), expected);
@@ -499,9 +660,22 @@ TEST(EntityEdits, AChangedEntitySavesWithEveryOtherTagAsItCame) {
 
 TEST(EntityEdits, AnglesAreDegreesInTheFileAndRadiansInEntget) {
   reset();
-  fs::path source = writeBytes("angles.dxf", drawing({{0, "SECTION"}, {2, "ENTITIES"}, {0, "ARC"}, {5, "20"},
-      {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbCircle"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"},
-      {100, "AcDbArc"}, {50, "0"}, {51, "90"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  fs::path source = writeBytes("angles.dxf", drawing({{0, "SECTION"},
+                                                      {2, "ENTITIES"},
+                                                      {0, "ARC"},
+                                                      {5, "20"},
+                                                      {100, "AcDbEntity"},
+                                                      {8, "0"},
+                                                      {100, "AcDbCircle"},
+                                                      {10, "0"},
+                                                      {20, "0"},
+                                                      {30, "0"},
+                                                      {40, "1"},
+                                                      {100, "AcDbArc"},
+                                                      {50, "0"},
+                                                      {51, "90"},
+                                                      {0, "ENDSEC"},
+                                                      {0, "EOF"}}));
   std::string error;
   ASSERT_TRUE(openDrawing(source.string(), error)) << error;
   AcDbObjectId arc = entityByHandle(L"20");

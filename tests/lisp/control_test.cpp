@@ -28,7 +28,8 @@ const LispCase kControl[] = {
      "; handled: bad argument type: consp 1"},
     {"(setq v 'global) (defun *error* (msg) (setq seen (list msg v))) (defun f (/ v) (setq v 'local) (car 1)) (f) (list seen v)",
      "((\"bad argument type: consp 1\" LOCAL) GLOBAL)"},
-    {"(defun g (/ *error*) (defun *error* (m) (setq seen m)) (/ 1 0)) (g) (list seen *error*)", "(\"divide by zero\" nil)"},
+    {"(defun g (/ *error*) (defun *error* (m) (setq seen m)) (/ 1 0)) (g) (list seen *error*)",
+     "(\"divide by zero\" nil)"},
     // Inside vl-catch-all-apply the handler is not called.
     {"(defun *error* (m) (setq seen m)) (setq seen nil) (vl-catch-all-apply 'car '(1)) seen", "nil"},
     // An error in the handler is not handed to it again: its own message shows.

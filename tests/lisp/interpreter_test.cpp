@@ -5,20 +5,18 @@
 
 #include "builtins.h"
 #include "eval.h"
+#include "interpreter.h"
 #include "printer.h"
 #include "reader.h"
+#include "tests/common/limited_heap.h"
 #include "text.h"
 #include "value.h"
-#include "interpreter.h"
-#include "tests/common/limited_heap.h"
 
 namespace {
 
 class Interpreter : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    lisp::registerCoreBuiltins();
-  }
+  static void SetUpTestSuite() { lisp::registerCoreBuiltins(); }
   // The printed value of the text's last expression, or "; error: ...".
   static std::string run(const std::string& text) {
     try {
@@ -45,14 +43,10 @@ TEST_F(Interpreter, ReadsAndPrintsEveryKindOfAtom) {
 
 TEST_F(Interpreter, MalformedInputIsAnErrorNotACrash) {
   const std::pair<const char*, const char*> cases[] = {
-      {"(+ 1 2", "; error: malformed list on input"},
-      {")", "; error: extra right paren on input"},
-      {"\"open", "; error: malformed string on input"},
-      {"'", "; error: malformed list on input"},
-      {"( . a)", "; error: misplaced dot on input"},
-      {"(a . b c)", "; error: misplaced dot on input"},
-      {"(setq a .5)", "; error: misplaced dot on input"},
-      {"'.5", "; error: misplaced dot on input"},
+      {"(+ 1 2", "; error: malformed list on input"},     {")", "; error: extra right paren on input"},
+      {"\"open", "; error: malformed string on input"},   {"'", "; error: malformed list on input"},
+      {"( . a)", "; error: misplaced dot on input"},      {"(a . b c)", "; error: misplaced dot on input"},
+      {"(setq a .5)", "; error: misplaced dot on input"}, {"'.5", "; error: misplaced dot on input"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(run(text), expected) << text;
   EXPECT_EQ(run(std::string(100000, '(')), "; error: malformed list on input");
@@ -168,8 +162,9 @@ TEST(Text, Utf16AndUtf32AgreeOnCharactersOutsideTheBasicPlane) {
 }
 
 TEST(Text, BytesThatAreNotUtf8MakeTheRoundTripUnchanged) {
-  const std::string texts[] = {"caf\xE9", "\x93\xFA\x96\x7B", "\xC0\x80 overlong", "\xED\xA0\x80 surrogate",
-                               "\xF4\x90\x80\x80 too large", "\xF0\x9F\x98"};
+  const std::string texts[] = {
+      "caf\xE9",     "\x93\xFA\x96\x7B", "\xC0\x80 overlong", "\xED\xA0\x80 surrogate", "\xF4\x90\x80\x80 too large",
+      "\xF0\x9F\x98"};
   for (const std::string& text : texts) {
     EXPECT_EQ(lisp::toUtf8(lisp::toWide(text)), text);
     EXPECT_EQ(lisp::fromCodePoints(lisp::toCodePoints(text)), text);

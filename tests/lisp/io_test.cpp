@@ -14,7 +14,8 @@ const LispCase kInputOutput[] = {
      "(\"a\\\"b\\\"\" \"C \" nil)"},
     {"(list (open \"no/such/folder/file.txt\" \"r\") (open \"no_such_file.txt\" \"r\"))", "(nil nil)"},
     // Files print as #<FILE @n>, numbered in order of opening.
-    {"(setq f (open \"io_type.txt\" \"w\")) (list (type f) (wcmatch (vl-prin1-to-string f) \"`#<FILE `@#*>\"))", "(FILE T)"},
+    {"(setq f (open \"io_type.txt\" \"w\")) (list (type f) (wcmatch (vl-prin1-to-string f) \"`#<FILE `@#*>\"))",
+     "(FILE T)"},
     {"(open \"io_mode.txt\" \"x\")", "; error: bad argument value: \"x\""},
     // A closed handle, or one opened for the other direction, is refused.
     {"(setq f (open \"io_twice.txt\" \"w\")) (close f) (wcmatch (vl-catch-all-error-message (vl-catch-all-apply 'close (list f))) \"bad argument type: streamp `#<FILE `@#*>\")",

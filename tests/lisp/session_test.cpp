@@ -23,16 +23,14 @@ std::size_t hostCallsBefore(const std::string& event) {
 
 std::size_t firstCall(const std::string& name) {
   const std::vector<zqsim::HostCall> calls = zqsim::hostCalls();
-  auto found = std::find_if(calls.begin(), calls.end(),
-                            [&](const zqsim::HostCall& c) { return c.name == name; });
+  auto found = std::find_if(calls.begin(), calls.end(), [&](const zqsim::HostCall& c) { return c.name == name; });
   EXPECT_NE(found, calls.end()) << "no " << name;
   return static_cast<std::size_t>(found - calls.begin());
 }
 
 std::size_t lastCall(const std::string& name) {
   const std::vector<zqsim::HostCall> calls = zqsim::hostCalls();
-  auto found = std::find_if(calls.rbegin(), calls.rend(),
-                            [&](const zqsim::HostCall& c) { return c.name == name; });
+  auto found = std::find_if(calls.rbegin(), calls.rend(), [&](const zqsim::HostCall& c) { return c.name == name; });
   EXPECT_NE(found, calls.rend()) << "no " << name;
   return static_cast<std::size_t>(calls.rend() - found) - 1;
 }
@@ -51,10 +49,10 @@ TEST(ConsoleSession, StartsAndStopsTheModuleInTheHostsOrder) {
 
   const std::vector<std::string> events = zqsim::libraryEventNames();
   auto at = [&](const char* name) { return std::find(events.begin(), events.end(), name) - events.begin(); };
-  EXPECT_LT(at("InitAcUiDLL"), at("odrxAlloc"));           // attached before the module object
-  EXPECT_LT(at("odrxAlloc"), at("onLoadArxApp"));          // then its start
-  EXPECT_LT(at("onUnloadArxApp"), at("odrxFree"));         // its stop, then its end
-  EXPECT_LT(at("odrxFree"), at("AfxTermExtensionModule")); // then the detach
+  EXPECT_LT(at("InitAcUiDLL"), at("odrxAlloc"));            // attached before the module object
+  EXPECT_LT(at("odrxAlloc"), at("onLoadArxApp"));           // then its start
+  EXPECT_LT(at("onUnloadArxApp"), at("odrxFree"));          // its stop, then its end
+  EXPECT_LT(at("odrxFree"), at("AfxTermExtensionModule"));  // then the detach
   const std::string modulePath = ZQ_MODULE_PATH;
   EXPECT_EQ(zqsim::libraryEvents()[at("onLoadArxApp")].arg, std::wstring(modulePath.begin(), modulePath.end()));
 

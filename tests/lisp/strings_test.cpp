@@ -10,7 +10,8 @@
 namespace {
 
 const LispCase kStrings[] = {
-    {"(list (strcat \"ab\" \"cd\") (strcat) (strlen \"abc\" \"de\") (strlen) (strlen \"日本語\"))", "(\"abcd\" \"\" 5 0 3)"},
+    {"(list (strcat \"ab\" \"cd\") (strcat) (strlen \"abc\" \"de\") (strlen) (strlen \"日本語\"))",
+     "(\"abcd\" \"\" 5 0 3)"},
     {"(list (substr \"日本語abc\" 2 3) (substr \"abc\" 2) (substr \"abc\" 5) (substr \"abc\" 1 0) (substr \"abc\" 2 99))",
      "(\"本語a\" \"bc\" \"\" \"\" \"bc\")"},
     {"(substr \"abc\" 0)", "; error: bad argument value: positive 0"},
@@ -18,7 +19,8 @@ const LispCase kStrings[] = {
     // Bytes that are not UTF-8 are characters of their own and come back as they were.
     {"(setq s \"caf\\351 \\223\\372\") (list (strlen s) (= (substr s 1 4) \"caf\\351\") (strcase s) (vl-string->list (substr s 4 1)))",
      "(7 T \"CAF\351 \223\372\" (56553))"},
-    {"(list (strlen \"\\303\\251\\303\") (vl-list->string (vl-string->list \"a\\351b\")) (chr 56553))", "(2 \"a\351b\" \"\351\")"},
+    {"(list (strlen \"\\303\\251\\303\") (vl-list->string (vl-string->list \"a\\351b\")) (chr 56553))",
+     "(2 \"a\351b\" \"\351\")"},
     {"(list (strcase \"éàü straße ñ\") (strcase \"ÉÀÜ ДОМ ΣΑΣ Ǆ\" t) (strcase \"ąčęłž ÿ\") (strcase \"ＡＢ\" t))",
      "(\"ÉÀÜ STRAßE Ñ\" \"éàü дом σασ Ǆ\" \"ĄČĘŁŽ Ÿ\" \"ａｂ\")"},
     {"(list (ascii \"A\") (ascii \"\") (ascii \"日\") (chr 65) (chr 26085) (chr 0))", "(65 0 26085 \"A\" \"日\" \"\")"},
@@ -58,8 +60,8 @@ class Wcmatch : public ::testing::TestWithParam<WildcardCase> {
 
 TEST_P(Wcmatch, MatchesAsTheHostMatches) {
   const WildcardCase& c = GetParam();
-  std::string call = "(wcmatch " + lisp::printed(lisp::makeString(c.text)) + " " +
-                     lisp::printed(lisp::makeString(c.pattern)) + ")";
+  std::string call =
+      "(wcmatch " + lisp::printed(lisp::makeString(c.text)) + " " + lisp::printed(lisp::makeString(c.pattern)) + ")";
   EXPECT_EQ(evaluate(call), c.matches ? "T" : "nil") << call;
 }
 

@@ -32,7 +32,6 @@ class ExplodeGroupTest : public ModuleTest {
   }
   const std::map<std::wstring, std::vector<int>> kUntouched = {
       {L"A", {0, 1}}, {L"B", {0, 2}}, {L"C", {3}}, {L"Empty", {}}};
-
 };
 
 struct ReleaseCase {
@@ -136,10 +135,9 @@ TEST_F(ExplodeGroupTest, BadEntriesAreReportedByEachOfTheFourWalks) {
 
   EXPECT_EQ(timesPrinted(kNotAGroupMessage), 4);
   EXPECT_EQ(timesPrinted(kUnreadableEntryMessage), 4);
-  EXPECT_EQ(zqsim::transcript().size(),
-            4 * (std::wstring(kNotAGroupMessage) + kUnreadableEntryMessage).size());
-  EXPECT_EQ(groupsNow(), (std::map<std::wstring, std::vector<int>>{
-                             {L"A", {1}}, {L"B", {2}}, {L"C", {3}}, {L"Locked", {0}}}));
+  EXPECT_EQ(zqsim::transcript().size(), 4 * (std::wstring(kNotAGroupMessage) + kUnreadableEntryMessage).size());
+  EXPECT_EQ(groupsNow(),
+            (std::map<std::wstring, std::vector<int>>{{L"A", {1}}, {L"B", {2}}, {L"C", {3}}, {L"Locked", {0}}}));
   EXPECT_EQ(zqsim::dictionaryKeys().size(), 5u);
 }
 
@@ -172,21 +170,38 @@ TEST_P(StepFaults, PassSilentlyAndTheRestGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Explode, StepFaults,
     ::testing::Values(
-        StepFaultCase{"conversion fails: the entity stays in every group", "acdbGetObjectId", 1, 0,
-                      {{L"A", {0, 1}}, {L"B", {0, 2}}, {L"C", {3}}}, L""},
-        StepFaultCase{"selected name cannot be read: the entity stays", "acedSSName", 1, 0,
-                      {{L"A", {0, 1}}, {L"B", {0, 2}}, {L"C", {3}}}, L""},
-        StepFaultCase{"members of A cannot be read", "allEntityIds", 1, 0,
-                      {{L"A", {0, 1}}, {L"B", {2}}, {L"C", {3}}}, L""},
-        StepFaultCase{"upgrade of A fails", "upgradeOpen", 1, 0,
-                      {{L"A", {0, 1}}, {L"B", {2}}, {L"C", {3}}}, L"", true},
-        StepFaultCase{"removal from A fails", "remove", 1, 0,
-                      {{L"A", {0, 1}}, {L"B", {2}}, {L"C", {3}}}, L"", true},
-        StepFaultCase{"first purge pass cannot open the dictionary", "getGroupDictionary", 1, 1,
-                      {{L"A", {1}}, {L"B", {2}}, {L"C", {3}}}, kNoDictionaryMessage},
-        StepFaultCase{"second purge pass has no iterator", "newIterator", 1, 2,
-                      {{L"A", {1}}, {L"B", {2}}, {L"C", {3}}}, kNoIteratorMessage},
-        StepFaultCase{"no purge pass can open the dictionary", "getGroupDictionary", 3, 1,
+        StepFaultCase{"conversion fails: the entity stays in every group",
+                      "acdbGetObjectId",
+                      1,
+                      0,
+                      {{L"A", {0, 1}}, {L"B", {0, 2}}, {L"C", {3}}},
+                      L""},
+        StepFaultCase{"selected name cannot be read: the entity stays",
+                      "acedSSName",
+                      1,
+                      0,
+                      {{L"A", {0, 1}}, {L"B", {0, 2}}, {L"C", {3}}},
+                      L""},
+        StepFaultCase{
+            "members of A cannot be read", "allEntityIds", 1, 0, {{L"A", {0, 1}}, {L"B", {2}}, {L"C", {3}}}, L""},
+        StepFaultCase{"upgrade of A fails", "upgradeOpen", 1, 0, {{L"A", {0, 1}}, {L"B", {2}}, {L"C", {3}}}, L"", true},
+        StepFaultCase{"removal from A fails", "remove", 1, 0, {{L"A", {0, 1}}, {L"B", {2}}, {L"C", {3}}}, L"", true},
+        StepFaultCase{"first purge pass cannot open the dictionary",
+                      "getGroupDictionary",
+                      1,
+                      1,
+                      {{L"A", {1}}, {L"B", {2}}, {L"C", {3}}},
+                      kNoDictionaryMessage},
+        StepFaultCase{"second purge pass has no iterator",
+                      "newIterator",
+                      1,
+                      2,
+                      {{L"A", {1}}, {L"B", {2}}, {L"C", {3}}},
+                      kNoIteratorMessage},
+        StepFaultCase{"no purge pass can open the dictionary",
+                      "getGroupDictionary",
+                      3,
+                      1,
                       {{L"A", {1}}, {L"B", {2}}, {L"C", {3}}, {L"Empty", {}}},
                       std::wstring(kNoDictionaryMessage) + kNoDictionaryMessage + kNoDictionaryMessage}),
     NameFromWhat());
@@ -212,8 +227,8 @@ TEST_F(ExplodeGroupTest, FaultSweep) {
         set = pickset({e[0], e[3], e[4]});
       },
       [&] { call(kExplodegroupall, {set}); },
-      {"acedSSLength", "getGroupDictionary", "newIterator", "getObject", "acedSSName",
-       "acdbGetObjectId", "allEntityIds", "upgradeOpen", "remove", "erase"});
+      {"acedSSLength", "getGroupDictionary", "newIterator", "getObject", "acedSSName", "acdbGetObjectId",
+       "allEntityIds", "upgradeOpen", "remove", "erase"});
 }
 
 }  // namespace

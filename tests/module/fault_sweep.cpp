@@ -49,7 +49,10 @@ std::vector<Call> calls() {
   typedef std::vector<AcDbObjectId> E;
   return {
       {kPssget, [](const E&) { return std::vector<Value>{}; }},
-      {kPssget, [](const E&) { return std::vector<Value>{str(L"p"), filter(L"LINE")}; }},
+      {kPssget,
+       [](const E&) {
+         return std::vector<Value>{str(L"p"), filter(L"LINE")};
+       }},
       {kPssget, [](const E&) { return std::vector<Value>{Value::of(12)}; }},
       {kSsfree, [](const E& e) { return std::vector<Value>{setOf({e[0]})}; }},
       {kSsfree, [](const E&) { return std::vector<Value>{str(L"x")}; }},
@@ -57,25 +60,58 @@ std::vector<Call> calls() {
       {kGrpenamlistfrom, [](const E& e) { return std::vector<Value>{setOf(e)}; }},
       {kGrpenamlistfrom, [](const E&) { return std::vector<Value>{setOf({})}; }},
       {kMakeunnamedgrp, [](const E&) { return std::vector<Value>{}; }},
-      {kRegentitytogrp, [](const E& e) { return std::vector<Value>{nameOf(e[2]), str(L"G")}; }},
-      {kRegentitytogrp, [](const E& e) { return std::vector<Value>{nameOf(e[2]), str(L"A")}; }},
-      {kRegentitytogrp, [](const E& e) { return std::vector<Value>{nameOf(e[0]), str(L"Empty")}; }},
-      {kRegentitytogrp, [](const E& e) { return std::vector<Value>{nameOf(e[0]), str(L"Foreign")}; }},
+      {kRegentitytogrp,
+       [](const E& e) {
+         return std::vector<Value>{nameOf(e[2]), str(L"G")};
+       }},
+      {kRegentitytogrp,
+       [](const E& e) {
+         return std::vector<Value>{nameOf(e[2]), str(L"A")};
+       }},
+      {kRegentitytogrp,
+       [](const E& e) {
+         return std::vector<Value>{nameOf(e[0]), str(L"Empty")};
+       }},
+      {kRegentitytogrp,
+       [](const E& e) {
+         return std::vector<Value>{nameOf(e[0]), str(L"Foreign")};
+       }},
       {kExplodegroupall, [](const E& e) { return std::vector<Value>{setOf({e[0]})}; }},
-      {kExplodegroupall, [](const E& e) { return std::vector<Value>{setOf({e[2], e[1], e[0]})}; }},
+      {kExplodegroupall,
+       [](const E& e) {
+         return std::vector<Value>{setOf({e[2], e[1], e[0]})};
+       }},
       {kExplodegroupall, [](const E&) { return std::vector<Value>{setOf({})}; }},
-      {kPssgetf, [](const E&) { return std::vector<Value>{str(L"p"), filter(L"LINE")}; }},
-      {kPssgetf, [](const E&) { return std::vector<Value>{str(L"p"), filter(L"CIRCLE")}; }},
+      {kPssgetf,
+       [](const E&) {
+         return std::vector<Value>{str(L"p"), filter(L"LINE")};
+       }},
+      {kPssgetf,
+       [](const E&) {
+         return std::vector<Value>{str(L"p"), filter(L"CIRCLE")};
+       }},
       {kGetGroupEnts, [](const E&) { return std::vector<Value>{str(L"G")}; }},
       {kGetGroupEnts, [](const E&) { return std::vector<Value>{str(L"A")}; }},
       {kGetGroupEnts, [](const E&) { return std::vector<Value>{str(L"Empty")}; }},
       {kGetGroupEnts, [](const E&) { return std::vector<Value>{str(L"Foreign")}; }},
       {kGetGroupEnts, [](const E&) { return std::vector<Value>{str(L"Nope")}; }},
       {kGetGroupEnts, [](const E&) { return std::vector<Value>{}; }},
-      {kUnRegEntityFromGrp, [](const E& e) { return std::vector<Value>{nameOf(e[0]), str(L"G")}; }},
-      {kUnRegEntityFromGrp, [](const E& e) { return std::vector<Value>{nameOf(e[0]), str(L"A")}; }},
-      {kUnRegEntityFromGrp, [](const E& e) { return std::vector<Value>{nameOf(e[1]), str(L"B")}; }},
-      {kUnRegEntityFromGrp, [](const E& e) { return std::vector<Value>{nameOf(e[0]), str(L"Empty")}; }},
+      {kUnRegEntityFromGrp,
+       [](const E& e) {
+         return std::vector<Value>{nameOf(e[0]), str(L"G")};
+       }},
+      {kUnRegEntityFromGrp,
+       [](const E& e) {
+         return std::vector<Value>{nameOf(e[0]), str(L"A")};
+       }},
+      {kUnRegEntityFromGrp,
+       [](const E& e) {
+         return std::vector<Value>{nameOf(e[1]), str(L"B")};
+       }},
+      {kUnRegEntityFromGrp,
+       [](const E& e) {
+         return std::vector<Value>{nameOf(e[0]), str(L"Empty")};
+       }},
   };
 }
 
@@ -125,9 +161,9 @@ class Sweep {
     if (!wrong.empty()) found.push_back(wrong + " (answer " + checks::narrow(zqsim::print(result.value)) + ")");
     for (const std::string& breach : found) {
       if (++m_breaches <= 20)
-        std::fprintf(stderr, "%s on %s, args %s, point %d%s: %s\n", checks::functionName(call.code).c_str(), drawing.what,
-                     checks::narrow(zqsim::print(Value::list(args))).c_str(), failAt, persistent ? " on" : "",
-                     breach.c_str());
+        std::fprintf(stderr, "%s on %s, args %s, point %d%s: %s\n", checks::functionName(call.code).c_str(),
+                     drawing.what, checks::narrow(zqsim::print(Value::list(args))).c_str(), failAt,
+                     persistent ? " on" : "", breach.c_str());
     }
     return met;
   }
@@ -146,7 +182,6 @@ int main() {
   for (const Call& call : calls())
     for (const checks::Drawing& drawing : checks::drawings()) sweep.sweep(drawing, call);
   module.reset();
-  std::printf("fault sweep: %d runs, %d failure points, %d breaches\n", sweep.runs(), sweep.points(),
-              sweep.breaches());
+  std::printf("fault sweep: %d runs, %d failure points, %d breaches\n", sweep.runs(), sweep.points(), sweep.breaches());
   return sweep.breaches() == 0 ? 0 : 1;
 }

@@ -36,9 +36,9 @@ class GroupContentsTest : public ModuleTest {
 struct ContentsCase {
   const char* what;
   std::vector<Value> args;
-  std::vector<int> answer;  // entity indices; empty: nil
+  std::vector<int> answer;                            // entity indices; empty: nil
   std::wstring (*message)(const std::wstring& name);  // or null: nothing printed
-  std::wstring name;  // for the message
+  std::wstring name;                                  // for the message
   friend std::ostream& operator<<(std::ostream& out, const ContentsCase& c) { return out << c.what; }
 };
 
@@ -53,8 +53,7 @@ TEST_P(Contents, AnswerTheMembersOrNilWithTheirMessage) {
 
   EXPECT_EQ(result.value, GetParam().answer.empty() ? Value::nil() : names(GetParam().answer));
   EXPECT_EQ(result.resultsSet, 1);
-  EXPECT_EQ(zqsim::transcript(),
-            GetParam().message != nullptr ? GetParam().message(GetParam().name) : L"");
+  EXPECT_EQ(zqsim::transcript(), GetParam().message != nullptr ? GetParam().message(GetParam().name) : L"");
   EXPECT_EQ(dictionaryState(), before);
 }
 
@@ -72,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         ContentsCase{"empty name", {str(L"")}, {}, notFoundMessage, L""},
         ContentsCase{"absent name, printed literally", {str(L"7%s%d%%")}, {}, notFoundMessage, L"7%s%d%%"},
         ContentsCase{"entry of another class", {str(L"Foreign")}, {}, noInformationMessage, L"Foreign"},
-        ContentsCase{"entry of another class, printed literally",
-                     {str(L"100%d%s")}, {}, noInformationMessage, L"100%d%s"},
+        ContentsCase{
+            "entry of another class, printed literally", {str(L"100%d%s")}, {}, noInformationMessage, L"100%d%s"},
         ContentsCase{"no argument", {}, {}, anyArgumentMessage, L""},
         ContentsCase{"a number", {Value::of(7LL)}, {}, anyArgumentMessage, L""},
         ContentsCase{"nil", {Value::nil()}, {}, anyArgumentMessage, L""},
@@ -95,8 +94,7 @@ struct ContentsFaultCase {
   friend std::ostream& operator<<(std::ostream& out, const ContentsFaultCase& c) { return out << c.what; }
 };
 
-class ContentsFaults : public GroupContentsTest,
-                       public ::testing::WithParamInterface<ContentsFaultCase> {};
+class ContentsFaults : public GroupContentsTest, public ::testing::WithParamInterface<ContentsFaultCase> {};
 
 TEST_P(ContentsFaults, OfGroupG) {
   SCOPED_TRACE(GetParam().what);
@@ -112,12 +110,11 @@ TEST_P(ContentsFaults, OfGroupG) {
 
 INSTANTIATE_TEST_SUITE_P(
     Query, ContentsFaults,
-    ::testing::Values(
-        ContentsFaultCase{"dictionary cannot be opened", "getGroupDictionary", 0, 1, {}, false},
-        ContentsFaultCase{"entry cannot be opened", "getAt", 0, 1, {}, true},
-        ContentsFaultCase{"no members delivered", "allEntityIds", 0, 1, {}, false},
-        ContentsFaultCase{"the middle id cannot be named", "acdbGetAdsName", 1, 1, {0, 2}, false},
-        ContentsFaultCase{"no id can be named", "acdbGetAdsName", 0, 3, {}, false}),
+    ::testing::Values(ContentsFaultCase{"dictionary cannot be opened", "getGroupDictionary", 0, 1, {}, false},
+                      ContentsFaultCase{"entry cannot be opened", "getAt", 0, 1, {}, true},
+                      ContentsFaultCase{"no members delivered", "allEntityIds", 0, 1, {}, false},
+                      ContentsFaultCase{"the middle id cannot be named", "acdbGetAdsName", 1, 1, {0, 2}, false},
+                      ContentsFaultCase{"no id can be named", "acdbGetAdsName", 0, 3, {}, false}),
     NameFromWhat());
 
 TEST_F(GroupContentsTest, AFailedLookupIsReportedAsAbsent) {
@@ -166,13 +163,16 @@ TEST_F(GroupContentsTest, AnExhaustedHeapAnswersNil) {
 }
 
 TEST_F(GroupContentsTest, FaultSweep) {
-  sweepFaults([&] { arrange(); zqsim::makeUnnameable(e[1]); },
-              [&] {
-                call(kGetGroupEnts, {str(L"G")});
-                call(kGetGroupEnts, {str(L"Foreign")});
-              },
-              {"getGroupDictionary", "has", "getAt", "allEntityIds", "acdbGetAdsName",
-               "acutBuildList"});
+  sweepFaults(
+      [&] {
+        arrange();
+        zqsim::makeUnnameable(e[1]);
+      },
+      [&] {
+        call(kGetGroupEnts, {str(L"G")});
+        call(kGetGroupEnts, {str(L"Foreign")});
+      },
+      {"getGroupDictionary", "has", "getAt", "allEntityIds", "acdbGetAdsName", "acutBuildList"});
 }
 
 }  // namespace

@@ -52,11 +52,9 @@ TEST_P(WalkMessages, ArePrintedOnceAndOnlyTheEarlyOnesEndTheWalk) {
 INSTANTIATE_TEST_SUITE_P(
     Walk, WalkMessages,
     ::testing::Values(
-        WalkCase{"dictionary cannot be opened",
-                 [](AcDbObjectId) { zqsim::failNext("getGroupDictionary"); }, kNoDictionaryMessage,
-                 false},
-        WalkCase{"no iterator", [](AcDbObjectId) { zqsim::failNext("newIterator"); },
-                 kNoIteratorMessage, false},
+        WalkCase{"dictionary cannot be opened", [](AcDbObjectId) { zqsim::failNext("getGroupDictionary"); },
+                 kNoDictionaryMessage, false},
+        WalkCase{"no iterator", [](AcDbObjectId) { zqsim::failNext("newIterator"); }, kNoIteratorMessage, false},
         WalkCase{"entry whose object cannot be opened",
                  [](AcDbObjectId entity) { zqsim::failOpenOf(zqsim::addGroup(L"AB", {entity})); },
                  kUnreadableEntryMessage, true},
@@ -66,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                    zqsim::failNext("getObject", 1, 1);
                  },
                  kUnreadableEntryMessage, true},
-        WalkCase{"entry of another class", [](AcDbObjectId) { zqsim::addForeignEntry(L"AB"); },
-                 kNotAGroupMessage, true}),
+        WalkCase{"entry of another class", [](AcDbObjectId) { zqsim::addForeignEntry(L"AB"); }, kNotAGroupMessage,
+                 true}),
     NameFromWhat());
 
 // purgeEmptyGroups, through zq_explodegroupall with an empty set, which
@@ -111,7 +109,8 @@ TEST_P(PurgeFaults, PassSilently) {
 INSTANTIATE_TEST_SUITE_P(Purge, PurgeFaults,
                          ::testing::Values(PurgeFaultCase{"erase fails in the first pass", "erase", 1, false},
                                            PurgeFaultCase{"erase fails in every pass", "erase", 3, true},
-                                           PurgeFaultCase{"upgradeOpen fails in the first pass", "upgradeOpen", 1, false},
+                                           PurgeFaultCase{"upgradeOpen fails in the first pass", "upgradeOpen", 1,
+                                                          false},
                                            PurgeFaultCase{"upgradeOpen fails in every pass", "upgradeOpen", 3, true}),
                          NameFromWhat());
 

@@ -120,9 +120,7 @@ TEST_P(Edits, ChangeOneMembershipOrNothing) {
       EXPECT_FALSE(result.isVoid);
       EXPECT_EQ(result.resultsSet, 1);
       break;
-    case NoResult:
-      EXPECT_EQ(result.resultsSet, 0);
-      break;
+    case NoResult: EXPECT_EQ(result.resultsSet, 0); break;
   }
   EXPECT_EQ(result.value, Value::nil());
   std::vector<AcDbObjectId> expected;
@@ -132,54 +130,111 @@ TEST_P(Edits, ChangeOneMembershipOrNothing) {
   EXPECT_EQ(zqsim::transcript(), L"");
 }
 
-std::vector<Value> entityThenG(const std::vector<AcDbObjectId>& e, int i) {
-  return {ename(e[i]), str(L"G")};
-}
+std::vector<Value> entityThenG(const std::vector<AcDbObjectId>& e, int i) { return {ename(e[i]), str(L"G")}; }
 
 const EditCase kEditCases[] = {
     {"add", kRegentitytogrp, [](auto& e) { return entityThenG(e, 1); }, nullptr, NoValue, {0, 1}},
-    {"add: further arguments ignored", kRegentitytogrp,
-     [](auto& e) { return std::vector<Value>{ename(e[1]), str(L"G"), Value::of(5LL), str(L"H")}; },
-     nullptr, NoValue, {0, 1}},
-    {"add: already a member", kRegentitytogrp, [](auto& e) { return entityThenG(e, 0); }, nullptr,
-     Nil, {0}},
-    {"add: append fails", kRegentitytogrp, [](auto& e) { return entityThenG(e, 1); }, "append", Nil,
+    {"add: further arguments ignored",
+     kRegentitytogrp,
+     [](auto& e) {
+       return std::vector<Value>{ename(e[1]), str(L"G"), Value::of(5LL), str(L"H")};
+     },
+     nullptr,
+     NoValue,
+     {0, 1}},
+    {"add: already a member", kRegentitytogrp, [](auto& e) { return entityThenG(e, 0); }, nullptr, Nil, {0}},
+    {"add: append fails", kRegentitytogrp, [](auto& e) { return entityThenG(e, 1); }, "append", Nil, {0}},
+    {"add: entity name cannot be converted",
+     kRegentitytogrp,
+     [](auto& e) { return entityThenG(e, 1); },
+     "acdbGetObjectId",
+     Nil,
      {0}},
-    {"add: entity name cannot be converted", kRegentitytogrp,
-     [](auto& e) { return entityThenG(e, 1); }, "acdbGetObjectId", Nil, {0}},
-    {"add: no argument", kRegentitytogrp, [](auto&) { return std::vector<Value>{}; }, nullptr, Nil,
+    {"add: no argument", kRegentitytogrp, [](auto&) { return std::vector<Value>{}; }, nullptr, Nil, {0}},
+    {"add: arguments in the wrong order",
+     kRegentitytogrp,
+     [](auto& e) {
+       return std::vector<Value>{str(L"G"), ename(e[1])};
+     },
+     nullptr,
+     Nil,
      {0}},
-    {"add: arguments in the wrong order", kRegentitytogrp,
-     [](auto& e) { return std::vector<Value>{str(L"G"), ename(e[1])}; }, nullptr, Nil, {0}},
-    {"add: entity only", kRegentitytogrp, [](auto& e) { return std::vector<Value>{ename(e[1])}; },
-     nullptr, Nil, {0}},
-    {"add: name not a string", kRegentitytogrp,
-     [](auto& e) { return std::vector<Value>{ename(e[1]), Value::of(3LL)}; }, nullptr, Nil, {0}},
-    {"add: absent group", kRegentitytogrp,
-     [](auto& e) { return std::vector<Value>{ename(e[1]), str(L"H")}; }, nullptr, NoResult, {0}},
-    {"add: entry of another class", kRegentitytogrp,
-     [](auto& e) { return std::vector<Value>{ename(e[1]), str(L"Foreign")}; }, nullptr, NoResult,
+    {"add: entity only", kRegentitytogrp, [](auto& e) { return std::vector<Value>{ename(e[1])}; }, nullptr, Nil, {0}},
+    {"add: name not a string",
+     kRegentitytogrp,
+     [](auto& e) {
+       return std::vector<Value>{ename(e[1]), Value::of(3LL)};
+     },
+     nullptr,
+     Nil,
      {0}},
-    {"add: the group cannot be opened", kRegentitytogrp, [](auto& e) { return entityThenG(e, 1); },
-     "acdbOpenAcDbObject", NoResult, {0}},
+    {"add: absent group",
+     kRegentitytogrp,
+     [](auto& e) {
+       return std::vector<Value>{ename(e[1]), str(L"H")};
+     },
+     nullptr,
+     NoResult,
+     {0}},
+    {"add: entry of another class",
+     kRegentitytogrp,
+     [](auto& e) {
+       return std::vector<Value>{ename(e[1]), str(L"Foreign")};
+     },
+     nullptr,
+     NoResult,
+     {0}},
+    {"add: the group cannot be opened",
+     kRegentitytogrp,
+     [](auto& e) { return entityThenG(e, 1); },
+     "acdbOpenAcDbObject",
+     NoResult,
+     {0}},
     {"remove", kUnRegEntityFromGrp, [](auto& e) { return entityThenG(e, 0); }, nullptr, NoValue, {}},
-    {"remove: further arguments ignored", kUnRegEntityFromGrp,
-     [](auto& e) { return std::vector<Value>{ename(e[0]), str(L"G"), Value::nil()}; }, nullptr,
-     NoValue, {}},
-    {"remove: not a member", kUnRegEntityFromGrp, [](auto& e) { return entityThenG(e, 1); }, nullptr,
-     Nil, {0}},
-    {"remove: remove fails", kUnRegEntityFromGrp, [](auto& e) { return entityThenG(e, 0); },
-     "remove", Nil, {0}},
-    {"remove: entity name cannot be converted", kUnRegEntityFromGrp,
-     [](auto& e) { return entityThenG(e, 0); }, "acdbGetObjectId", Nil, {0}},
-    {"remove: arguments in the wrong order", kUnRegEntityFromGrp,
-     [](auto& e) { return std::vector<Value>{str(L"G"), ename(e[0])}; }, nullptr, Nil, {0}},
-    {"remove: entity only", kUnRegEntityFromGrp,
-     [](auto& e) { return std::vector<Value>{ename(e[0])}; }, nullptr, Nil, {0}},
-    {"remove: absent group", kUnRegEntityFromGrp,
-     [](auto& e) { return std::vector<Value>{ename(e[0]), str(L"H")}; }, nullptr, NoResult, {0}},
-    {"remove: the group cannot be opened", kUnRegEntityFromGrp,
-     [](auto& e) { return entityThenG(e, 0); }, "acdbOpenAcDbObject", NoResult, {0}},
+    {"remove: further arguments ignored",
+     kUnRegEntityFromGrp,
+     [](auto& e) {
+       return std::vector<Value>{ename(e[0]), str(L"G"), Value::nil()};
+     },
+     nullptr,
+     NoValue,
+     {}},
+    {"remove: not a member", kUnRegEntityFromGrp, [](auto& e) { return entityThenG(e, 1); }, nullptr, Nil, {0}},
+    {"remove: remove fails", kUnRegEntityFromGrp, [](auto& e) { return entityThenG(e, 0); }, "remove", Nil, {0}},
+    {"remove: entity name cannot be converted",
+     kUnRegEntityFromGrp,
+     [](auto& e) { return entityThenG(e, 0); },
+     "acdbGetObjectId",
+     Nil,
+     {0}},
+    {"remove: arguments in the wrong order",
+     kUnRegEntityFromGrp,
+     [](auto& e) {
+       return std::vector<Value>{str(L"G"), ename(e[0])};
+     },
+     nullptr,
+     Nil,
+     {0}},
+    {"remove: entity only",
+     kUnRegEntityFromGrp,
+     [](auto& e) { return std::vector<Value>{ename(e[0])}; },
+     nullptr,
+     Nil,
+     {0}},
+    {"remove: absent group",
+     kUnRegEntityFromGrp,
+     [](auto& e) {
+       return std::vector<Value>{ename(e[0]), str(L"H")};
+     },
+     nullptr,
+     NoResult,
+     {0}},
+    {"remove: the group cannot be opened",
+     kUnRegEntityFromGrp,
+     [](auto& e) { return entityThenG(e, 0); },
+     "acdbOpenAcDbObject",
+     NoResult,
+     {0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edit, Edits, ::testing::ValuesIn(kEditCases), NameFromWhat());
@@ -205,8 +260,8 @@ TEST_F(GroupEditsTest, FaultSweep) {
         call(kRegentitytogrp, {ename(entity), name});
         call(kUnRegEntityFromGrp, {ename(entity), name});
       },
-      {"getGroupDictionary", "new", "setAt", "nameAt", "getAt", "acdbOpenAcDbObject",
-       "acdbGetObjectId", "append", "remove"});
+      {"getGroupDictionary", "new", "setAt", "nameAt", "getAt", "acdbOpenAcDbObject", "acdbGetObjectId", "append",
+       "remove"});
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ class MembershipReportTest : public ModuleTest {
     }
     return records.empty() ? Value::nil() : Value::list(records);
   }
-
 };
 
 struct ShapeCase {
@@ -60,13 +59,11 @@ TEST_P(Shapes, AreAListOfRecordsInWalkOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Report, Shapes,
-    ::testing::Values(
-        ShapeCase{"entity in no group", {4}, {}},
-        ShapeCase{"empty set", {}, {}},
-        ShapeCase{"one record is still a list of records, unselected members included", {1}, {"A"}},
-        ShapeCase{"entity in two groups: two records", {0}, {"A", "B"}},
-        ShapeCase{"several selected members of one group: one record each", {1, 2, 0}, {"A", "B"}},
-        ShapeCase{"three records", {3, 0, 4}, {"A", "B", "C"}}),
+    ::testing::Values(ShapeCase{"entity in no group", {4}, {}}, ShapeCase{"empty set", {}, {}},
+                      ShapeCase{"one record is still a list of records, unselected members included", {1}, {"A"}},
+                      ShapeCase{"entity in two groups: two records", {0}, {"A", "B"}},
+                      ShapeCase{"several selected members of one group: one record each", {1, 2, 0}, {"A", "B"}},
+                      ShapeCase{"three records", {3, 0, 4}, {"A", "B", "C"}}),
     NameFromWhat());
 
 // Bad arguments answer nil silently, without opening the dictionary.
@@ -96,8 +93,7 @@ TEST_F(MembershipReportTest, BadArgumentsAnswerNilWithoutOpeningAnything) {
 }
 
 TEST_F(MembershipReportTest, FurtherArgumentsAreIgnored) {
-  EXPECT_EQ(call(kGrpenamlistfrom, {pickset({e[3]}), str(L"x"), pickset({e[1]})}).value,
-            report({"C"}));
+  EXPECT_EQ(call(kGrpenamlistfrom, {pickset({e[3]}), str(L"x"), pickset({e[1]})}).value, report({"C"}));
 }
 
 // An id the host cannot name causes no hit, yet its record carries it as
@@ -109,9 +105,9 @@ TEST_F(MembershipReportTest, UnnameableIdsAreCarriedAsClearedNames) {
   zqsim::makeUnnameable(e[1]);
   zqsim::makeUnnameable(e[3]);
 
-  EXPECT_EQ(call(kGrpenamlistfrom, {unselectedUnnameable}).value,
-            Value::list({record(L"A", {ename(e[0]), Value::ename(cleared)}),
-                         record(L"B", {ename(e[2]), ename(e[0])})}));
+  EXPECT_EQ(
+      call(kGrpenamlistfrom, {unselectedUnnameable}).value,
+      Value::list({record(L"A", {ename(e[0]), Value::ename(cleared)}), record(L"B", {ename(e[2]), ename(e[0])})}));
   EXPECT_EQ(call(kGrpenamlistfrom, {selectedUnnameable}).value, Value::nil());
   EXPECT_EQ(zqsim::transcript(), L"");
 }
@@ -138,15 +134,14 @@ TEST_P(HostFaults, LoseOnlyWhatTheyTouch) {
   EXPECT_EQ(zqsim::transcript(), L"");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Report, HostFaults,
-    ::testing::Values(
-        // A's e0 cannot be named during the test for members: A has no hit.
-        HostFaultCase{"a conversion fails", "acdbGetAdsName", 0, {0}, {"B"}},
-        HostFaultCase{"allEntityIds fails", "allEntityIds", 0, {0}, {"B"}},
-        HostFaultCase{"upgradeOpen fails", "upgradeOpen", 0, {0}, {"A", "B"}},
-        HostFaultCase{"acedSSMemb fails", "acedSSMemb", 0, {0}, {"B"}}),
-    NameFromWhat());
+INSTANTIATE_TEST_SUITE_P(Report, HostFaults,
+                         ::testing::Values(
+                             // A's e0 cannot be named during the test for members: A has no hit.
+                             HostFaultCase{"a conversion fails", "acdbGetAdsName", 0, {0}, {"B"}},
+                             HostFaultCase{"allEntityIds fails", "allEntityIds", 0, {0}, {"B"}},
+                             HostFaultCase{"upgradeOpen fails", "upgradeOpen", 0, {0}, {"A", "B"}},
+                             HostFaultCase{"acedSSMemb fails", "acedSSMemb", 0, {0}, {"B"}}),
+                         NameFromWhat());
 
 // When any node of the result cannot be built the answer is nil, and what
 // was built is released (the host checks that no chain is left over).
@@ -177,8 +172,8 @@ TEST_F(MembershipReportTest, FaultSweep) {
         set = pickset(ids({0, 3}));
       },
       [&] { call(kGrpenamlistfrom, {set}); },
-      {"acedSSLength", "getGroupDictionary", "newIterator", "getObject", "allEntityIds",
-       "acdbGetAdsName", "acedSSMemb", "upgradeOpen", "acutBuildList"});
+      {"acedSSLength", "getGroupDictionary", "newIterator", "getObject", "allEntityIds", "acdbGetAdsName", "acedSSMemb",
+       "upgradeOpen", "acutBuildList"});
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim.h"
 #include "frame/function_codes.h"
+#include "sim/sim.h"
 #include "tests/common/case_names.h"
 #include "tests/common/module_messages.h"
 
@@ -22,7 +22,6 @@ inline void PrintTo(const Value& value, std::ostream* out) {
   for (wchar_t c : print(value)) *out << (c < 128 ? static_cast<char>(c) : '?');
 }
 }  // namespace zqsim
-
 
 class ModuleTest : public ::testing::Test {
  protected:
@@ -66,8 +65,7 @@ class ModuleTest : public ::testing::Test {
     reload();
     arrange();
     std::vector<int> before;
-    for (const std::string& operation : zqsim::faultableOperations())
-      before.push_back(zqsim::callCount(operation));
+    for (const std::string& operation : zqsim::faultableOperations()) before.push_back(zqsim::callCount(operation));
     act();
     ASSERT_THAT(zqsim::breaches(), ::testing::IsEmpty()) << "without faults";
     std::size_t i = 0;
@@ -82,8 +80,7 @@ class ModuleTest : public ::testing::Test {
         const int calls = zqsim::callCount(operation);
         ASSERT_TRUE(zqsim::failNext(operation, 1, skip));
         act();
-        EXPECT_THAT(zqsim::breaches(), ::testing::IsEmpty())
-            << operation << " failing at call " << skip + 1;
+        EXPECT_THAT(zqsim::breaches(), ::testing::IsEmpty()) << operation << " failing at call " << skip + 1;
         if (zqsim::callCount(operation) - calls <= skip) break;  // no fault fired
       }
     }
@@ -93,8 +90,7 @@ class ModuleTest : public ::testing::Test {
   static int timesPrinted(const std::wstring& message) {
     const std::wstring text = zqsim::transcript();
     int times = 0;
-    for (std::size_t at = text.find(message); at != std::wstring::npos;
-         at = text.find(message, at + message.size()))
+    for (std::size_t at = text.find(message); at != std::wstring::npos; at = text.find(message, at + message.size()))
       ++times;
     return times;
   }

@@ -12,11 +12,24 @@ using zqsim::Value;
 
 namespace {
 
-const std::vector<std::string> kReleaseFaults = {
-    "acedSSLength", "acedSSName",  "acdbGetObjectId", "getGroupDictionary", "newIterator", "getObject",
-    "allEntityIds", "upgradeOpen", "remove",          "erase",              "acedSSFree",  "allocation",
-    "numEntities",  "done",        "next",            "close",              "workingDatabase",
-    "acdbHostApplicationServices"};
+const std::vector<std::string> kReleaseFaults = {"acedSSLength",
+                                                 "acedSSName",
+                                                 "acdbGetObjectId",
+                                                 "getGroupDictionary",
+                                                 "newIterator",
+                                                 "getObject",
+                                                 "allEntityIds",
+                                                 "upgradeOpen",
+                                                 "remove",
+                                                 "erase",
+                                                 "acedSSFree",
+                                                 "allocation",
+                                                 "numEntities",
+                                                 "done",
+                                                 "next",
+                                                 "close",
+                                                 "workingDatabase",
+                                                 "acdbHostApplicationServices"};
 
 // A drawing, a selection and at most one fault, drawn from a seed.
 struct ReleaseCase {

@@ -36,71 +36,70 @@ std::ostream& operator<<(std::ostream& out, const SelectionCase& c) { return out
 
 const SelectionCase kCases[] = {
     // zq_pssget
-    {"pssget without arguments", kPssget, none, User::Picks, kDefaultPrompt, kNoFilter,
-     Answer::Set, false},
+    {"pssget without arguments", kPssget, none, User::Picks, kDefaultPrompt, kNoFilter, Answer::Set, false},
     {"pssget prompt is the caller's string as it is", kPssget,
-     [] { return zqsim::buildArgs({Value::of(L"Pick lines: ")}); }, User::Picks, L"Pick lines: ",
-     kNoFilter, Answer::Set, false},
+     [] { return zqsim::buildArgs({Value::of(L"Pick lines: ")}); }, User::Picks, L"Pick lines: ", kNoFilter,
+     Answer::Set, false},
     {"pssget filter list alone: default prompt, run ends before the pair's RTLE", kPssget,
      [] {
-       return zqsim::buildArgs(
-           {Value::list({Value::dotted(Value::of(0), Value::of(L"LINE")),
-                         Value::dotted(Value::of(8), Value::of(L"0"))})});
+       return zqsim::buildArgs({Value::list(
+           {Value::dotted(Value::of(0), Value::of(L"LINE")), Value::dotted(Value::of(8), Value::of(L"0"))})});
      },
      User::Picks, kDefaultPrompt, R"((RTLB)(RTSHORT 0)(RTDOTE)(RTSTR "LINE"))", Answer::Set, false},
     {"pssget flat list: its whole content; arguments after it take no part", kPssget,
      [] {
-       return zqsim::buildArgs({Value::of(L"p"), Value::list({Value::of(8), Value::of(L"WALLS")}),
-                                Value::of(L"more"), Value::of(5)});
+       return zqsim::buildArgs(
+           {Value::of(L"p"), Value::list({Value::of(8), Value::of(L"WALLS")}), Value::of(L"more"), Value::of(5)});
      },
      User::Picks, L"p", R"((RTSHORT 8)(RTSTR "WALLS"))", Answer::Nil, false},
     {"pssget integer first: it and all after it, unchanged", kPssget,
-     [] { return zqsim::buildArgs({Value::of(12), Value::of(L"x")}); }, User::Picks, kDefaultPrompt,
-     R"((RTSHORT 12)(RTSTR "x"))", Answer::Nil, false},
+     [] {
+       return zqsim::buildArgs({Value::of(12), Value::of(L"x")});
+     },
+     User::Picks, kDefaultPrompt, R"((RTSHORT 12)(RTSTR "x"))", Answer::Nil, false},
     {"pssget prompt then integer", kPssget,
-     [] { return zqsim::buildArgs({Value::of(L"p"), Value::of(70000)}); }, User::Picks, L"p",
-     "(RTLONG 70000)", Answer::Nil, false},
+     [] {
+       return zqsim::buildArgs({Value::of(L"p"), Value::of(70000)});
+     },
+     User::Picks, L"p", "(RTLONG 70000)", Answer::Nil, false},
     {"pssget list begin with nothing after it: no filter", kPssget,
-     [] { return zqsim::hostChain(RTSTR, L"p", RTLB, 0); }, User::Picks, L"p", kNoFilter,
-     Answer::Set, false},
+     [] { return zqsim::hostChain(RTSTR, L"p", RTLB, 0); }, User::Picks, L"p", kNoFilter, Answer::Set, false},
     {"pssget unclosed list: the run reaches the chain's end", kPssget,
-     [] { return zqsim::hostChain(RTLB, RTSHORT, 8, RTSTR, L"0", 0); }, User::Picks,
-     kDefaultPrompt, R"((RTSHORT 8)(RTSTR "0"))", Answer::Nil, false},
-    {"pssget set with no entity is still the answer", kPssget, none, User::PicksNothing,
-     kDefaultPrompt, kNoFilter, Answer::Set, false},
-    {"pssget cancelled selection answers nil", kPssget, none, User::Cancels, kDefaultPrompt,
-     kNoFilter, Answer::Nil, false},
+     [] { return zqsim::hostChain(RTLB, RTSHORT, 8, RTSTR, L"0", 0); }, User::Picks, kDefaultPrompt,
+     R"((RTSHORT 8)(RTSTR "0"))", Answer::Nil, false},
+    {"pssget set with no entity is still the answer", kPssget, none, User::PicksNothing, kDefaultPrompt, kNoFilter,
+     Answer::Set, false},
+    {"pssget cancelled selection answers nil", kPssget, none, User::Cancels, kDefaultPrompt, kNoFilter, Answer::Nil,
+     false},
 
     // zq_pssgetf
-    {"pssgetf without arguments: nobody asked", kPssgetf, none, User::NotAsked, L"", "",
-     Answer::Nil, false},
+    {"pssgetf without arguments: nobody asked", kPssgetf, none, User::NotAsked, L"", "", Answer::Nil, false},
     {"pssgetf first argument not a string", kPssgetf,
-     [] { return zqsim::buildArgs({Value::of(1), Value::list({Value::of(0)})}); }, User::NotAsked,
-     L"", "", Answer::Nil, false},
-    {"pssgetf without a list", kPssgetf, [] { return zqsim::buildArgs({Value::of(L"p")}); },
+     [] {
+       return zqsim::buildArgs({Value::of(1), Value::list({Value::of(0)})});
+     },
      User::NotAsked, L"", "", Answer::Nil, false},
+    {"pssgetf without a list", kPssgetf, [] { return zqsim::buildArgs({Value::of(L"p")}); }, User::NotAsked, L"", "",
+     Answer::Nil, false},
     {"pssgetf with a string in place of the list", kPssgetf,
-     [] { return zqsim::buildArgs({Value::of(L"p"), Value::of(L"q")}); }, User::NotAsked, L"", "",
-     Answer::Nil, false},
+     [] {
+       return zqsim::buildArgs({Value::of(L"p"), Value::of(L"q")});
+     },
+     User::NotAsked, L"", "", Answer::Nil, false},
     {"pssgetf element after the list begin is the chain's last", kPssgetf,
-     [] { return zqsim::hostChain(RTSTR, L"p", RTLB, RTLE, 0); }, User::NotAsked, L"", "",
-     Answer::Nil, false},
+     [] { return zqsim::hostChain(RTSTR, L"p", RTLB, RTLE, 0); }, User::NotAsked, L"", "", Answer::Nil, false},
     {"pssgetf list begin with nothing after it: no filter", kPssgetf,
-     [] { return zqsim::hostChain(RTSTR, L"p", RTLB, 0); }, User::Picks, L"p", kNoFilter,
-     Answer::Set, false},
+     [] { return zqsim::hostChain(RTSTR, L"p", RTLB, 0); }, User::Picks, L"p", kNoFilter, Answer::Set, false},
     {"pssgetf two arguments: the list's whole content, nested lists included", kPssgetf,
      [] {
-       return zqsim::buildArgs(
-           {Value::of(L"p"), Value::list({Value::dotted(Value::of(0), Value::of(L"LINE")),
-                                          Value::dotted(Value::of(8), Value::of(L"0"))})});
+       return zqsim::buildArgs({Value::of(L"p"), Value::list({Value::dotted(Value::of(0), Value::of(L"LINE")),
+                                                              Value::dotted(Value::of(8), Value::of(L"0"))})});
      },
-     User::Picks, L"p",
-     R"((RTLB)(RTSHORT 0)(RTDOTE)(RTSTR "LINE")(RTLE)(RTLB)(RTSHORT 8)(RTDOTE)(RTSTR "0")(RTLE))",
+     User::Picks, L"p", R"((RTLB)(RTSHORT 0)(RTDOTE)(RTSTR "LINE")(RTLE)(RTLB)(RTSHORT 8)(RTDOTE)(RTSTR "0")(RTLE))",
      Answer::Set, false},
     {"pssgetf trailing argument: only the chain's last element is left out", kPssgetf,
      [] {
-       return zqsim::buildArgs({Value::of(L"p"), Value::list({Value::of(0), Value::of(L"LINE")}),
-                                Value::of(L"s")});
+       return zqsim::buildArgs({Value::of(L"p"), Value::list({Value::of(0), Value::of(L"LINE")}), Value::of(L"s")});
      },
      User::Picks, L"p", R"((RTSHORT 0)(RTSTR "LINE")(RTLE))", Answer::Nil, false},
     {"pssgetf empty selection is released", kPssgetf,
@@ -109,7 +108,9 @@ const SelectionCase kCases[] = {
      },
      User::PicksNothing, L"p", R"((RTLB)(RTSHORT 0)(RTDOTE)(RTSTR "LINE")(RTLE))", Answer::Nil, true},
     {"pssgetf cancelled selection: no set to release", kPssgetf,
-     [] { return zqsim::buildArgs({Value::of(L"p"), Value::list({Value::of(0)})}); },
+     [] {
+       return zqsim::buildArgs({Value::of(L"p"), Value::list({Value::of(0)})});
+     },
      User::Cancels, L"p", "(RTSHORT 0)", Answer::Nil, false},
 };
 
@@ -192,8 +193,8 @@ TEST_F(SelectionFaultTest, PssgetfAnswersOnlyWhatPassesTheFilter) {
   const AcDbObjectId line = zqsim::addEntity(L"LINE");
   const AcDbObjectId circle = zqsim::addEntity(L"CIRCLE");
   zqsim::queueUserAnswer(RTNORM, {line, circle});
-  const zqsim::CallResult result = call(
-      kPssgetf, {Value::of(L"p"), Value::list({Value::dotted(Value::of(0), Value::of(L"CIRCLE"))})});
+  const zqsim::CallResult result =
+      call(kPssgetf, {Value::of(L"p"), Value::list({Value::dotted(Value::of(0), Value::of(L"CIRCLE"))})});
   ASSERT_EQ(result.value.kind, Value::Pickset);
   std::vector<AcDbObjectId> members;
   ASSERT_TRUE(zqsim::selectionMembers(result.value.name, members));

@@ -140,11 +140,11 @@ void changeArgumentForAWhile() {
 }
 
 void (*const handlers[])() = {
-    wellBehaved,        leakChain,          cutArgumentLink,            changeArgument,
-    setTwoResults,      leaveObjectOpen,    leaveIterator,              keepNameString,
-    releaseArguments,   closeTwice,         leakNewGroup,               answerOwnPath,
-    answerUnclosedList, answerStrayListEnd, answerUnknownType,          closeGroupBeforeDictionary,
-    throwIntoHost,      keepSelectionSet,   freeStrangersSet,           changeArgumentForAWhile,
+    wellBehaved,        leakChain,          cutArgumentLink,   changeArgument,
+    setTwoResults,      leaveObjectOpen,    leaveIterator,     keepNameString,
+    releaseArguments,   closeTwice,         leakNewGroup,      answerOwnPath,
+    answerUnclosedList, answerStrayListEnd, answerUnknownType, closeGroupBeforeDictionary,
+    throwIntoHost,      keepSelectionSet,   freeStrangersSet,  changeArgumentForAWhile,
 };
 
 }  // namespace
@@ -154,14 +154,12 @@ extern "C" __attribute__((visibility("default"))) BOOL DllMain(HINSTANCE instanc
   return TRUE;
 }
 
-extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message,
-                                                                                   void*) {
+extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void*) {
   const int count = static_cast<int>(sizeof handlers / sizeof *handlers);
   // Defined as broken0, broken1, ...: a console script can call them too.
   if (message == AcRx::kLoadDwgMsg)
     for (short code = 0; code < count; ++code) acedDefun((L"broken" + std::to_wstring(code)).c_str(), code);
   int code = acedGetFunCode();
-  if (message == AcRx::kInvkSubrMsg && code >= 0 && code < count)
-    handlers[code]();
+  if (message == AcRx::kInvkSubrMsg && code >= 0 && code < count) handlers[code]();
   return AcRx::kRetOK;
 }

@@ -14,7 +14,8 @@ TEST(Printf, FormatsLikeTheHost) {
     std::wstring expected;
     int written;
   } cases[] = {
-      {L"[   42|42   |00042|-7|2a|FF|4294967295]", acutPrintf(L"[%5d|%-5d|%05d|%i|%x|%X|%u]", 42, 42, 42, -7, 42, 255, 4294967295u)},
+      {L"[   42|42   |00042|-7|2a|FF|4294967295]",
+       acutPrintf(L"[%5d|%-5d|%05d|%i|%x|%X|%u]", 42, 42, 42, -7, 42, 255, 4294967295u)},
       {L"[123456789012|-5|x|  ab|a]", acutPrintf(L"[%lld|%ld|%c|%4s|%.1s]", 123456789012LL, -5L, L'x', L"ab", L"ab")},
       {L"[1.500000|1.50|0.25|100%|narrow]", acutPrintf(L"[%f|%.2f|%g|100%%|%hs]", 1.5, 1.5, 0.25, "narrow")},
       {L"\n(zq_getGroupEnts):  指定されたグループ名[50%off]は、存在していません.",

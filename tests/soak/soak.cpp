@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "bench/resident.h"
+#include "frame/function_codes.h"
 #include "sim/sim.h"
 #include "tests/common/built_module.h"
-#include "frame/function_codes.h"
 
 using zqsim::Value;
 
@@ -48,12 +48,35 @@ const long kMemoryNoise = 1 << 20;
 const int kSamplesPerTenth = 20;
 
 // Operations whose failures the nine functions meet on their usual paths.
-const char* const kFaultable[] = {"acedSSGet",   "acedSSLength",  "acedSSName",  "acedSSMemb",  "acedSSFree",
-                                  "acutBuildList", "acedRetList", "acedRetStr",  "acedRetName", "getGroupDictionary",
-                                  "newIterator", "getObject",     "getAt",       "has",         "setAt",
-                                  "nameAt",      "acdbOpenAcDbObject", "acdbGetObjectId", "acdbGetAdsName",
-                                  "allEntityIds", "append",       "remove",      "upgradeOpen", "erase",
-                                  "new",         "allocation",    "done",        "next",        "close"};
+const char* const kFaultable[] = {"acedSSGet",
+                                  "acedSSLength",
+                                  "acedSSName",
+                                  "acedSSMemb",
+                                  "acedSSFree",
+                                  "acutBuildList",
+                                  "acedRetList",
+                                  "acedRetStr",
+                                  "acedRetName",
+                                  "getGroupDictionary",
+                                  "newIterator",
+                                  "getObject",
+                                  "getAt",
+                                  "has",
+                                  "setAt",
+                                  "nameAt",
+                                  "acdbOpenAcDbObject",
+                                  "acdbGetObjectId",
+                                  "acdbGetAdsName",
+                                  "allEntityIds",
+                                  "append",
+                                  "remove",
+                                  "upgradeOpen",
+                                  "erase",
+                                  "new",
+                                  "allocation",
+                                  "done",
+                                  "next",
+                                  "close"};
 
 class Soak {
  public:

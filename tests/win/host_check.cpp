@@ -66,8 +66,7 @@ std::size_t hostCallIndex(const std::string& name) {
   return i;
 }
 
-const zqsim::LibraryEvent* findEvent(const std::vector<zqsim::LibraryEvent>& events,
-                                     const std::string& name) {
+const zqsim::LibraryEvent* findEvent(const std::vector<zqsim::LibraryEvent>& events, const std::string& name) {
   for (const zqsim::LibraryEvent& event : events)
     if (event.name == name) return &event;
   return nullptr;
@@ -107,8 +106,7 @@ void checkVersionResource(const std::wstring& path) {
     WORD language;
     WORD codePage;
   }* translation = nullptr;
-  check(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
-                       reinterpret_cast<void**>(&translation), &length) &&
+  check(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length) &&
             length >= sizeof *translation,
         "version block has a translation");
   if (translation == nullptr) return;
@@ -163,8 +161,7 @@ void checkLibrary(const std::wstring& path) {
   check(events.size() == attach.size() && events[0].hostCallsBefore <= addReactor &&
             events[1].hostCallsBefore > addReactor,
         "the raw step precedes static initialisation, the library entry follows it");
-  check(events.size() > 1 && events[1].handle == module,
-        "the extension module is attached with the module's instance");
+  check(events.size() > 1 && events[1].handle == module, "the extension module is attached with the module's instance");
   check(zqsim::classLibraryState().m_pClassInit == earlier && zqsim::classLibraryState().m_classList == earlier,
         "the class lists were set aside and brought back");
   check(zqsim::liveDynLinkLibraries() == 1, "one CDynLinkLibrary");
@@ -177,8 +174,8 @@ void checkLibrary(const std::wstring& path) {
 
   std::vector<std::string> names = exportedNames(module);
   std::sort(names.begin(), names.end());
-  check(names == std::vector<std::string>({"acrxEntryPoint", "acrxGetApiVersion", "odrxCreateModuleObject",
-                                           "odrxGetAPIVersion"}),
+  check(names == std::vector<std::string>(
+                     {"acrxEntryPoint", "acrxGetApiVersion", "odrxCreateModuleObject", "odrxGetAPIVersion"}),
         "exactly the four exports, undecorated");
   checkVersionResource(path);
   checkResources(module);
@@ -259,7 +256,8 @@ void checkProtocol(const std::wstring& path) {
   check(module->send(AcRx::kInitAppMsg, &appId) == AcRx::kRetOK, "kInitAppMsg answers kRetOK");
   check(module->send(AcRx::kLoadDwgMsg) == AcRx::kRetOK && zqsim::definedFunctions().size() == kFunctionCount,
         "kLoadDwgMsg defines nine functions");
-  check(zqsim::definedFunctionCode(L"zq_UnRegEntityFromGrp") == kUnRegEntityFromGrp, "zq_UnRegEntityFromGrp under its code");
+  check(zqsim::definedFunctionCode(L"zq_UnRegEntityFromGrp") == kUnRegEntityFromGrp,
+        "zq_UnRegEntityFromGrp under its code");
 
   const AcDbObjectId line = zqsim::addEntity(L"LINE");
   const AcDbObjectId circle = zqsim::addEntity(L"CIRCLE");
@@ -284,20 +282,18 @@ void checkProtocol(const std::wstring& path) {
   checkValue(call(L"zq_grpenamlistfrom", {picked}),
              zqsim::Value::list({zqsim::Value::list({group, zqsim::Value::list({ename(line), ename(circle)})})}),
              "zq_grpenamlistfrom reports the group of the selection");
-  check(result(L"zq_UnRegEntityFromGrp", {ename(circle), group}).isVoid,
-        "zq_UnRegEntityFromGrp takes the circle out");
+  check(result(L"zq_UnRegEntityFromGrp", {ename(circle), group}).isVoid, "zq_UnRegEntityFromGrp takes the circle out");
   checkValue(call(L"zq_getGroupEnts", {group}), zqsim::Value::list({ename(line)}), "the line is left");
   checkValue(call(L"zq_ssfree", {picked}), zqsim::Value::t(), "zq_ssfree releases the set");
 
   zqsim::queueUserAnswer(RTNORM, {line, circle});
-  const zqsim::Value lines = call(
-      L"zq_pssgetf",
-      {str(L"\nLines: "), zqsim::Value::list({zqsim::Value::dotted(zqsim::Value::of(0LL), str(L"LINE"))})});
+  const zqsim::Value lines =
+      call(L"zq_pssgetf",
+           {str(L"\nLines: "), zqsim::Value::list({zqsim::Value::dotted(zqsim::Value::of(0LL), str(L"LINE"))})});
   check(lines.kind == zqsim::Value::Pickset, "zq_pssgetf answers the filtered set");
   check(call(L"zq_explodegroupall", {lines}) == zqsim::Value::t() && zqsim::groups().empty(),
         "zq_explodegroupall empties and erases the group");
-  check(call(L"zq_ssfree", {lines}) == zqsim::Value::t() && zqsim::liveSelectionSets() == 0,
-        "every set released");
+  check(call(L"zq_ssfree", {lines}) == zqsim::Value::t() && zqsim::liveSelectionSets() == 0, "every set released");
 
   check(module->send(AcRx::kUnloadDwgMsg) == AcRx::kRetOK && zqsim::definedFunctions().empty(),
         "kUnloadDwgMsg removes the functions");

@@ -47,36 +47,27 @@ const int kFaultEvery = 50;  // calls, on average
 const long kMemoryNoise = 1 << 20;
 const int kSamplesPerTenth = 20;
 
-// Operations whose failures the nine functions meet on their usual paths.
-const char* const kFaultable[] = {"acedSSGet",
-                                  "acedSSLength",
-                                  "acedSSName",
-                                  "acedSSMemb",
-                                  "acedSSFree",
-                                  "acutBuildList",
-                                  "acedRetList",
-                                  "acedRetStr",
-                                  "acedRetName",
-                                  "getGroupDictionary",
-                                  "newIterator",
-                                  "getObject",
-                                  "getAt",
-                                  "has",
-                                  "setAt",
-                                  "nameAt",
-                                  "acdbOpenAcDbObject",
-                                  "acdbGetObjectId",
-                                  "acdbGetAdsName",
-                                  "allEntityIds",
-                                  "append",
-                                  "remove",
-                                  "upgradeOpen",
-                                  "erase",
-                                  "new",
-                                  "allocation",
-                                  "done",
-                                  "next",
-                                  "close"};
+// The host's failure points, less the module's loading (no call reaches
+// it) and the few the soak's mix has always left out, so its figures hold.
+std::vector<std::string> soakedOperations() {
+  const std::vector<std::string> leftOut = {"acedDefun",
+                                            "acedUndef",
+                                            "acedRegFunc",
+                                            "odrxAlloc",
+                                            "AfxInitExtensionModule",
+                                            "acdbHostApplicationServices",
+                                            "workingDatabase",
+                                            "numEntities",
+                                            "name",
+                                            "setAnonymous"};
+  std::vector<std::string> operations = zqsim::faultableOperations();
+  operations.erase(std::remove_if(operations.begin(), operations.end(),
+                                  [&](const std::string& operation) {
+                                    return std::find(leftOut.begin(), leftOut.end(), operation) != leftOut.end();
+                                  }),
+                   operations.end());
+  return operations;
+}
 
 class Soak {
  public:
@@ -146,7 +137,7 @@ class Soak {
 
   void injectFault() {
     ++m_faults;
-    const std::string operation = kFaultable[below(sizeof kFaultable / sizeof *kFaultable)];
+    const std::string& operation = any(m_operations);  // drawn before the skip
     zqsim::failNext(operation, 1, below(4));
   }
 
@@ -249,6 +240,7 @@ class Soak {
 
   zqsim::Module& m_module;
   std::mt19937 m_random;
+  const std::vector<std::string> m_operations = soakedOperations();
   std::vector<AcDbObjectId> m_entities;
   std::vector<std::wstring> m_groups;      // every live group: named, and the run's own
   std::vector<std::wstring> m_madeGroups;  // the run's own

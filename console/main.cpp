@@ -18,6 +18,7 @@
 
 #include "../dxf/dxf.h"
 #include "builtins.h"
+#include "commands/command_line.h"
 #include "console_io.h"
 #include "eval.h"
 #include "interpreter.h"
@@ -141,6 +142,7 @@ int console(int argc, char** argv) {
   lisp::registerEntityBuiltins();
   lisp::registerDrawingBuiltins();
   lisp::registerSelectionSetBuiltins();
+  lisp::commands::registerCommandBuiltins();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
   lisp::Limits limits;
   limits.maxDepth = kConsoleDepth;

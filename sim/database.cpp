@@ -71,6 +71,8 @@ GroupInfo infoOf(const AcDbImpObject* group) {
   info.id = group->id;
   info.name = keyOf(group);
   info.anonymous = group->group->anonymous;
+  info.selectable = group->group->selectable;
+  info.description = group->group->description;
   info.members = group->group->members;
   return info;
 }

@@ -63,6 +63,8 @@ class AcDbImpObject {
 
 namespace zqsim {
 
+struct UndoHistory;
+
 // Dictionary keys compare as drawing dictionaries compare them: ignoring
 // case, otherwise by code unit, so "*A..." keys come first.
 struct KeyLess {
@@ -118,6 +120,8 @@ class AcDbImpDatabase {
   // Block definitions entmake made, in order, and the one it is making.
   std::vector<zqsim::BlockDefinition> madeBlocks;
   zqsim::BlockDefinition pendingBlock;
+  // What UNDO can take back, from the first checkpoint on (undo.cpp).
+  std::shared_ptr<zqsim::UndoHistory> undo;
 };
 
 namespace zqsim {

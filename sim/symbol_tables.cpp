@@ -210,6 +210,22 @@ ZQ_HOST_API AcDbObjectId nextTableRecord(const std::wstring& table, bool rewind)
   return AcDbObjectId();
 }
 
+ZQ_HOST_API std::vector<AcDbObjectId> tableRecords(const std::wstring& table) {
+  std::vector<AcDbObjectId> ids;
+  SymbolTable* t = findTable(tableOf(table));
+  if (t == nullptr) return ids;
+  for (Adesk::IntDbId handle : t->records)
+    if (AcDbImpObject* record = findObject(AcDbObjectId().setFromOldId(handle)); listed(tableOf(table), record))
+      ids.push_back(record->id);
+  return ids;
+}
+
+ZQ_HOST_API AcDbObjectId newLayer(const std::wstring& name) {
+  if (!isValidSymbolName(name) || findRecord("LAYER", name) != nullptr) return AcDbObjectId();
+  AcDbImpObject* layer = addLayer(name);
+  return layer != nullptr ? layer->id : AcDbObjectId();
+}
+
 ZQ_HOST_API std::vector<DataGroup> tableRecordData(AcDbObjectId id) {
   AcDbImpObject* record = findObject(id);
   if (record == nullptr || record->erased) return {};

@@ -66,7 +66,8 @@ class Command {
   std::string m_refusal;
 };
 
-// A message of the command line, shown whatever CMDECHO says.
+// What a command reports on the command line, unless CMDECHO is 0 (a
+// refusal is shown whatever CMDECHO says).
 void say(const std::string& message);
 
 // One row of the table of commands: the English name, upper case, and
@@ -80,12 +81,11 @@ struct CommandReg {
 const CommandReg* findCommand(const std::string& name);
 
 // Each command's maker, one a file.
-std::unique_ptr<Command> makeArc();
+std::unique_ptr<Command> makeChange();
+std::unique_ptr<Command> makeChprop();
 std::unique_ptr<Command> makeCircle();
 std::unique_ptr<Command> makeCopy();
-std::unique_ptr<Command> makeDisplay();
 std::unique_ptr<Command> makeErase();
-std::unique_ptr<Command> makeExplode();
 std::unique_ptr<Command> makeGroup();
 std::unique_ptr<Command> makeInsert();
 std::unique_ptr<Command> makeLayer();
@@ -93,14 +93,18 @@ std::unique_ptr<Command> makeLine();
 std::unique_ptr<Command> makeMirror();
 std::unique_ptr<Command> makeMove();
 std::unique_ptr<Command> makeOsnap();
+std::unique_ptr<Command> makePan();
 std::unique_ptr<Command> makePline();
 std::unique_ptr<Command> makePurge();
+std::unique_ptr<Command> makeRegen();
 std::unique_ptr<Command> makeRotate();
 std::unique_ptr<Command> makeScale();
 std::unique_ptr<Command> makeSetvar();
 std::unique_ptr<Command> makeText();
+std::unique_ptr<Command> makeU();
 std::unique_ptr<Command> makeUndo();
 std::unique_ptr<Command> makeUngroup();
+std::unique_ptr<Command> makeZoom();
 // SETVAR with the variable named already: a system variable given as a command.
 std::unique_ptr<Command> makeVariable(const std::string& name);
 

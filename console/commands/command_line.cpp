@@ -24,6 +24,12 @@ const char* const kPause = "\\";  // the value of PAUSE
 
 bool echoing() { return integerVariable("CMDECHO") != 0; }
 
+// What the command line refuses, whatever CMDECHO says.
+void complain(const std::string& message) {
+  out().freshLine();
+  out().write(message + "\n");
+}
+
 Point pointFrom(const Value& list) {
   std::vector<Value> items = listItems(list);
   Point p;
@@ -236,7 +242,7 @@ class CommandLine {
   // Esc: the command ends where it stands.
   void cancel() {
     if (!m_command) return;
-    say("*Cancel*");
+    complain("*Cancel*");
     finish();
   }
 
@@ -260,7 +266,7 @@ class CommandLine {
     const CommandReg* found = is(arg, Type::Str) ? findCommand(name) : nullptr;
     bool variable = found == nullptr && is(arg, Type::Str) && !name.empty() && systemVariable(name);
     if (found == nullptr && !variable) {
-      say("Unknown command \"" + name + "\".  Press F1 for help.");
+      complain("Unknown command \"" + name + "\".  Press F1 for help.");
       return false;
     }
     if (echoing()) say("Command: " + as<String>(arg).text);
@@ -312,7 +318,7 @@ class CommandLine {
   std::string found(const Input& input) const { return std::to_string(input.objects.size()) + " found"; }
 
   bool refused(const std::string& message) {
-    say(message);
+    complain(message);
     m_shown = m_written = false;
     return false;
   }
@@ -397,8 +403,7 @@ const BuiltinReg kCommandLine[] = {
 }  // namespace
 
 void say(const std::string& message) {
-  out().freshLine();
-  out().write(message + "\n");
+  if (echoing()) complain(message);
 }
 
 void registerCommandBuiltins() { registerBuiltins(kCommandLine); }

@@ -136,6 +136,13 @@ Role roleOf(const TypeRoles& roles, int code) {
 
 double number(const zqsim::Value& v) { return v.kind == zqsim::Value::Real ? v.real : static_cast<double>(v.integer); }
 
+// A result within rounding of a whole number is that number: a line turned
+// by 90 degrees ends at 12, not at 12 and a trace of sine, on every platform.
+zqsim::Value cleanReal(double value) {
+  double whole = std::round(value);
+  return zqsim::Value::ofReal(std::fabs(value - whole) < 1e-9 * std::max(1.0, std::fabs(value)) ? whole : value);
+}
+
 zqsim::Value mapped(const Transform& t, Role role, const zqsim::Value& value) {
   double det = t.m[0][0] * t.m[1][1] - t.m[0][1] * t.m[1][0];
   switch (role) {
@@ -147,17 +154,17 @@ zqsim::Value mapped(const Transform& t, Role role, const zqsim::Value& value) {
       if (role == Role::Point) x -= t.from.x, y -= t.from.y;
       double nx = t.m[0][0] * x + t.m[0][1] * y, ny = t.m[1][0] * x + t.m[1][1] * y;
       if (role == Role::Point) nx += t.base.x, ny += t.base.y;
-      items[0] = zqsim::Value::ofReal(nx);
-      items[1] = zqsim::Value::ofReal(ny);
-      if (role == Role::Point && items.size() > 2) items[2] = zqsim::Value::ofReal(number(items[2]) + t.base.z - t.from.z);
+      items[0] = cleanReal(nx);
+      items[1] = cleanReal(ny);
+      if (role == Role::Point && items.size() > 2) items[2] = cleanReal(number(items[2]) + t.base.z - t.from.z);
       return zqsim::Value::list(items);
     }
-    case Role::Length: return zqsim::Value::ofReal(number(value) * std::sqrt(std::fabs(det)));
+    case Role::Length: return cleanReal(number(value) * std::sqrt(std::fabs(det)));
     case Role::Angle: {
       if (det < 0) return value;  // a mirror leaves text and blocks upright
-      return zqsim::Value::ofReal(number(value) + std::atan2(t.m[1][0], t.m[0][0]));
+      return cleanReal(number(value) + std::atan2(t.m[1][0], t.m[0][0]));
     }
-    case Role::Bulge: return det < 0 ? zqsim::Value::ofReal(-number(value)) : value;
+    case Role::Bulge: return det < 0 ? cleanReal(-number(value)) : value;
     case Role::None: break;
   }
   return value;

@@ -5,18 +5,17 @@
 
 namespace lisp::commands {
 
-std::unique_ptr<Command> makeZoom();
-std::unique_ptr<Command> makePan();
-std::unique_ptr<Command> makeRegen();
-std::unique_ptr<Command> makeU();
-
 namespace {
 
 const CommandReg kCommands[] = {
-    {"CIRCLE", makeCircle}, {"ERASE", makeErase},   {"LAYER", makeLayer},         {"LINE", makeLine},
-    {"PAN", makePan},       {"REDRAW", makeRegen},  {"REDRAWALL", makeRegen},     {"REGEN", makeRegen},
-    {"REGENALL", makeRegen}, {"SETVAR", makeSetvar}, {"U", makeU},                {"UNDO", makeUndo},
-    {"ZOOM", makeZoom},      {nullptr, nullptr},
+    {"CHANGE", makeChange},   {"CHPROP", makeChprop}, {"CIRCLE", makeCircle},     {"COPY", makeCopy},
+    {"DTEXT", makeText},      {"ERASE", makeErase},   {"GROUP", makeGroup},       {"INSERT", makeInsert},
+    {"LAYER", makeLayer},     {"LINE", makeLine},     {"MIRROR", makeMirror},     {"MOVE", makeMove},
+    {"OSNAP", makeOsnap},     {"PAN", makePan},       {"PLINE", makePline},       {"PURGE", makePurge},
+    {"REDRAW", makeRegen},    {"REDRAWALL", makeRegen}, {"REGEN", makeRegen},     {"REGENALL", makeRegen},
+    {"ROTATE", makeRotate},   {"SCALE", makeScale},   {"SETVAR", makeSetvar},     {"TEXT", makeText},
+    {"U", makeU},             {"UNDO", makeUndo},     {"UNGROUP", makeUngroup},   {"ZOOM", makeZoom},
+    {nullptr, nullptr},
 };
 
 }  // namespace

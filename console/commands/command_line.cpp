@@ -244,6 +244,7 @@ class CommandLine {
     if (!m_command) return;
     complain("*Cancel*");
     finish();
+    setHostVariable("CMDACTIVE", makeInt(0));
   }
 
   void reset() {
@@ -387,7 +388,6 @@ Value commandS(Args& a) {
   commandLine().feed(a.all());
   if (commandLine().active()) {
     commandLine().cancel();
-    setHostVariable("CMDACTIVE", makeInt(0));
     throw LispError("Function cancelled");
   }
   return nullptr;

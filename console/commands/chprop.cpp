@@ -79,13 +79,14 @@ class Chprop : public SelectingCommand {
       if (color < 0) return refuse("Invalid color.");
       value = integer(color);
     } else if (property.code == 370) {
-      value = integer(input.kind == Input::Number ? static_cast<long long>(input.number * 100)
-                      : upperAscii(input.text) == "BYBLOCK" ? -2 : -1);
+      value = integer(input.kind == Input::Number           ? static_cast<long long>(input.number * 100)
+                      : upperAscii(input.text) == "BYBLOCK" ? -2
+                                                            : -1);
     } else if (property.accepts & kNumber) {
       value = real(input.number);
     } else {
       value = text(input.text);
-      if (property.code == 6 && zqsim::tableRecord(L"LTYPE", toWide(input.text)).isNull())
+      if (property.code == 6 && recordNamed(L"LTYPE", input.text).empty())
         return refuse("Linetype \"" + input.text + "\" not found.");
     }
     for (AcDbObjectId id : m_objects) changeEntity(id, {{property.code, value}});

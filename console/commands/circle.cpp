@@ -23,14 +23,17 @@ class Circle : public Command {
       case Stage::Center:
         return Ask{"Specify center point for circle or [3P/2P/Ttr (tan tan radius)]", kPoint, {k3P, k2P}};
       case Stage::Radius:
-        return Ask{"Specify radius of circle or [Diameter] <" + formatDistance(g_lastRadius, -1, -1) + ">", kPoint | kNumber | kEnter,
+        return Ask{"Specify radius of circle or [Diameter] <" + formatDistance(g_lastRadius, -1, -1) + ">",
+                   kPoint | kNumber | kEnter,
                    {kDiameter}};
       case Stage::Diameter:
-        return Ask{"Specify diameter of circle <" + formatDistance(2 * g_lastRadius, -1, -1) + ">", kPoint | kNumber | kEnter, {}};
+        return Ask{"Specify diameter of circle <" + formatDistance(2 * g_lastRadius, -1, -1) + ">",
+                   kPoint | kNumber | kEnter,
+                   {}};
       case Stage::Points:
-        return Ask{m_points.empty() ? "Specify first point on circle"
-                                    : m_points.size() == 1 ? "Specify second point on circle"
-                                                           : "Specify third point on circle",
+        return Ask{m_points.empty()       ? "Specify first point on circle"
+                   : m_points.size() == 1 ? "Specify second point on circle"
+                                          : "Specify third point on circle",
                    kPoint,
                    {}};
     }

@@ -21,9 +21,9 @@ struct Point {
 enum Accept : unsigned {
   kPoint = 1,
   kNumber = 2,
-  kText = 4,    // any string, taken as it is
-  kEnter = 8,   // an empty answer
-  kObjects = 16 // a selection: picked until an empty answer ends it
+  kText = 4,     // any string, taken as it is
+  kEnter = 8,    // an empty answer
+  kObjects = 16  // a selection: picked until an empty answer ends it
 };
 
 // A prompt: its text without the colon, what it takes, and its options by
@@ -81,17 +81,21 @@ struct CommandReg {
 const CommandReg* findCommand(const std::string& name);
 
 // Each command's maker, one a file.
+std::unique_ptr<Command> makeArc();
+std::unique_ptr<Command> makeBlock();
 std::unique_ptr<Command> makeChange();
 std::unique_ptr<Command> makeChprop();
 std::unique_ptr<Command> makeCircle();
 std::unique_ptr<Command> makeCopy();
 std::unique_ptr<Command> makeErase();
+std::unique_ptr<Command> makeExplode();
 std::unique_ptr<Command> makeGroup();
 std::unique_ptr<Command> makeInsert();
 std::unique_ptr<Command> makeLayer();
 std::unique_ptr<Command> makeLine();
 std::unique_ptr<Command> makeMirror();
 std::unique_ptr<Command> makeMove();
+std::unique_ptr<Command> makeMtext();
 std::unique_ptr<Command> makeOsnap();
 std::unique_ptr<Command> makePan();
 std::unique_ptr<Command> makePline();

@@ -325,7 +325,9 @@ class CommandLine {
   }
 
   bool deliver(const Ask& ask, Input input) {
-    if (input.kind == Input::Point) setSystemVariable("LASTPOINT", makeList({makeReal(input.point.x), makeReal(input.point.y), makeReal(input.point.z)}));
+    if (input.kind == Input::Point)
+      setSystemVariable("LASTPOINT",
+                        makeList({makeReal(input.point.x), makeReal(input.point.y), makeReal(input.point.z)}));
     if ((ask.accepts & kObjects) && input.kind == Input::Objects) {
       for (AcDbObjectId id : input.objects)
         if (std::find(m_picked.begin(), m_picked.end(), id) == m_picked.end()) m_picked.push_back(id);

@@ -13,7 +13,8 @@ class Copy : public SelectingCommand {
     if (selecting()) return selectAsk();
     switch (m_stage) {
       case Stage::Base:
-        return Ask{"Specify base point or [Displacement/mOde] <Displacement>", kPoint | kEnter, {"Displacement", "mOde"}};
+        return Ask{
+            "Specify base point or [Displacement/mOde] <Displacement>", kPoint | kEnter, {"Displacement", "mOde"}};
       case Stage::Mode:
         return Ask{"Enter a copy mode option [Single/Multiple] <Multiple>", kEnter, {"Single", "Multiple"}};
       case Stage::Displacement: return Ask{"Specify displacement <0,0,0>", kPoint | kEnter, {}};

@@ -33,7 +33,7 @@ class Zoom : public Command {
   Outcome take(const Input& input) override {
     if (m_stage == Stage::First && input.kind == Input::Option) {
       const std::string& o = input.text;
-      m_stage = o == "Window" ? Stage::Corner
+      m_stage = o == "Window"   ? Stage::Corner
                 : o == "Center" ? Stage::Center
                 : o == "Scale"  ? Stage::Factor
                 : o == "Object" ? Stage::Objects

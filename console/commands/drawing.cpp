@@ -23,6 +23,17 @@ Point pointOf(const zqsim::Value& value) {
   return p;
 }
 
+double cleaned(double value) {
+  double whole = std::round(value);
+  return std::fabs(value - whole) < 1e-9 * std::max(1.0, std::fabs(value)) ? whole : value;
+}
+
+double normalAngle(double radians) {
+  const double turn = 2 * 3.14159265358979323846;
+  double angle = std::fmod(radians, turn);
+  return cleaned(angle < 0 ? angle + turn : angle);
+}
+
 zqsim::Value text(const std::string& utf8) { return zqsim::Value::of(toWide(utf8)); }
 zqsim::Value real(double value) { return zqsim::Value::ofReal(value); }
 zqsim::Value integer(long long value) { return zqsim::Value::of(value); }
@@ -136,12 +147,7 @@ Role roleOf(const TypeRoles& roles, int code) {
 
 double number(const zqsim::Value& v) { return v.kind == zqsim::Value::Real ? v.real : static_cast<double>(v.integer); }
 
-// A result within rounding of a whole number is that number: a line turned
-// by 90 degrees ends at 12, not at 12 and a trace of sine, on every platform.
-zqsim::Value cleanReal(double value) {
-  double whole = std::round(value);
-  return zqsim::Value::ofReal(std::fabs(value - whole) < 1e-9 * std::max(1.0, std::fabs(value)) ? whole : value);
-}
+zqsim::Value cleanReal(double value) { return zqsim::Value::ofReal(cleaned(value)); }
 
 zqsim::Value mapped(const Transform& t, Role role, const zqsim::Value& value) {
   double det = t.m[0][0] * t.m[1][1] - t.m[0][1] * t.m[1][0];
@@ -199,12 +205,27 @@ bool transformEntity(AcDbObjectId id, const Transform& map) {
   return changeEntity(id, changes);
 }
 
-AcDbObjectId copyEntity(AcDbObjectId id) {
+Data copyData(AcDbObjectId id) {
   Data data;
   for (const zqsim::DataGroup& group : entityData(id))
     if (group.code != 5 && group.code != 102 && group.code != 330 && group.code != 360 && group.code >= 0)
       data.push_back(group);
-  return drawEntity(data);
+  return data;
+}
+
+AcDbObjectId copyEntity(AcDbObjectId id) { return drawEntity(copyData(id)); }
+
+std::string recordNamed(const wchar_t* table, const std::string& name) {
+  AcDbObjectId record = zqsim::tableRecord(table, toWide(name));
+  return record.isNull() ? std::string() : toUtf8(groupValue(zqsim::tableRecordData(record), 2).text);
+}
+
+bool defineBlock(const std::string& name, const Point& base, const std::vector<AcDbObjectId>& entities) {
+  if (zqsim::makeEntity({{0, text("BLOCK")}, {2, text(name)}, {70, integer(0)}, {10, pointValue(base)}}).isNull())
+    return false;
+  for (AcDbObjectId id : entities)
+    if (drawEntity(copyData(id)).isNull()) return false;  // the definition is given up
+  return !zqsim::makeEntity({{0, text("ENDBLK")}}).isNull();
 }
 
 }  // namespace lisp::commands

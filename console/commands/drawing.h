@@ -13,6 +13,12 @@ namespace lisp::commands {
 using Data = std::vector<zqsim::DataGroup>;
 
 zqsim::Value pointValue(const Point& p);
+// A computed coordinate within rounding of a whole number is that number:
+// a line turned by 90 degrees ends at 12, not at 12 and a trace of sine,
+// on every platform.
+double cleaned(double value);
+// An angle in [0, 2 pi), as the host keeps an arc's.
+double normalAngle(double radians);
 Point pointOf(const zqsim::Value& value);
 zqsim::Value text(const std::string& utf8);
 zqsim::Value real(double value);
@@ -28,6 +34,15 @@ Data entityData(AcDbObjectId id);
 // The group's value, or nil.
 zqsim::Value groupValue(const Data& data, int code);
 std::string entityType(AcDbObjectId id);
+// The table's record of that name (in any case) by its own spelling; ""
+// when the table has none.
+std::string recordNamed(const wchar_t* table, const std::string& name);
+// The data a copy is made of: entget's, without the handle, the owner and
+// what points to other objects.
+Data copyData(AcDbObjectId id);
+// A block definition of the entities, as entmake makes one from their
+// data; false when the host refuses it.
+bool defineBlock(const std::string& name, const Point& base, const std::vector<AcDbObjectId>& entities);
 
 // Entities moved, turned, scaled about a base or mirrored in a line, as
 // one affine map of the plan: a point p goes to base + m (p - from).

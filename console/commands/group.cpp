@@ -26,10 +26,14 @@ struct GroupOption {
 };
 
 const GroupOption kOptions[] = {
-    {"?", Action::List},          {"Add", Action::Add},
-    {"Remove", Action::Remove},   {"Explode", Action::Explode},
-    {"REName", Action::Rename},   {"Selectable", Action::Selectable},
-    {"Description", Action::Description}, {"Create", Action::Create},
+    {"?", Action::List},
+    {"Add", Action::Add},
+    {"Remove", Action::Remove},
+    {"Explode", Action::Explode},
+    {"REName", Action::Rename},
+    {"Selectable", Action::Selectable},
+    {"Description", Action::Description},
+    {"Create", Action::Create},
 };
 
 std::string upperName(const std::string& name) { return upperAscii(trimmed(name)); }
@@ -39,7 +43,9 @@ bool validName(const std::string& name) {
   return !name.empty() && name.size() <= 255 && name.find_first_of("<>/\\\":;?*|,=`") == std::string::npos;
 }
 
-bool findGroup(const std::string& name, zqsim::GroupInfo& info) { return zqsim::groupInfo(toWide(upperName(name)), info); }
+bool findGroup(const std::string& name, zqsim::GroupInfo& info) {
+  return zqsim::groupInfo(toWide(upperName(name)), info);
+}
 
 void explodeGroup(const zqsim::GroupInfo& info) {
   zqsim::eraseGroup(info.id);
@@ -61,12 +67,14 @@ class Group : public Command {
       case Stage::Description: return Ask{"Enter a group description", kText | kEnter, {}};
       case Stage::Objects:
         if (m_action == Action::Add) return Ask{"Select objects to add to group...\nSelect objects", kObjects, {}};
-        if (m_action == Action::Remove) return Ask{"Select objects to remove from group...\nRemove objects", kObjects, {}};
+        if (m_action == Action::Remove)
+          return Ask{"Select objects to remove from group...\nRemove objects", kObjects, {}};
         return Ask{"Select objects for grouping\nSelect objects", kObjects, {}};
       case Stage::Selectable:
         return Ask{std::string("This group is ") + (m_group.selectable ? "selectable" : "unselectable") +
                        ". Change it? [Yes/No] <Yes>",
-                   kEnter, {"Yes", "No"}};
+                   kEnter,
+                   {"Yes", "No"}};
     }
     return Ask{};
   }

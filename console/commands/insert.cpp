@@ -15,7 +15,8 @@ class Insert : public Command {
   Ask ask() const override {
     switch (m_stage) {
       case Stage::Name: return Ask{"Enter block name or [?]", kText, {}};
-      case Stage::Point: return Ask{"Specify insertion point or [Scale/X/Y/Rotate]", kPoint, {"Scale", "X", "Y", "Rotate"}};
+      case Stage::Point:
+        return Ask{"Specify insertion point or [Scale/X/Y/Rotate]", kPoint, {"Scale", "X", "Y", "Rotate"}};
       case Stage::Preset: return Ask{"Specify " + m_preset + " <1>", kNumber | kEnter, {}};
       case Stage::XScale:
         return Ask{"Enter X scale factor, specify opposite corner, or [Corner/XYZ] <1>", kNumber | kEnter, {}};
@@ -30,14 +31,16 @@ class Insert : public Command {
       case Stage::Name: {
         std::string name = input.text;
         if (name.find('=') != std::string::npos) return refuse("Blocks from files are not available here.");
-        if (zqsim::tableRecord(L"BLOCK", toWide(name)).isNull()) return refuse("Block \"" + name + "\" not found.");
-        m_name = toUtf8(groupValue(zqsim::tableRecordData(zqsim::tableRecord(L"BLOCK", toWide(name))), 2).text);
+        m_name = recordNamed(L"BLOCK", trimmed(name));
+        if (m_name.empty()) return refuse("Block \"" + name + "\" not found.");
         m_stage = Stage::Point;
         return Outcome::More;
       }
       case Stage::Point:
         if (input.kind == Input::Option) {
-          m_preset = input.text == "Rotate" ? "rotation angle" : input.text == "Scale" ? "scale factor" : input.text + " scale factor";
+          m_preset = input.text == "Rotate"  ? "rotation angle"
+                     : input.text == "Scale" ? "scale factor"
+                                             : input.text + " scale factor";
           m_presetOption = input.text;
           m_stage = Stage::Preset;
           return Outcome::More;

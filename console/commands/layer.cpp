@@ -66,7 +66,9 @@ long long recordInteger(AcDbObjectId layer, int code) {
   return v.kind == zqsim::Value::Int ? v.integer : 0;
 }
 
-std::string recordText(AcDbObjectId layer, int code) { return toUtf8(groupValue(zqsim::tableRecordData(layer), code).text); }
+std::string recordText(AcDbObjectId layer, int code) {
+  return toUtf8(groupValue(zqsim::tableRecordData(layer), code).text);
+}
 
 class Layer : public Command {
  public:
@@ -75,19 +77,21 @@ class Layer : public Command {
       return Ask{"Enter an option\n[?/Make/Set/New/ON/OFF/Color/Ltype/Freeze/Thaw/LOck/Unlock]", kEnter, optionNames()};
     const std::string name = m_option->name;
     if (name == "?") return Ask{"Enter layer name(s) to list <*>", kText | kEnter, {}};
-    if (name == "Make") return Ask{"Enter name for new layer (becomes the current layer) <" + currentLayer() + ">", kText | kEnter, {}};
+    if (name == "Make")
+      return Ask{"Enter name for new layer (becomes the current layer) <" + currentLayer() + ">", kText | kEnter, {}};
     if (name == "Set") return Ask{"Enter layer name to make current <" + currentLayer() + ">", kText | kEnter, {}};
     if (name == "New") return Ask{"Enter name list for new layer(s)", kText | kEnter, {}};
-    if (m_option->edit == Edit::Color && m_color == 0)
-      return Ask{"Enter color name or number (1-255)", kText, {}};
+    if (m_option->edit == Edit::Color && m_color == 0) return Ask{"Enter color name or number (1-255)", kText, {}};
     if (m_option->edit == Edit::Color)
       return Ask{"Enter name list of layer(s) for color " + std::to_string(m_color) + " <" + currentLayer() + ">",
-                 kText | kEnter, {}};
+                 kText | kEnter,
+                 {}};
     if (m_option->edit == Edit::Linetype && m_linetype.empty())
       return Ask{"Enter a loaded linetype name <Continuous>", kText | kEnter, {}};
     if (m_option->edit == Edit::Linetype)
       return Ask{"Enter name list of layer(s) for linetype \"" + m_linetype + "\" <" + currentLayer() + ">",
-                 kText | kEnter, {}};
+                 kText | kEnter,
+                 {}};
     return Ask{m_option->namesPrompt, kText, {}};
   }
 
@@ -128,7 +132,8 @@ class Layer : public Command {
       std::size_t start = 0;
       while (start <= typed.size() && !typed.empty()) {
         std::size_t comma = typed.find(',', start);
-        std::string layer = trimmed(typed.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        std::string layer =
+            trimmed(typed.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!layer.empty() && layerNamed(layer).isNull() && zqsim::newLayer(toWide(layer)).isNull())
           return refuse("Invalid layer name.");
         if (comma == std::string::npos) break;
@@ -143,13 +148,9 @@ class Layer : public Command {
       return Outcome::More;
     }
     if (m_option->edit == Edit::Linetype && m_linetype.empty()) {
-      m_linetype = typed.empty() ? "Continuous" : typed;
-      if (zqsim::tableRecord(L"LTYPE", toWide(m_linetype)).isNull()) {
-        std::string missing = m_linetype;
-        m_linetype.clear();
-        return refuse("Linetype \"" + missing + "\" not found.");
-      }
-      m_linetype = recordText(zqsim::tableRecord(L"LTYPE", toWide(m_linetype)), 2);
+      std::string wanted = typed.empty() ? "Continuous" : typed;
+      m_linetype = recordNamed(L"LTYPE", wanted);
+      if (m_linetype.empty()) return refuse("Linetype \"" + wanted + "\" not found.");
       m_staying = true;
       return Outcome::More;
     }
@@ -157,7 +158,7 @@ class Layer : public Command {
   }
 
   Outcome makeCurrent(const std::string& layer) {
-    setSystemVariable("CLAYER", makeString(recordText(layerNamed(layer), 2)));
+    setSystemVariable("CLAYER", makeString(recordNamed(L"LAYER", layer)));
     return Outcome::More;
   }
 

@@ -18,9 +18,10 @@ struct SnapMode {
 };
 
 const SnapMode kModes[] = {
-    {"ENDpoint", 1},       {"MIDpoint", 2},  {"CENter", 4},    {"NODe", 8},         {"QUAdrant", 16},
-    {"INTersection", 32},  {"INSertion", 64}, {"PERpendicular", 128}, {"TANgent", 256}, {"NEArest", 512},
-    {"GCEnter", 1024},     {"APParent", 2048}, {"EXTension", 4096}, {"PARallel", 8192}, {"NONe", 0}, {"OFF", 0},
+    {"ENDpoint", 1},     {"MIDpoint", 2},      {"CENter", 4},     {"NODe", 8},
+    {"QUAdrant", 16},    {"INTersection", 32}, {"INSertion", 64}, {"PERpendicular", 128},
+    {"TANgent", 256},    {"NEArest", 512},     {"GCEnter", 1024}, {"APParent", 2048},
+    {"EXTension", 4096}, {"PARallel", 8192},   {"NONe", 0},       {"OFF", 0},
 };
 
 class Osnap : public Command {

@@ -23,21 +23,25 @@ class Pline : public Command {
       case Stage::Start: return Ask{"Specify start point", kPoint, {}};
       case Stage::Next:
         if (m_arcs)
-          return Ask{"Specify endpoint of arc or [CLose/Halfwidth/Line/Undo/Width]", kPoint | kEnter,
+          return Ask{"Specify endpoint of arc or [CLose/Halfwidth/Line/Undo/Width]",
+                     kPoint | kEnter,
                      {"CLose", "Halfwidth", "Line", "Undo", "Width"}};
         return Ask{m_vertices.size() < 2 ? "Specify next point or [Arc/Halfwidth/Length/Undo/Width]"
                                          : "Specify next point or [Arc/Close/Halfwidth/Length/Undo/Width]",
                    kPoint | kEnter,
-                   m_vertices.size() < 2 ? std::vector<std::string>{"Arc", "Halfwidth", "Length", "Undo", "Width"}
-                                         : std::vector<std::string>{"Arc", "Close", "Halfwidth", "Length", "Undo", "Width"}};
+                   m_vertices.size() < 2
+                       ? std::vector<std::string>{"Arc", "Halfwidth", "Length", "Undo", "Width"}
+                       : std::vector<std::string>{"Arc", "Close", "Halfwidth", "Length", "Undo", "Width"}};
       case Stage::StartWidth:
         return Ask{std::string(m_half ? "Specify starting half-width <" : "Specify starting width <") +
                        distanceText(m_half ? m_width / 2 : m_width) + ">",
-                   kPoint | kNumber | kEnter, {}};
+                   kPoint | kNumber | kEnter,
+                   {}};
       case Stage::EndWidth:
         return Ask{std::string(m_half ? "Specify ending half-width <" : "Specify ending width <") +
                        distanceText(m_half ? m_pendingStart / 2 : m_pendingStart) + ">",
-                   kPoint | kNumber | kEnter, {}};
+                   kPoint | kNumber | kEnter,
+                   {}};
       case Stage::Length: return Ask{"Specify length of line", kPoint | kNumber, {}};
     }
     return Ask{};
@@ -63,7 +67,8 @@ class Pline : public Command {
         return Outcome::More;
       case Stage::Length: {
         double length = input.kind == Input::Number ? input.number : distanceTo(m_vertices.back().point, input.point);
-        double direction = m_vertices.size() > 1 ? angleTo(m_vertices[m_vertices.size() - 2].point, m_vertices.back().point) : 0;
+        double direction =
+            m_vertices.size() > 1 ? angleTo(m_vertices[m_vertices.size() - 2].point, m_vertices.back().point) : 0;
         Point p = m_vertices.back().point;
         p.x += length * std::cos(direction), p.y += length * std::sin(direction);
         add(p);
@@ -78,7 +83,7 @@ class Pline : public Command {
   enum class Stage { Start, Next, StartWidth, EndWidth, Length };
 
   double widthOf(const Input& input, double otherwise) const {
-    double w = input.kind == Input::Number ? input.number
+    double w = input.kind == Input::Number  ? input.number
                : input.kind == Input::Point ? distanceTo(m_vertices.back().point, input.point)
                                             : (m_half ? otherwise / 2 : otherwise);
     return m_half ? 2 * w : w;

@@ -22,8 +22,10 @@ class Purge : public Command {
   Ask ask() const override {
     switch (m_stage) {
       case 0:
-        return Ask{"Enter type of unused objects to purge [Blocks/Dimstyles/Groups/LAyers/LTypes/textSTyles/Regapps/All]",
-                   0, {"Blocks", "Dimstyles", "Groups", "LAyers", "LTypes", "textSTyles", "Regapps", "All"}};
+        return Ask{
+            "Enter type of unused objects to purge [Blocks/Dimstyles/Groups/LAyers/LTypes/textSTyles/Regapps/All]",
+            0,
+            {"Blocks", "Dimstyles", "Groups", "LAyers", "LTypes", "textSTyles", "Regapps", "All"}};
       case 1: return Ask{"Enter name(s) to purge <*>", kText | kEnter, {}};
       default: return Ask{"Verify each name to be purged? [Yes/No] <Yes>", kEnter, {"Yes", "No"}};
     }

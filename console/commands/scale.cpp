@@ -13,11 +13,11 @@ class Scale : public SelectingCommand {
     if (selecting()) return selectAsk();
     switch (m_stage) {
       case Stage::Base: return Ask{"Specify base point", kPoint, {}};
-      case Stage::Factor: return Ask{"Specify scale factor or [Copy/Reference]", kPoint | kNumber, {"Copy", "Reference"}};
+      case Stage::Factor:
+        return Ask{"Specify scale factor or [Copy/Reference]", kPoint | kNumber, {"Copy", "Reference"}};
       case Stage::Reference:
         return Ask{"Specify reference length <" + distanceText(1) + ">", kPoint | kNumber | kEnter, {}};
-      case Stage::NewLength:
-        return Ask{"Specify new length <" + distanceText(1) + ">", kPoint | kNumber | kEnter, {}};
+      case Stage::NewLength: return Ask{"Specify new length <" + distanceText(1) + ">", kPoint | kNumber | kEnter, {}};
     }
     return Ask{};
   }
@@ -34,7 +34,7 @@ class Scale : public SelectingCommand {
       else m_stage = Stage::Reference;
       return Outcome::More;
     }
-    double length = input.kind == Input::Number ? input.number
+    double length = input.kind == Input::Number  ? input.number
                     : input.kind == Input::Point ? distanceTo(m_base, input.point)
                                                  : 1;
     if (length <= 0) return refuse("Value must be positive and nonzero.");

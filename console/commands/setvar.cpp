@@ -31,9 +31,9 @@ class Setvar : public Command {
     }
     if (input.kind == Input::Enter) return Outcome::Done;
     Value current = systemVariable(m_name);
-    Value value = input.kind == Input::Text    ? makeString(input.text)
-                  : input.kind == Input::Point ? makeList({makeReal(input.point.x), makeReal(input.point.y),
-                                                           makeReal(input.point.z)})
+    Value value = input.kind == Input::Text ? makeString(input.text)
+                  : input.kind == Input::Point
+                      ? makeList({makeReal(input.point.x), makeReal(input.point.y), makeReal(input.point.z)})
                   : is(current, Type::Int) && input.number == static_cast<std::int32_t>(input.number)
                       ? makeInt(static_cast<std::int32_t>(input.number))
                       : makeReal(input.number);

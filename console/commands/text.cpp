@@ -3,9 +3,9 @@
 //   Specify height <TEXTSIZE>:  Specify rotation angle of text <0>:  Enter text:
 //   Justify: Enter an option [Left/Center/Right/Middle/TL/TC/TR/ML/MC/MR/BL/BC/BR]:
 //   Style: Enter style name <TEXTSTYLE>:
-#include "../sysvars.h"
-#include "../answers.h"
 #include "../text.h"
+#include "../answers.h"
+#include "../sysvars.h"
 #include "../value.h"
 #include "selecting.h"
 
@@ -19,9 +19,8 @@ struct Justification {
 };
 
 const Justification kJustifications[] = {
-    {"Left", 0, 0}, {"Center", 1, 0}, {"Right", 2, 0}, {"Middle", 4, 0}, {"TL", 0, 3},
-    {"TC", 1, 3},   {"TR", 2, 3},     {"ML", 0, 2},    {"MC", 1, 2},     {"MR", 2, 2},
-    {"BL", 0, 1},   {"BC", 1, 1},     {"BR", 2, 1},
+    {"Left", 0, 0}, {"Center", 1, 0}, {"Right", 2, 0}, {"Middle", 4, 0}, {"TL", 0, 3}, {"TC", 1, 3}, {"TR", 2, 3},
+    {"ML", 0, 2},   {"MC", 1, 2},     {"MR", 2, 2},    {"BL", 0, 1},     {"BC", 1, 1}, {"BR", 2, 1},
 };
 
 class Text : public Command {
@@ -40,7 +39,8 @@ class Text : public Command {
       case Stage::Style: return Ask{"Enter style name <" + m_style + ">", kText | kEnter, {}};
       case Stage::Height:
         return Ask{"Specify height <" + distanceText(numberValue(systemVariable("TEXTSIZE"))) + ">",
-                   kPoint | kNumber | kEnter, {}};
+                   kPoint | kNumber | kEnter,
+                   {}};
       case Stage::Rotation: return Ask{"Specify rotation angle of text <0>", kPoint | kNumber | kEnter, {}};
       case Stage::Contents: return Ask{"Enter text", kText | kEnter, {}};
     }
@@ -64,9 +64,9 @@ class Text : public Command {
         return Outcome::More;
       case Stage::Style: {
         std::string name = input.kind == Input::Enter ? m_style : input.text;
-        AcDbObjectId style = zqsim::tableRecord(L"STYLE", toWide(name));
-        if (style.isNull()) return refuse("Cannot find text style \"" + name + "\".");
-        m_style = toUtf8(groupValue(zqsim::tableRecordData(style), 2).text);
+        std::string style = recordNamed(L"STYLE", name);
+        if (style.empty()) return refuse("Cannot find text style \"" + name + "\".");
+        m_style = style;
         m_stage = Stage::Start;
         return Outcome::More;
       }
@@ -79,7 +79,7 @@ class Text : public Command {
         m_stage = Stage::Rotation;
         return Outcome::More;
       case Stage::Rotation:
-        m_rotation = input.kind == Input::Number ? radians(input.number)
+        m_rotation = input.kind == Input::Number  ? radians(input.number)
                      : input.kind == Input::Point ? angleTo(m_start, input.point)
                                                   : 0;
         m_stage = Stage::Contents;
@@ -96,12 +96,8 @@ class Text : public Command {
   enum class Stage { Start, Justify, Style, Height, Rotation, Contents };
 
   void make(const std::string& contents) {
-    Data data = {{0, text("TEXT")},
-                 {10, pointValue(m_start)},
-                 {40, real(numberValue(systemVariable("TEXTSIZE")))},
-                 {1, text(contents)},
-                 {50, real(m_rotation)},
-                 {7, text(m_style)}};
+    Data data = {{0, text("TEXT")},   {10, pointValue(m_start)}, {40, real(numberValue(systemVariable("TEXTSIZE")))},
+                 {1, text(contents)}, {50, real(m_rotation)},    {7, text(m_style)}};
     if (m_justification->horizontal != 0 || m_justification->vertical != 0) {
       data.push_back({72, integer(m_justification->horizontal)});
       data.push_back({11, pointValue(m_start)});

@@ -28,7 +28,8 @@ class Undo : public Command {
                    {"Auto", "Control", "BEgin", "End", "Mark", "Back"}};
       case Stage::Auto: return Ask{"Enter UNDO Auto mode [ON/OFF] <On>", kEnter, {"ON", "OFF"}};
       case Stage::Control:
-        return Ask{"Enter an UNDO control option [All/None/One/Combine/Layer] <All>", kEnter,
+        return Ask{"Enter an UNDO control option [All/None/One/Combine/Layer] <All>",
+                   kEnter,
                    {"All", "None", "One", "Combine", "Layer"}};
       case Stage::Everything: return Ask{"This will undo everything. OK? [Yes/No] <Y>", kEnter, {"Yes", "No"}};
     }

@@ -28,9 +28,10 @@ namespace {
 lisp::Value groupsFn(lisp::Args&) {
   std::vector<lisp::Value> rows;
   for (const zqsim::GroupInfo& group : zqsim::groups())
-    rows.push_back(lisp::makeList({lisp::makeString(group.anonymous ? "*" : lisp::toUtf8(group.name)),
-                                   lisp::makeInt(static_cast<std::int32_t>(group.members.size())),
-                                   lisp::boolean(group.selectable), lisp::makeString(lisp::toUtf8(group.description))}));
+    rows.push_back(
+        lisp::makeList({lisp::makeString(group.anonymous ? "*" : lisp::toUtf8(group.name)),
+                        lisp::makeInt(static_cast<std::int32_t>(group.members.size())), lisp::boolean(group.selectable),
+                        lisp::makeString(lisp::toUtf8(group.description))}));
   return lisp::makeList(rows);
 }
 
@@ -89,9 +90,9 @@ class Commands : public ::testing::TestWithParam<CommandCase> {
 
 std::string caseName(const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; }
 
-#define COMMAND_FAMILY(Family, table)                              \
-  class Family : public Commands {};                              \
-  TEST_P(Family, AnswersAsTheHostDoes) { check(); }               \
+#define COMMAND_FAMILY(Family, table)               \
+  class Family : public Commands {};                \
+  TEST_P(Family, AnswersAsTheHostDoes) { check(); } \
   INSTANTIATE_TEST_SUITE_P(Table, Family, ::testing::ValuesIn(table), caseName)
 
 // ---- The command line ----
@@ -114,7 +115,8 @@ const CommandCase kCommandLine[] = {
     {"VlCmdfAnswersTOrNil",
      R"((list (vl-cmdf "_.LINE" "0,0" "1,1" "") (vl-cmdf "NOSUCH") (vl-cmdf "_.LINE" 'x "2,2") (getvar "CMDACTIVE") (types)))",
      R"((T nil nil 0 ("LINE")))"},
-    {"VlCmdfAnswersNilForARefusedInput", R"((list (vl-cmdf "_.CIRCLE" "0,0" "_Bogus") (getvar "CMDACTIVE")))", "(nil 1)"},
+    {"VlCmdfAnswersNilForARefusedInput", R"((list (vl-cmdf "_.CIRCLE" "0,0" "_Bogus") (getvar "CMDACTIVE")))",
+     "(nil 1)"},
     {"CommandSMustFinishItsCommand",
      R"((list (vl-catch-all-error-message (vl-catch-all-apply 'command-s '("_.LINE" "0,0" "1,1"))) (getvar "CMDACTIVE") (types)))",
      R"(("Function cancelled" 0 ("LINE")))"},
@@ -126,16 +128,19 @@ const CommandCase kCommandLine[] = {
      "(((1.0 1.0 0.0) (3.0 1.0 0.0)) ((3.0 1.0 0.0) (3.0 2.0 0.0)) ((3.0 2.0 0.0) (3.0 0.0 0.0)))"},
     {"TheLastPointIsKept", R"((progn (command "_.LINE" "0,0" "4,5" "") (getvar "LASTPOINT")))", "(4.0 5.0 0.0)"},
     {"ASystemVariableIsACommand", R"((progn (command "OSMODE" 7) (command "CLAYER" "0") (getvar "OSMODE")))", "7"},
-    {"EnterAtTheCommandPromptDoesNothing", R"((progn (command "" "") (list (getvar "CMDACTIVE") (entlast))))", "(0 nil)"},
+    {"EnterAtTheCommandPromptDoesNothing", R"((progn (command "" "") (list (getvar "CMDACTIVE") (entlast))))",
+     "(0 nil)"},
     {"APointAtTheCommandPromptIsNoCommand", R"((progn (command '(0 0) "LINE" "0,0" "1,1" "") (entlast)))", "nil"},
     {"ANameOfNoKindIsRefusedAtAPointPrompt",
      R"((progn (command "_.LINE" (ssadd)) (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
     {"SelectionSetsNamesAndEntselListsAreObjects",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (setq a (entlast)) (command "_.LINE" "0,0" "0,1" "") (setq b (entlast))
-        (command "_.LINE" "0,0" "1,1" "") (command "_.ERASE" (ssadd a) (list b '(0 0)) "") (length (types))))", "1"},
+        (command "_.LINE" "0,0" "1,1" "") (command "_.ERASE" (ssadd a) (list b '(0 0)) "") (length (types))))",
+     "1"},
     {"SelectionKeywords",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.LINE" "0,0" "0,1" "") (command "_.ERASE" "_L" "") (setq n (length (types)))
-        (command "_.ERASE" "ALL" "") (list n (types))))", "(1 nil)"},
+        (command "_.ERASE" "ALL" "") (list n (types))))",
+     "(1 nil)"},
 };
 COMMAND_FAMILY(CommandLine, kCommandLine);
 
@@ -147,7 +152,8 @@ const CommandCase kDrawing[] = {
     {"LineUndoTakesBackASegment",
      R"((progn (command "_.LINE" "0,0" "1,0" "2,0" "_U" "3,0" "") (mapcar 'ends (list (entnext) (entlast)))))",
      "(((0.0 0.0 0.0) (1.0 0.0 0.0)) ((1.0 0.0 0.0) (3.0 0.0 0.0)))"},
-    {"LineGoesOnTheCurrentLayer", R"((progn (setvar "CLAYER" "0") (command "-LAYER" "_M" "WALLS" "") (command "_.LINE" "0,0" "1,0" "") (field 8 (entlast))))",
+    {"LineGoesOnTheCurrentLayer",
+     R"((progn (setvar "CLAYER" "0") (command "-LAYER" "_M" "WALLS" "") (command "_.LINE" "0,0" "1,0" "") (field 8 (entlast))))",
      R"("WALLS")"},
     {"CircleByRadiusDiameterAndAPoint",
      R"((progn (command "_.CIRCLE" "0,0" 2) (command "_.CIRCLE" "0,0" "_D" 5) (command "_.CIRCLE" "0,0" "3,4") (command "_.CIRCLE" "9,9" "")
@@ -157,7 +163,8 @@ const CommandCase kDrawing[] = {
      R"((progn (command "_.CIRCLE" "_2P" "0,0" "4,0") (setq a (list (field 10 (entlast)) (field 40 (entlast))))
         (command "_.CIRCLE" "_3P" "1,0" "0,1" "-1,0") (list a (field 10 (entlast)) (field 40 (entlast)))))",
      "(((2.0 0.0 0.0) 2.0) (0.0 0.0 0.0) 1.0)"},
-    {"CircleRefusesAZeroRadius", R"((progn (command "_.CIRCLE" "0,0" 0) (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"CircleRefusesAZeroRadius", R"((progn (command "_.CIRCLE" "0,0" 0) (list (getvar "CMDACTIVE") (entlast))))",
+     "(1 nil)"},
     {"PlineVerticesWidthsAndClose",
      R"((progn (command "_.PLINE" "0,0" "_W" 1 2 "4,0" "4,4" "_C")
         (setq e (entget (entlast))) (list (cdr (assoc 70 e)) (cdr (assoc 90 e)) (vl-remove-if-not '(lambda (g) (member (car g) '(40 41))) e))))",
@@ -172,7 +179,8 @@ const CommandCase kDrawing[] = {
     {"TextJustifiedMiddleCenter",
      R"((progn (command "_.TEXT" "_J" "_MC" "3,3" "" 0 "Hall") (mapcar '(lambda (c) (field c (entlast))) '(72 73 11 40))))",
      "(1 2 (3.0 3.0 0.0) 2.5)"},
-    {"TextInAStyleTheDrawingLacks", R"((progn (command "_.TEXT" "_S" "Fancy") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"TextInAStyleTheDrawingLacks", R"((progn (command "_.TEXT" "_S" "Fancy") (list (getvar "CMDACTIVE") (entlast))))",
+     "(1 nil)"},
     {"InsertScaledAndTurned",
      R"((progn (entmake '((0 . "BLOCK") (2 . "DOOR") (10 0 0 0))) (entmake '((0 . "LINE") (10 0 0) (11 0 2))) (entmake '((0 . "ENDBLK")))
         (command "-INSERT" "door" "5,5" 2 "" 90) (mapcar '(lambda (c) (field c (entlast))) '(2 10 41 42 43 50))))",
@@ -181,16 +189,49 @@ const CommandCase kDrawing[] = {
      R"((progn (entmake '((0 . "BLOCK") (2 . "DOOR") (10 0 0 0))) (entmake '((0 . "LINE") (10 0 0) (11 0 2))) (entmake '((0 . "ENDBLK")))
         (command "-INSERT" "DOOR" "_S" 3 "_R" 45 "1,1") (mapcar '(lambda (c) (field c (entlast))) '(41 42 50))))",
      "(3.0 3.0 0.785398)"},
-    {"InsertOfABlockTheDrawingLacks", R"((progn (command "-INSERT" "NOPE" "0,0") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"ArcThroughThreePoints",
+     R"((progn (command "_.ARC" "1,0" "0,1" "-1,0") (mapcar '(lambda (c) (field c (entlast))) '(10 40 50 51))))",
+     "((0.0 0.0 0.0) 1.0 0.0 3.14159)"},
+    {"ArcThroughThreePointsClockwise",
+     R"((progn (command "_.ARC" "-1,0" "0,1" "1,0") (mapcar '(lambda (c) (field c (entlast))) '(50 51))))",
+     "(0.0 3.14159)"},
+    {"ArcByStartCenterAndAngle",
+     R"((progn (command "_.ARC" "2,0" "_C" "0,0" "_A" 90) (mapcar '(lambda (c) (field c (entlast))) '(40 50 51))))",
+     "(2.0 0.0 1.5708)"},
+    {"ArcByCenterStartAndEnd",
+     R"((progn (command "_.ARC" "_C" "0,0" "0,3" "-3,0") (mapcar '(lambda (c) (field c (entlast))) '(40 50 51))))",
+     "(3.0 1.5708 3.14159)"},
+    {"ArcByStartEndAndRadius",
+     R"((progn (command "_.ARC" "1,0" "_E" "-1,0" "_R" 1) (mapcar '(lambda (c) (field c (entlast))) '(10 40 50 51))))",
+     "((0.0 0.0 0.0) 1.0 0.0 3.14159)"},
+    {"ArcRefusesThreePointsInALine",
+     R"((progn (command "_.ARC" "0,0" "1,0" "2,0") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"MtextLinesHeightAndWidth",
+     R"((progn (command "-MTEXT" "0,10" "_H" 3 "8,0" "First line" "Second" "") (mapcar '(lambda (c) (field c (entlast))) '(1 10 40 41 71))))",
+     R"(("First line\\PSecond" (0.0 10.0 0.0) 3.0 8.0 1))"},
+    {"MtextJustifiedAndTurned",
+     R"((progn (command "-MTEXT" "0,0" "_J" "_MC" "_R" 90 "_W" 5 "Note" "") (mapcar '(lambda (c) (field c (entlast))) '(71 41 11))))",
+     "(5 5.0 (0.0 1.0 0.0))"},
+    {"BlockOfTheSelectionLeavesTheDrawing",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.CIRCLE" "0,0" 1) (command "-BLOCK" "MARK" "0,0" (all) "")
+        (command "-INSERT" "MARK" "5,5" "" "" "") (list (types) (cdr (assoc 2 (tblsearch "BLOCK" "MARK"))) (field 0 (cdr (assoc -2 (tblsearch "BLOCK" "MARK")))))))",
+     R"((("INSERT") "MARK" "LINE"))"},
+    {"BlockRefusesANameDefined",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "-BLOCK" "B" "0,0" (all) "") (command "-BLOCK" "b") (getvar "CMDACTIVE")))",
+     "1"},
+    {"InsertOfABlockTheDrawingLacks",
+     R"((progn (command "-INSERT" "NOPE" "0,0") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
 };
 COMMAND_FAMILY(Drawing, kDrawing);
 
 // ---- Editing: ERASE, MOVE, COPY, ROTATE, SCALE, MIRROR, CHPROP, CHANGE ----
 
 const CommandCase kEditing[] = {
-    {"EraseTheSelection", R"((progn (command "_.LINE" "0,0" "1,0" "2,2" "") (command "_.CIRCLE" "0,0" 1) (command "_.ERASE" (ssget "X" '((0 . "LINE"))) "") (types)))",
+    {"EraseTheSelection",
+     R"((progn (command "_.LINE" "0,0" "1,0" "2,2" "") (command "_.CIRCLE" "0,0" 1) (command "_.ERASE" (ssget "X" '((0 . "LINE"))) "") (types)))",
      R"(("CIRCLE"))"},
-    {"MoveByTwoPoints", R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.MOVE" (entlast) "" "0,0" "5,5") (ends (entlast))))",
+    {"MoveByTwoPoints",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.MOVE" (entlast) "" "0,0" "5,5") (ends (entlast))))",
      "((5.0 5.0 0.0) (6.0 5.0 0.0))"},
     {"MoveByADisplacement",
      R"((progn (command "_.CIRCLE" "1,1" 1) (command "_.MOVE" (entlast) "" "2,3" "") (setq a (field 10 (entlast)))
@@ -202,12 +243,15 @@ const CommandCase kEditing[] = {
         (mapcar '(lambda (e) (field 10 e)) (list (entnext) (entnext (entnext)) (entlast)))))",
      "((0.0 0.0 0.0) (1.0 0.0 0.0) (2.0 0.0 0.0))"},
     {"CopyUndoTakesBackTheLastCopy",
-     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "0,0" "1,0" "2,0" "_U" "") (length (types))))", "2"},
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "0,0" "1,0" "2,0" "_U" "") (length (types))))",
+     "2"},
     {"RotateByAnAngleAndByReference",
      R"((progn (command "_.LINE" "0,0" "2,0" "") (command "_.ROTATE" (entlast) "" "0,0" 90) (setq a (ends (entlast)))
         (command "_.ROTATE" (entlast) "" "0,0" "_R" 90 180) (list a (ends (entlast)))))",
      "(((0.0 0.0 0.0) (0.0 2.0 0.0)) ((0.0 0.0 0.0) (-2.0 0.0 0.0)))"},
-    {"RotateCopies", R"((progn (command "_.LINE" "0,0" "2,0" "") (command "_.ROTATE" (entlast) "" "0,0" "_C" 90) (length (types))))", "2"},
+    {"RotateCopies",
+     R"((progn (command "_.LINE" "0,0" "2,0" "") (command "_.ROTATE" (entlast) "" "0,0" "_C" 90) (length (types))))",
+     "2"},
     {"RotateTurnsAnArc",
      R"((progn (entmake '((0 . "ARC") (10 0 0) (40 . 1.0) (50 . 0.0) (51 . 1.0))) (command "_.ROTATE" (entlast) "" "0,0" 90)
         (list (field 50 (entlast)) (field 51 (entlast)))))",
@@ -216,8 +260,10 @@ const CommandCase kEditing[] = {
      R"((progn (command "_.CIRCLE" "2,0" 1) (command "_.SCALE" (entlast) "" "0,0" 3) (list (field 10 (entlast)) (field 40 (entlast)))))",
      "((6.0 0.0 0.0) 3.0)"},
     {"ScaleByReference",
-     R"((progn (command "_.CIRCLE" "0,0" 2) (command "_.SCALE" (entlast) "" "0,0" "_R" 4 2) (field 40 (entlast))))", "1.0"},
-    {"ScaleRefusesZero", R"((progn (command "_.CIRCLE" "0,0" 2) (command "_.SCALE" (entlast) "" "0,0" 0) (getvar "CMDACTIVE")))", "1"},
+     R"((progn (command "_.CIRCLE" "0,0" 2) (command "_.SCALE" (entlast) "" "0,0" "_R" 4 2) (field 40 (entlast))))",
+     "1.0"},
+    {"ScaleRefusesZero",
+     R"((progn (command "_.CIRCLE" "0,0" 2) (command "_.SCALE" (entlast) "" "0,0" 0) (getvar "CMDACTIVE")))", "1"},
     {"MirrorKeepsTheSource",
      R"((progn (command "_.LINE" "1,1" "2,3" "") (command "_.MIRROR" (entlast) "" "0,0" "1,0" "") (list (length (types)) (ends (entlast)))))",
      "(2 ((1.0 -1.0 0.0) (2.0 -3.0 0.0)))"},
@@ -225,11 +271,19 @@ const CommandCase kEditing[] = {
      R"((progn (entmake '((0 . "ARC") (10 0 0) (40 . 1.0) (50 . 0.0) (51 . 1.0))) (command "_.MIRROR" (entlast) "" "0,0" "0,1" "_Y")
         (list (length (types)) (field 50 (entlast)) (field 51 (entlast)))))",
      "(1 2.14159 3.14159)"},
-    {"MirrorInALineOfNoLength", R"((progn (command "_.LINE" "1,1" "2,3" "") (command "_.MIRROR" (entlast) "" "0,0" "0,0") (getvar "CMDACTIVE")))", "1"},
+    {"MirrorInALineOfNoLength",
+     R"((progn (command "_.LINE" "1,1" "2,3" "") (command "_.MIRROR" (entlast) "" "0,0" "0,0") (getvar "CMDACTIVE")))",
+     "1"},
     {"EditsKeepAPolylinesBulges",
      R"((progn (command "_.PLINE" "0,0" "10,0" "_A" "10,10" "") (command "_.MOVE" (entlast) "" "0,0" "1,1")
         (vl-remove-if-not '(lambda (g) (member (car g) '(10 42))) (entget (entlast)))))",
      "((10 1.0 1.0) (42 . 0.0) (10 11.0 1.0) (42 . 1.0) (10 11.0 11.0) (42 . 0.0))"},
+    {"ExplodeAPolylineIntoLinesAndArcs",
+     R"((progn (command "-LAYER" "_M" "P" "") (command "_.PLINE" "0,0" "10,0" "_A" "10,10" "_L" "0,10" "_C") (command "_.EXPLODE" (entlast) "")
+        (setq arc (entnext (entnext))) (list (types) (mapcar '(lambda (c) (field c arc)) '(8 10 40 50 51)) (ends (entlast)))))",
+     R"((("LINE" "ARC" "LINE" "LINE") ("P" (10.0 5.0 0.0) 5.0 4.71239 1.5708) ((0.0 10.0 0.0) (0.0 0.0 0.0))))"},
+    {"ExplodeLeavesWhatItCannot", R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.EXPLODE" (entlast) "") (types)))",
+     R"(("CIRCLE"))"},
     {"ChpropColorLayerAndLinetype",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "CHPROP" (entlast) "" "_C" "red" "_LA" "DOORS" "_LT" "Continuous" "")
         (list (field 62 (entlast)) (field 8 (entlast)) (field 6 (entlast)) (not (null (tblobjname "LAYER" "DOORS"))))))",
@@ -238,7 +292,8 @@ const CommandCase kEditing[] = {
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "CHPROP" (entlast) "" "_LT" "DASHED") (list (getvar "CMDACTIVE") (field 6 (entlast)))))",
      "(1 nil)"},
     {"ChangeProperties",
-     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.CHANGE" (entlast) "" "_P" "_C" 3 "") (field 62 (entlast))))", "3"},
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.CHANGE" (entlast) "" "_P" "_C" 3 "") (field 62 (entlast))))",
+     "3"},
 };
 COMMAND_FAMILY(Editing, kEditing);
 
@@ -256,7 +311,8 @@ const CommandCase kSettings[] = {
      R"((progn (command "-LAYER" "_N" "A" "_OFF" "A" "_F" "A" "_LO" "A" "_ON" "A" "_T" "A" "_U" "A" "")
         (list (cdr (assoc 62 (tblsearch "LAYER" "A"))) (cdr (assoc 70 (tblsearch "LAYER" "A"))))))",
      "(7 0)"},
-    {"LayerLinetypeOfTheCurrentLayer", R"((progn (command "-LAYER" "_LT" "ByLayer" "" "") (cdr (assoc 6 (tblsearch "LAYER" "0")))))", R"("ByLayer")"},
+    {"LayerLinetypeOfTheCurrentLayer",
+     R"((progn (command "-LAYER" "_LT" "ByLayer" "" "") (cdr (assoc 6 (tblsearch "LAYER" "0")))))", R"("ByLayer")"},
     {"LayerSetRefusesALayerTheDrawingLacks",
      R"((progn (command "-LAYER" "_S" "NOPE" "") (list (getvar "CMDACTIVE") (getvar "CLAYER"))))", R"((1 "0"))"},
     {"LayerRefusesAnUnknownColor", R"((progn (command "-LAYER" "_C" "purple" "") (getvar "CMDACTIVE")))", "1"},
@@ -264,11 +320,15 @@ const CommandCase kSettings[] = {
      R"((progn (command "SETVAR" "TEXTSIZE" 4) (command "SETVAR" "users1" "hello") (command "SETVAR" "INSBASE" "1,2") (command "SETVAR" "OSMODE" "0")
         (mapcar 'getvar '("TEXTSIZE" "USERS1" "INSBASE" "OSMODE"))))",
      R"((4.0 "hello" (1.0 2.0 0.0) 0))"},
-    {"SetvarRefusesAValueOutOfRange", R"((progn (command "SETVAR" "CMDECHO" 5) (list (getvar "CMDACTIVE") (getvar "CMDECHO"))))", "(1 0)"},
+    {"SetvarRefusesAValueOutOfRange",
+     R"((progn (command "SETVAR" "CMDECHO" 5) (list (getvar "CMDACTIVE") (getvar "CMDECHO"))))", "(1 0)"},
     {"SetvarRefusesAnUnknownVariable", R"((progn (command "SETVAR" "NOSUCHVAR") (getvar "CMDACTIVE")))", "1"},
     {"SetvarKeepsTheValueOnEnter", R"((progn (command "SETVAR" "LUPREC" "") (getvar "LUPREC")))", "4"},
-    {"OsnapModesByName", R"((progn (command "-OSNAP" "end,_mid,CEN,int") (setq a (getvar "OSMODE")) (command "-OSNAP" "_NONE") (list a (getvar "OSMODE"))))", "(39 0)"},
-    {"OsnapRefusesAnUnknownMode", R"((progn (command "-OSNAP" "end,nowhere") (list (getvar "CMDACTIVE") (getvar "OSMODE"))))", "(1 4133)"},
+    {"OsnapModesByName",
+     R"((progn (command "-OSNAP" "end,_mid,CEN,int") (setq a (getvar "OSMODE")) (command "-OSNAP" "_NONE") (list a (getvar "OSMODE"))))",
+     "(39 0)"},
+    {"OsnapRefusesAnUnknownMode",
+     R"((progn (command "-OSNAP" "end,nowhere") (list (getvar "CMDACTIVE") (getvar "OSMODE"))))", "(1 4133)"},
     {"DisplayCommandsChangeNothing",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.ZOOM" "_E") (command "_.ZOOM" "_W" "0,0" "9,9") (command "'_.ZOOM" "0,0" "5,5")
         (command "_.ZOOM" "_C" "0,0" 10) (command "_.ZOOM" 2) (command "_.ZOOM" "") (command "_.PAN" "0,0" "1,1") (command "REGEN") (command "_.REDRAW")
@@ -287,7 +347,8 @@ const char* const kState =
 
 const CommandCase kUndo[] = {
     {"UndoOneTakesBackTheLastCommand",
-     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.CIRCLE" "0,0" 1) (command "_.UNDO" 1) (types)))", R"(("LINE"))"},
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.CIRCLE" "0,0" 1) (command "_.UNDO" 1) (types)))",
+     R"(("LINE"))"},
     {"UndoOfMoreThanThereIsUndoesEverything",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.CIRCLE" "0,0" 1) (command "_.UNDO" 5) (types)))", "nil"},
     {"TheScriptsOwnChangesAreAnOperation",
@@ -311,10 +372,12 @@ const CommandCase kUndo[] = {
     {"UndoGivesTheSettingsBack",
      R"((progn (command "-LAYER" "_M" "WALLS" "") (command "SETVAR" "TEXTSIZE" 7) (command "_.UNDO" 2) (list (getvar "CLAYER") (getvar "TEXTSIZE") (tblsearch "LAYER" "WALLS"))))",
      R"(("0" 2.5 nil))"},
-    {"UndoAutoAndControlAreTaken", R"((progn (command "_.UNDO" "_A" "_ON") (command "_.UNDO" "_C" "_ALL") (getvar "CMDACTIVE")))", "0"},
+    {"UndoAutoAndControlAreTaken",
+     R"((progn (command "_.UNDO" "_A" "_ON") (command "_.UNDO" "_C" "_ALL") (getvar "CMDACTIVE")))", "0"},
     {"UndoRefusesANumberBelowOne", R"((progn (command "_.UNDO" 0) (getvar "CMDACTIVE")))", "1"},
     {"AnUndoneEntityIsGoneFromTheDrawing",
-     R"((progn (command "_.LINE" "0,0" "1,0" "") (setq e (entlast)) (command "_.U") (list (entget e) (entlast) (ssget "X"))))", "(nil nil nil)"},
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (setq e (entlast)) (command "_.U") (list (entget e) (entlast) (ssget "X"))))",
+     "(nil nil nil)"},
 };
 
 class Undo : public Commands {

@@ -408,7 +408,10 @@ void say(const std::string& message) {
   if (echoing()) complain(message);
 }
 
-void registerCommandBuiltins() { registerBuiltins(kCommandLine); }
+void registerCommandBuiltins() {
+  registerBuiltins(kCommandLine);
+  as<Symbol>(intern("PAUSE")).value = makeString(kPause);
+}
 
 void resetCommandLine() {
   commandLine().reset();

@@ -3,7 +3,7 @@
 //   Enter a group option [?/Add/Remove/Explode/REName/Selectable/Description/Create] <Create>:
 //   Create: Enter a group name or [?]: ("*" an unnamed group)  Enter a group description:
 //           Select objects:
-//   Add, Remove: Enter a group name or [?]:  Select objects to add to (remove from) group...:
+//   Add, Remove: Enter a group name or [?]:  Select objects: (Remove objects:)
 //   Explode: the group goes, its entities stay.  REName: old name, then new.
 //   Selectable: This group is selectable (unselectable). Change it? [Yes/No] <Yes>:
 //   Description: Enter a group name:  Enter a group description:

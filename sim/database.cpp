@@ -48,11 +48,7 @@ void makeObject(AcDbImpObject* imp) {
     case ObjectKind::Entity: hostNew<SimEntity>(imp); break;
     case ObjectKind::Foreign: hostNew<SimForeign>(imp); break;
     case ObjectKind::Dictionary: hostNew<AcDbDictionary>(imp); break;
-    case ObjectKind::Group:
-      adoptedImp = imp;
-      hostNew<AcDbGroup>();
-      adoptedImp = nullptr;
-      break;
+    case ObjectKind::Group: hostNew<AcDbGroup>(imp); break;
   }
 }
 
@@ -76,8 +72,6 @@ GroupInfo infoOf(const AcDbImpObject* group) {
 }
 
 }  // namespace
-
-AcDbImpObject* adoptedImp = nullptr;
 
 AcDbImpDatabase& db() { return *host().db; }
 

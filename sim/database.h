@@ -157,8 +157,6 @@ AcDbImpObject* newEntity(const std::vector<DataGroup>& data);
 void setMadeData(AcDbImpObject* entity, std::vector<DataGroup> data);
 // Makes `d` the working drawing, throwing the old one away.
 void installDrawing(AcDbImpDatabase* d);
-// The group an AcDbGroup constructor is to take over (host-made groups).
-extern AcDbImpObject* adoptedImp;
 void invalidateIterators();
 // Takes a key out of the group dictionary; the walks standing on it step
 // on from its place.

@@ -329,14 +329,15 @@ AcDbDictionaryIterator* AcDbDictionary::newIterator() const {
 
 // ---- Groups ----
 
-AcDbGroup::AcDbGroup() : AcDbObject(adoptedImp != nullptr ? adoptedImp : new AcDbImpObject) {
+AcDbGroup::AcDbGroup() : AcDbObject(new AcDbImpObject) {
   AcDbImpObject* imp = impOf(this);
-  if (imp == adoptedImp) return;
   imp->kind = ObjectKind::Group;
   imp->group = std::make_unique<GroupState>();
   host().unattached.insert(imp);
   if (host().inCall) host().call.unattached.insert(imp);
 }
+
+AcDbGroup::AcDbGroup(AcDbImpObject* imp) : AcDbObject(imp) {}
 
 Adesk::UInt32 AcDbGroup::numEntities() const {
   AcDbImpObject* imp = impOf(this);

@@ -1,6 +1,6 @@
 #include "tags.h"
 
-namespace dxf {
+namespace drawing {
 
 bool TagReader::next(Tag& tag) {
   if (!m_error.empty()) return false;
@@ -60,4 +60,4 @@ bool isPointCode(int code) {
   return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 || (code >= 1010 && code <= 1013);
 }
 
-}  // namespace dxf
+}  // namespace drawing

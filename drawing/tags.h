@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace dxf {
+namespace drawing {
 
 struct Tag {
   int code = 0;
@@ -64,4 +64,4 @@ ValueType valueTypeOf(int code);
 // Codes 10-18, 110-112, 210, 1010-1013 ...: the first coordinate of a point.
 bool isPointCode(int code);
 
-}  // namespace dxf
+}  // namespace drawing

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "../drawing/codec.h"
 #include "../host/acdb.h"
-#include "codec.h"
 
 namespace dxf {
 
@@ -29,7 +29,7 @@ struct DrawingFile {
   std::string path;
   std::string bytes;
   std::vector<Run> runs;
-  TextCodec codec;
+  drawing::TextCodec codec;
   std::string newline = "\r\n";                            // as the file's first line ends
   std::string version;                                     // $ACADVER
   std::size_t handseedBegin = kNone, handseedEnd = kNone;  // $HANDSEED's value line

@@ -7,7 +7,7 @@
 
 namespace dxf {
 
-void writeValue(Output& out, const TextCodec& codec, int code, const zqsim::Value& value) {
+void writeValue(Output& out, const drawing::TextCodec& codec, int code, const zqsim::Value& value) {
   switch (value.kind) {
     case zqsim::Value::Str: out.tag(code, codec.encode(value.text)); break;
     case zqsim::Value::Int: out.integer(code, value.integer); break;

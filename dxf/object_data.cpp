@@ -4,14 +4,14 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "../drawing/tags.h"
 #include "../sim/entity_types.h"
 #include "../sim/state.h"
-#include "tags.h"
 
 namespace dxf {
 
 bool parseHandle(std::string_view text, Adesk::IntDbId& handle) {
-  text = trimmed(text);
+  text = drawing::trimmed(text);
   if (text.empty() || text.size() > 16) return false;
   unsigned long long value = 0;
   for (char c : text) {
@@ -31,7 +31,7 @@ namespace {
 // The shortest forms come first (std::from_chars, which reads exactly what
 // std::to_chars writes); whatever else strtod reads (a leading "+", hex) after.
 bool number(std::string_view text, double& value) {
-  text = trimmed(text);
+  text = drawing::trimmed(text);
   bool digits = !text.empty() && text.size() <= 9;
   for (std::size_t i = 0; digits && i < text.size(); ++i) digits = text[i] >= '0' && text[i] <= '9';
   if (digits) {  // a whole number, as many coordinates are: exact, and quicker than from_chars
@@ -51,7 +51,7 @@ bool number(std::string_view text, double& value) {
 
 // A value beyond what an integer holds is no integer: its text is kept.
 bool integer(std::string_view text, long long& value) {
-  text = trimmed(text);
+  text = drawing::trimmed(text);
   const char* end = text.data() + text.size();
   std::from_chars_result read = std::from_chars(text.data(), end, value);
   if (!text.empty() && read.ptr == end && read.ec == std::errc()) return true;
@@ -68,30 +68,30 @@ bool integer(std::string_view text, long long& value) {
 }
 
 // A tag's value, made in place: a group's value is written once, never moved.
-void readValue(const TagText& tags, const Tag& tag, zqsim::Value& out) {
-  switch (valueTypeOf(tag.code)) {
-    case ValueType::Real:
+void readValue(const TagText& tags, const drawing::Tag& tag, zqsim::Value& out) {
+  switch (drawing::valueTypeOf(tag.code)) {
+    case drawing::ValueType::Real:
       if (number(tag.value, out.real)) {
         out.kind = zqsim::Value::Real;
         return;
       }
       break;
-    case ValueType::Integer:
+    case drawing::ValueType::Integer:
       if (integer(tag.value, out.integer)) {
         out.kind = zqsim::Value::Int;
         return;
       }
       break;
-    case ValueType::Handle: {
-      std::string_view handle = trimmed(tag.value);
+    case drawing::ValueType::Handle: {
+      std::string_view handle = drawing::trimmed(tag.value);
       out.kind = zqsim::Value::Str;
       out.text.assign(handle.begin(), handle.end());
       return;
     }
-    case ValueType::Text: break;
+    case drawing::ValueType::Text: break;
   }
   out.kind = zqsim::Value::Str;
-  out.text = tags.codec.decode(tag.code == 0 ? trimmed(tag.value) : tag.value);
+  out.text = tags.codec.decode(tag.code == 0 ? drawing::trimmed(tag.value) : tag.value);
 }
 
 void appendTag(std::string& text, int code, std::string_view value) {
@@ -111,7 +111,7 @@ void appendNumber(std::string& text, int code, Number value) {
 
 TagText runText(const DrawingFile& file, std::size_t run) { return TagText{file.run(run), file.codec, true}; }
 
-TagText madeText(std::string_view text) { return TagText{text, TextCodec::own(), false}; }
+TagText madeText(std::string_view text) { return TagText{text, drawing::TextCodec::own(), false}; }
 
 // A value no group holds (nil, T, a selection set, a dotted pair) is left
 // out, as saving leaves it out.
@@ -121,7 +121,7 @@ std::string madeTags(const std::vector<zqsim::DataGroup>& data) {
   for (const zqsim::DataGroup& group : data) {
     const zqsim::Value& value = group.value;
     switch (value.kind) {
-      case zqsim::Value::Str: appendTag(text, group.code, TextCodec::own().encode(value.text)); break;
+      case zqsim::Value::Str: appendTag(text, group.code, drawing::TextCodec::own().encode(value.text)); break;
       case zqsim::Value::Int: appendNumber(text, group.code, value.integer); break;
       case zqsim::Value::Real: appendNumber(text, group.code, value.real); break;
       case zqsim::Value::List:
@@ -143,11 +143,11 @@ std::string madeTags(const std::vector<zqsim::DataGroup>& data) {
   return std::string(text);  // kept for the drawing's life: no room to grow
 }
 
-std::vector<Tag> tagsOf(const DrawingFile& file, std::size_t run) {
-  std::vector<Tag> tags;
+std::vector<drawing::Tag> tagsOf(const DrawingFile& file, std::size_t run) {
+  std::vector<drawing::Tag> tags;
   std::string_view text = file.run(run);
-  TagReader reader(text, 0, text.size());
-  Tag tag;
+  drawing::TagReader reader(text, 0, text.size());
+  drawing::Tag tag;
   while (reader.next(tag)) tags.push_back(tag);
   return tags;
 }
@@ -155,9 +155,9 @@ std::vector<Tag> tagsOf(const DrawingFile& file, std::size_t run) {
 std::string_view runType(const DrawingFile& file, std::size_t run) {
   if (run == kNone) return {};
   std::string_view text = file.run(run);
-  TagReader reader(text, 0, text.size());
-  Tag tag;
-  return reader.next(tag) && tag.code == 0 ? trimmed(tag.value) : std::string_view();
+  drawing::TagReader reader(text, 0, text.size());
+  drawing::Tag tag;
+  return reader.next(tag) && tag.code == 0 ? drawing::trimmed(tag.value) : std::string_view();
 }
 
 namespace {
@@ -168,17 +168,17 @@ namespace {
 // text it came from.
 template <class Next, class Read>
 void readGroups(const TagText& text, Next next, Read read) {
-  TagReader reader(text.text, 0, text.text.size());
-  Tag tag, after;
+  drawing::TagReader reader(text.text, 0, text.text.size());
+  drawing::Tag tag, after;
   bool more = reader.next(tag);
-  std::wstring type = more && tag.code == 0 && text.fileUnits ? text.codec.decode(trimmed(tag.value)) : L"";
+  std::wstring type = more && tag.code == 0 && text.fileUnits ? text.codec.decode(drawing::trimmed(tag.value)) : L"";
   while (more) {
     double x, y, z;
     bool hasAfter = reader.next(after);
     zqsim::DataGroup& group = next();
     group.code = tag.code;
     std::size_t end = tag.end;
-    if (isPointCode(tag.code) && hasAfter && after.code == tag.code + 10 && number(tag.value, x) &&
+    if (drawing::isPointCode(tag.code) && hasAfter && after.code == tag.code + 10 && number(tag.value, x) &&
         number(after.value, y)) {
       std::vector<zqsim::Value>& point = group.value.items;
       group.value.kind = zqsim::Value::List;
@@ -229,10 +229,10 @@ std::vector<zqsim::DataGroup> objectData(const TagText& text) {
 }
 
 std::wstring objectText(const TagText& tags, int code) {
-  TagReader reader(tags.text, 0, tags.text.size());
-  Tag tag;
+  drawing::TagReader reader(tags.text, 0, tags.text.size());
+  drawing::Tag tag;
   while (reader.next(tag))
-    if (tag.code == code) return tags.codec.decode(code == 0 ? trimmed(tag.value) : tag.value);
+    if (tag.code == code) return tags.codec.decode(code == 0 ? drawing::trimmed(tag.value) : tag.value);
   return L"";
 }
 
@@ -240,8 +240,8 @@ std::vector<DictionaryEntry> dictionaryEntries(const DrawingFile& file, std::siz
   std::vector<DictionaryEntry> entries;
   if (run == kNone) return entries;
   std::string_view text = file.run(run);
-  TagReader reader(text, 0, text.size());
-  Tag tag;
+  drawing::TagReader reader(text, 0, text.size());
+  drawing::Tag tag;
   bool haveKey = false;
   DictionaryEntry entry;
   while (reader.next(tag)) {
@@ -262,8 +262,8 @@ std::vector<DictionaryEntry> dictionaryEntries(const DrawingFile& file, std::siz
 GroupRecord groupRecord(const DrawingFile& file, std::size_t run) {
   GroupRecord record;
   std::string_view text = file.run(run);
-  TagReader reader(text, 0, text.size());
-  Tag tag;
+  drawing::TagReader reader(text, 0, text.size());
+  drawing::Tag tag;
   long long flag;
   while (reader.next(tag)) {
     if (tag.code == 300) record.description = file.codec.decode(tag.value);

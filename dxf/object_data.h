@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "../drawing/tags.h"
 #include "../sim/sim.h"
 #include "drawing_file.h"
-#include "tags.h"
 
 namespace dxf {
 
 std::string_view runType(const DrawingFile& file, std::size_t run);
-std::vector<Tag> tagsOf(const DrawingFile& file, std::size_t run);
+std::vector<drawing::Tag> tagsOf(const DrawingFile& file, std::size_t run);
 
 // An object's tags and how to read them: a run of a file (its code page,
 // angles in degrees), or the text the host keeps for an object it made
@@ -21,7 +21,7 @@ std::vector<Tag> tagsOf(const DrawingFile& file, std::size_t run);
 // comes back exactly as it was given).
 struct TagText {
   std::string_view text;
-  const TextCodec& codec;
+  const drawing::TextCodec& codec;
   bool fileUnits;
 };
 TagText runText(const DrawingFile& file, std::size_t run);

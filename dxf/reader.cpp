@@ -8,10 +8,10 @@
 #include <fstream>
 #include <map>
 
+#include "../drawing/tags.h"
 #include "../sim/database.h"
 #include "dxf.h"
 #include "object_data.h"
-#include "tags.h"
 
 namespace dxf {
 namespace {
@@ -76,14 +76,14 @@ bool Loader::scan(std::string& error) {
   const std::string& bytes = m_file.bytes;
   // A byte-order mark some writers put first stays with the file's first run.
   std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  TagReader reader(bytes, start, bytes.size());
+  drawing::TagReader reader(bytes, start, bytes.size());
   m_db.objects.reserve(bytes.size() / 256);
-  Tag tag;
+  drawing::Tag tag;
   bool first = true;
   bool ended = false;
   while (!ended && reader.next(tag)) {
     if (first && tag.code != 999) {
-      if (tag.code != 0 || trimmed(tag.value) != "SECTION") {
+      if (tag.code != 0 || drawing::trimmed(tag.value) != "SECTION") {
         error = "not a DXF drawing: it does not begin with a SECTION";
         return false;
       }
@@ -97,7 +97,7 @@ bool Loader::scan(std::string& error) {
       m_inRun = true;
       m_runBegin = tag.begin;
       m_runLine = tag.line;
-      m_runType = trimmed(tag.value);
+      m_runType = drawing::trimmed(tag.value);
       m_runHandle = 0;
       m_runIsModelSpace = false;
       if (m_runType == "SECTION") m_expectSectionName = true;
@@ -112,14 +112,16 @@ bool Loader::scan(std::string& error) {
     }
     if (m_expectSectionName && tag.code == 2) {
       m_expectSectionName = false;
-      m_section = trimmed(tag.value);
+      m_section = drawing::trimmed(tag.value);
       if (m_section == "OBJECTS") m_file.objectsBegin = m_file.runs.size();
       continue;
     }
     if (m_section == "HEADER") {
-      if (tag.code == 9) m_headerVariable = trimmed(tag.value);
-      else if (m_headerVariable == "$ACADVER" && tag.code == 1) m_file.version = std::string(trimmed(tag.value));
-      else if (m_headerVariable == "$DWGCODEPAGE" && tag.code == 3) m_codePage = std::string(trimmed(tag.value));
+      if (tag.code == 9) m_headerVariable = drawing::trimmed(tag.value);
+      else if (m_headerVariable == "$ACADVER" && tag.code == 1)
+        m_file.version = std::string(drawing::trimmed(tag.value));
+      else if (m_headerVariable == "$DWGCODEPAGE" && tag.code == 3)
+        m_codePage = std::string(drawing::trimmed(tag.value));
       else if (m_headerVariable == "$HANDSEED" && tag.code == 5 && parseHandle(tag.value, m_file.handseed)) {
         m_file.handseedBegin = tag.begin;
         m_file.handseedEnd = tag.end;
@@ -128,7 +130,7 @@ bool Loader::scan(std::string& error) {
     }
     // A handle the file refers to is taken, whether an object has it or
     // not: a new object given it would be mistaken for the one meant.
-    if (valueTypeOf(tag.code) == ValueType::Handle) {
+    if (drawing::valueTypeOf(tag.code) == drawing::ValueType::Handle) {
       Adesk::IntDbId referred = 0;
       if (parseHandle(tag.value, referred) && referred > m_highest) m_highest = referred;
     }
@@ -139,9 +141,10 @@ bool Loader::scan(std::string& error) {
       }
       continue;
     }
-    if (tag.code == 2 && m_runType == "BLOCK_RECORD" && sameIgnoringCase(trimmed(tag.value), "*Model_Space"))
+    if (tag.code == 2 && m_runType == "BLOCK_RECORD" &&
+        drawing::sameIgnoringCase(drawing::trimmed(tag.value), "*Model_Space"))
       m_runIsModelSpace = true;
-    if (tag.code == 2 && m_runType == "TABLE" && m_table.empty()) m_table = std::string(trimmed(tag.value));
+    if (tag.code == 2 && m_runType == "TABLE" && m_table.empty()) m_table = std::string(drawing::trimmed(tag.value));
   }
   if (!reader.error().empty()) {
     error = first ? "not a DXF drawing: it does not begin with a SECTION" : reader.error();

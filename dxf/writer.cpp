@@ -7,11 +7,11 @@
 #include <map>
 #include <unordered_set>
 
+#include "../drawing/tags.h"
 #include "../sim/symbol_tables.h"
 #include "new_objects.h"
 #include "object_data.h"
 #include "save.h"
-#include "tags.h"
 
 namespace dxf {
 namespace {
@@ -23,7 +23,7 @@ class OpenedDrawingWriter {
   void write();
 
  private:
-  std::string_view bytesOf(std::size_t run, const Tag& tag) const {
+  std::string_view bytesOf(std::size_t run, const drawing::Tag& tag) const {
     return m_file.run(run).substr(tag.begin, tag.end - tag.begin);
   }
   void planGroups();
@@ -64,7 +64,7 @@ std::vector<Adesk::IntDbId> fileMembers(const Saving& saving, const DrawingFile&
 }
 
 // The place of a run's handle among its tags, kNone for a run without one.
-std::size_t handleTag(const std::vector<Tag>& tags) {
+std::size_t handleTag(const std::vector<drawing::Tag>& tags) {
   for (std::size_t i = 0; i < tags.size(); ++i)
     if (tags[i].code == 5) return i;
   return kNone;
@@ -166,18 +166,19 @@ bool OpenedDrawingWriter::plan(std::string& error) {
 // holders follow; an emptied block goes, a new one follows the handle,
 // which an entity the file gave none is written with.
 void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
-  std::vector<Tag> tags = tagsOf(m_file, entity.run);
+  std::vector<drawing::Tag> tags = tagsOf(m_file, entity.run);
   const std::size_t handle = handleTag(tags);
   std::size_t open = kNone, close = kNone;
   for (std::size_t i = 0; i < tags.size(); ++i) {
-    if (tags[i].code == 102 && open == kNone && trimmed(tags[i].value) == "{ACAD_REACTORS") open = i;
-    else if (tags[i].code == 102 && open != kNone && close == kNone && trimmed(tags[i].value) == "}") close = i;
+    if (tags[i].code == 102 && open == kNone && drawing::trimmed(tags[i].value) == "{ACAD_REACTORS") open = i;
+    else if (tags[i].code == 102 && open != kNone && close == kNone && drawing::trimmed(tags[i].value) == "}")
+      close = i;
   }
   if (open != kNone && close == kNone) open = kNone;  // a block left open is kept as it is
   auto holders = m_saving.holding.find(entity.id.asOldId());
   std::vector<Adesk::IntDbId> holding =
       holders == m_saving.holding.end() ? std::vector<Adesk::IntDbId>() : holders->second;
-  std::vector<const Tag*> kept;
+  std::vector<const drawing::Tag*> kept;
   std::unordered_set<Adesk::IntDbId> named;
   if (open != kNone)
     for (std::size_t i = open + 1; i < close; ++i) {
@@ -198,7 +199,7 @@ void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
       if (i != open) continue;
       if (kept.empty() && added.empty()) continue;
       m_saving.out.bytes(bytesOf(entity.run, tags[open]));
-      for (const Tag* tag : kept) m_saving.out.bytes(bytesOf(entity.run, *tag));
+      for (const drawing::Tag* tag : kept) m_saving.out.bytes(bytesOf(entity.run, *tag));
       for (Adesk::IntDbId group : added) m_saving.out.handle(330, group);
       m_saving.out.bytes(bytesOf(entity.run, tags[close]));
       continue;
@@ -212,13 +213,13 @@ void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
 // A changed group keeps its tags; its members are written anew where the
 // first of them stood.
 void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
-  std::vector<Tag> tags = tagsOf(m_file, group.run);
+  std::vector<drawing::Tag> tags = tagsOf(m_file, group.run);
   bool written = false;
   auto members = [&] {
     for (Adesk::IntDbId member : liveMembers(m_saving, group)) m_saving.out.handle(340, member);
     written = true;
   };
-  for (const Tag& tag : tags) {
+  for (const drawing::Tag& tag : tags) {
     if (tag.code == 340) {
       if (!written) members();
       continue;
@@ -231,10 +232,10 @@ void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
 // A changed dictionary keeps its tags; its entries are written anew where
 // the first of them stood.
 void OpenedDrawingWriter::writeDictionary(std::size_t run, const std::vector<Entry>& entries) {
-  std::vector<Tag> tags = tagsOf(m_file, run);
+  std::vector<drawing::Tag> tags = tagsOf(m_file, run);
   bool written = false;
   bool afterKey = false;
-  for (const Tag& tag : tags) {
+  for (const drawing::Tag& tag : tags) {
     if (tag.code == 3 || (afterKey && (tag.code == 350 || tag.code == 360))) {
       afterKey = tag.code == 3;
       if (!written) writeEntries(m_saving, entries);
@@ -250,7 +251,7 @@ void OpenedDrawingWriter::writeDictionary(std::size_t run, const std::vector<Ent
 // A table that gained records counts them.
 void OpenedDrawingWriter::writeTableHead(std::size_t run, const zqsim::SymbolTable& table) {
   bool counted = false;
-  for (const Tag& tag : tagsOf(m_file, run)) {
+  for (const drawing::Tag& tag : tagsOf(m_file, run)) {
     if (tag.code == 70 && !counted) {
       m_saving.out.integer(70, static_cast<long long>(table.records.size()));
       counted = true;

@@ -73,22 +73,30 @@ GroupInfo infoOf(const AcDbImpObject* group) {
 
 }  // namespace
 
-AcDbImpDatabase& db() { return *host().db; }
+WorkingDrawing* theWorkingDrawing = nullptr;
+
+WorkingDrawing& makeWorkingDrawing() {
+  theWorkingDrawing = new WorkingDrawing;
+  newDrawing();
+  return *theWorkingDrawing;
+}
+
+AcDbImpDatabase& db() { return *workingDrawing().db; }
 
 void installDrawing(AcDbImpDatabase* d) {
-  Host& h = host();
+  WorkingDrawing& working = workingDrawing();
   invalidateIterators();
-  if (h.db != nullptr) {
+  if (working.db != nullptr) {
     tearingDown = true;
-    for (auto& entry : h.db->objects)
+    for (auto& entry : working.db->objects)
       if (entry.second->object != nullptr) delete entry.second->object;
     tearingDown = false;
-    delete h.db;
-    delete h.database;
+    delete working.db;
+    delete working.database;
   }
-  h.db = d;
-  h.db->nameTag = kEntityNameTag + (++drawingSerial);
-  h.database = new AcDbDatabase(h.db);
+  working.db = d;
+  working.db->nameTag = kEntityNameTag + (++drawingSerial);
+  working.database = new AcDbDatabase(working.db);
 }
 
 void newDrawing() {
@@ -135,7 +143,7 @@ void noteAnonymousKey(AcDbImpDatabase& d, const std::wstring& key) {
 }
 
 AcDbImpObject* findObject(AcDbObjectId id) {
-  if (host().db == nullptr) return nullptr;
+  if (workingDrawing().db == nullptr) return nullptr;
   auto found = db().objects.find(id.asOldId());
   return found == db().objects.end() ? nullptr : found->second.get();
 }

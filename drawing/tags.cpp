@@ -1,5 +1,10 @@
 #include "tags.h"
 
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
 namespace drawing {
 
 bool TagReader::next(Tag& tag) {
@@ -58,6 +63,61 @@ ValueType valueTypeOf(int code) {
 
 bool isPointCode(int code) {
   return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 || (code >= 1010 && code <= 1013);
+}
+
+bool parseHandle(std::string_view text, Handle& handle) {
+  text = trimmed(text);
+  if (text.empty() || text.size() > 16) return false;
+  unsigned long long value = 0;
+  for (char c : text) {
+    int digit = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                       : -1;
+    if (digit < 0) return false;
+    value = value * 16 + static_cast<unsigned long long>(digit);
+  }
+  handle = static_cast<Handle>(value);
+  return true;
+}
+
+// The shortest forms come first (std::from_chars, which reads exactly what
+// std::to_chars writes); whatever else strtod reads (a leading "+", hex) after.
+bool parseReal(std::string_view text, double& value) {
+  text = trimmed(text);
+  bool digits = !text.empty() && text.size() <= 9;
+  for (std::size_t i = 0; digits && i < text.size(); ++i) digits = text[i] >= '0' && text[i] <= '9';
+  if (digits) {  // a whole number, as many coordinates are: exact, and quicker than from_chars
+    long whole = 0;
+    for (char c : text) whole = whole * 10 + (c - '0');
+    value = static_cast<double>(whole);
+    return true;
+  }
+  const char* end = text.data() + text.size();
+  std::from_chars_result read = std::from_chars(text.data(), end, value);
+  if (!text.empty() && read.ptr == end && read.ec == std::errc()) return true;
+  std::string copy(text);
+  char* stop = nullptr;
+  value = std::strtod(copy.c_str(), &stop);
+  return !copy.empty() && *stop == '\0';
+}
+
+// A value beyond what an integer holds is no integer: its text is kept.
+bool parseInteger(std::string_view text, long long& value) {
+  text = trimmed(text);
+  const char* end = text.data() + text.size();
+  std::from_chars_result read = std::from_chars(text.data(), end, value);
+  if (!text.empty() && read.ptr == end && read.ec == std::errc()) return true;
+  std::string copy(text);
+  char* stop = nullptr;
+  errno = 0;
+  value = std::strtoll(copy.c_str(), &stop, 10);
+  if (!copy.empty() && *stop == '\0' && errno != ERANGE) return true;
+  double real;                                   // some writers put integers as reals
+  const double kBeyond = 9223372036854775808.0;  // 2^63
+  if (!parseReal(text, real) || !(real > -kBeyond && real < kBeyond)) return false;
+  value = static_cast<long long>(real);
+  return true;
 }
 
 }  // namespace drawing

@@ -36,7 +36,7 @@ void findHolders(Saving& saving);
 void writeValue(Output& out, const drawing::TextCodec& codec, int code, const zqsim::Value& value);
 // A run's text as the groups have it: each group the run holds copied as
 // it is, each other written anew.
-std::string rewrittenRun(const DrawingFile& file, std::size_t run, const std::vector<SourcedGroup>& groups);
+std::string rewrittenRun(const drawing::DrawingFile& file, std::size_t run, const std::vector<SourcedGroup>& groups);
 
 void writeReactors(Saving& saving, const std::vector<Adesk::IntDbId>& reactors);
 void writeMadeEntity(Saving& saving, const AcDbImpObject& entity);
@@ -54,7 +54,7 @@ struct Entry {
   int code;
 };
 // The group dictionary's entries as they stand: in key order.
-std::vector<Entry> groupEntries(const Saving& saving, const std::vector<struct DictionaryEntry>& fromFile);
+std::vector<Entry> groupEntries(const Saving& saving, const std::vector<struct drawing::DictionaryEntry>& fromFile);
 void writeEntries(Saving& saving, const std::vector<Entry>& entries);
 void writeNewDictionary(Saving& saving, Adesk::IntDbId handle, Adesk::IntDbId owner, const std::vector<Entry>& entries);
 

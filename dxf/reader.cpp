@@ -30,7 +30,7 @@ std::string notAsciiDxf(const std::string& bytes) {
 
 class Loader {
  public:
-  Loader(DrawingFile& file, AcDbImpDatabase& d) : m_file(file), m_db(d) {}
+  Loader(drawing::DrawingFile& file, AcDbImpDatabase& d) : m_file(file), m_db(d) {}
   bool load(std::string& error);
 
  private:
@@ -48,7 +48,7 @@ class Loader {
     return found == m_db.objects.end() ? nullptr : found->second.get();
   }
 
-  DrawingFile& m_file;
+  drawing::DrawingFile& m_file;
   AcDbImpDatabase& m_db;
 
   // The run being read.
@@ -122,7 +122,7 @@ bool Loader::scan(std::string& error) {
         m_file.version = std::string(drawing::trimmed(tag.value));
       else if (m_headerVariable == "$DWGCODEPAGE" && tag.code == 3)
         m_codePage = std::string(drawing::trimmed(tag.value));
-      else if (m_headerVariable == "$HANDSEED" && tag.code == 5 && parseHandle(tag.value, m_file.handseed)) {
+      else if (m_headerVariable == "$HANDSEED" && tag.code == 5 && drawing::parseHandle(tag.value, m_file.handseed)) {
         m_file.handseedBegin = tag.begin;
         m_file.handseedEnd = tag.end;
       }
@@ -132,10 +132,10 @@ bool Loader::scan(std::string& error) {
     // not: a new object given it would be mistaken for the one meant.
     if (drawing::valueTypeOf(tag.code) == drawing::ValueType::Handle) {
       Adesk::IntDbId referred = 0;
-      if (parseHandle(tag.value, referred) && referred > m_highest) m_highest = referred;
+      if (drawing::parseHandle(tag.value, referred) && referred > m_highest) m_highest = referred;
     }
     if ((tag.code == 5 || tag.code == 105) && m_runHandle == 0 && m_runType != "SECTION") {
-      if (!parseHandle(tag.value, m_runHandle) || m_runHandle == 0) {
+      if (!drawing::parseHandle(tag.value, m_runHandle) || m_runHandle == 0) {
         error = "line " + std::to_string(tag.line) + ": not a handle: \"" + std::string(tag.value) + "\"";
         return false;
       }
@@ -170,12 +170,12 @@ bool Loader::scan(std::string& error) {
 // before the first SECTION, and the EOF run takes whatever follows it.
 void Loader::closeRun(std::size_t end) {
   if (!m_inRun) {
-    if (end > 0) m_file.runs.push_back(Run{0, end, 0});
+    if (end > 0) m_file.runs.push_back(drawing::Run{0, end, 0});
     return;
   }
   m_inRun = false;
   std::size_t index = m_file.runs.size();
-  m_file.runs.push_back(Run{m_runBegin, end, m_runHandle});
+  m_file.runs.push_back(drawing::Run{m_runBegin, end, m_runHandle});
   // GROUP names no entity: a group even where a file's sections go wrong.
   bool entity = m_section == "ENTITIES" && m_runType != "SECTION" && m_runType != "ENDSEC" && m_runType != "GROUP";
   if (m_section == "TABLES") noteTableRun(index);
@@ -202,7 +202,7 @@ void Loader::closeRun(std::size_t end) {
   } else {
     imp->kind = ObjectKind::Foreign;
   }
-  if (m_section == "OBJECTS" && m_file.rootDictionary == kNone && m_runType == "DICTIONARY")
+  if (m_section == "OBJECTS" && m_file.rootDictionary == drawing::kNone && m_runType == "DICTIONARY")
     m_file.rootDictionary = index;
   if (m_runIsModelSpace) m_file.modelSpace = m_runHandle;
   if (!m_db.objects.emplace(m_runHandle, std::move(made)).second) {
@@ -241,18 +241,19 @@ void Loader::indexTables() {
         m_db.objects.emplace(made->id.asOldId(), std::move(made));
       }
       t.records.push_back(m_file.runs[run].id);
-      t.byName.emplace(objectText(runText(m_file, run), 2), m_file.runs[run].id);
+      t.byName.emplace(drawing::objectText(drawing::runText(m_file, run), 2), m_file.runs[run].id);
     }
   }
   for (std::size_t run : m_blockRuns)
-    m_db.blockBegins.emplace(objectText(runText(m_file, run), 2), m_file.runs[run].id);
+    m_db.blockBegins.emplace(drawing::objectText(drawing::runText(m_file, run), 2), m_file.runs[run].id);
 }
 
 // A dictionary's entries in the file's order: each key (3) and the handle
 // that follows it (350 or 360).
 std::vector<std::pair<std::wstring, Adesk::IntDbId>> Loader::entries(std::size_t run) const {
   std::vector<std::pair<std::wstring, Adesk::IntDbId>> found;
-  for (const DictionaryEntry& entry : dictionaryEntries(m_file, run)) found.emplace_back(entry.key, entry.handle);
+  for (const drawing::DictionaryEntry& entry : drawing::dictionaryEntries(m_file, run))
+    found.emplace_back(entry.key, entry.handle);
   return found;
 }
 
@@ -266,11 +267,12 @@ bool Loader::holdsGroups(std::size_t run) const {
 // The root dictionary's "ACAD_GROUP": when it is there twice, the one that
 // holds groups, as CAD programs choose; both stay in the file.
 void Loader::findGroupDictionary() {
-  if (m_file.rootDictionary == kNone) return;
+  if (m_file.rootDictionary == drawing::kNone) return;
   AcDbImpObject* chosen = nullptr;
   for (const auto& [key, handle] : entries(m_file.rootDictionary)) {
     AcDbImpObject* candidate = object(handle);
-    if (key != L"ACAD_GROUP" || candidate == nullptr || runType(m_file, candidate->run) != "DICTIONARY") continue;
+    if (key != L"ACAD_GROUP" || candidate == nullptr || drawing::runType(m_file, candidate->run) != "DICTIONARY")
+      continue;
     if (chosen == nullptr) chosen = candidate;
     if (holdsGroups(candidate->run)) {
       chosen = candidate;
@@ -294,7 +296,7 @@ void Loader::loadGroups() {
   }
   // A member that names no entity is left out, as CAD programs leave it.
   for (AcDbImpObject* group : m_groups) {
-    GroupRecord record = groupRecord(m_file, group->run);
+    drawing::GroupRecord record = drawing::groupRecord(m_file, group->run);
     zqsim::GroupState& state = *group->group;
     state.anonymous = record.anonymous;
     state.selectable = record.selectable;
@@ -356,7 +358,7 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
 namespace zqsim {
 
 ZQ_HOST_API bool openDrawing(const std::string& path, std::string& error) {
-  auto file = std::make_unique<dxf::DrawingFile>();
+  auto file = std::make_unique<drawing::DrawingFile>();
   file->path = path;
   std::string why;
   if (!dxf::readWhole(path, file->bytes, why)) {

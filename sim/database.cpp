@@ -2,6 +2,7 @@
 // open state of every object, and the host's own API to build a drawing.
 #include "database.h"
 
+#include "../dxf/object_data.h"
 #include "symbol_tables.h"
 
 #include <algorithm>
@@ -230,13 +231,13 @@ void forceClose(AcDbImpObject* object) {
 
 // ---- The host's own API for building and reading a drawing ----
 
-dxf::TagText tagsOf(const AcDbImpObject* object) {
-  return object->run != dxf::kNone ? dxf::runText(*db().file, object->run) : dxf::madeText(object->text);
+drawing::TagText tagsOf(const AcDbImpObject* object) {
+  return object->run != drawing::kNone ? drawing::runText(*db().file, object->run) : drawing::madeText(object->text);
 }
 
 std::vector<DataGroup> dataOf(const AcDbImpObject* object) { return dxf::objectData(tagsOf(object)); }
 
-std::wstring dataText(const AcDbImpObject* entity, int code) { return dxf::objectText(tagsOf(entity), code); }
+std::wstring dataText(const AcDbImpObject* entity, int code) { return drawing::objectText(tagsOf(entity), code); }
 
 DataGroup handlesForNames(const DataGroup& group) {
   if (group.value.kind != Value::Ename) return group;

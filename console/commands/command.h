@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../sim/sim.h"
+#include "../value.h"
 
 namespace lisp::commands {
 
@@ -65,6 +66,18 @@ class Command {
  private:
   std::string m_refusal;
 };
+
+// A command that asks nothing: what it does, it does when made.
+class ImmediateCommand : public Command {
+ public:
+  Ask ask() const override { return Ask{}; }
+  Outcome take(const Input&) override { return Outcome::Done; }
+  bool immediate() const override { return true; }
+};
+
+// A value as the command line shows it: a string as it is, a point as
+// x,y,z, anything else as princ writes it.
+std::string shownValue(const Value& value);
 
 // What a command reports on the command line, unless CMDECHO is 0 (a
 // refusal is shown whatever CMDECHO says).

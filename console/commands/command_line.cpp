@@ -202,16 +202,6 @@ void fromHandles(const std::string& line, Input& input) {
   input.kind = input.objects.empty() ? Input::Enter : Input::Objects;
 }
 
-std::string echoed(const Value& v) {
-  if (is(v, Type::Str)) return as<String>(v).text;
-  if (isPointList(v)) {
-    std::string text;
-    for (const Value& item : listItems(v)) text += (text.empty() ? "" : ",") + displayed(item);
-    return text;
-  }
-  return displayed(v);
-}
-
 // "_.-LAYER" and the like: the name without its prefixes, upper case.
 std::string commandName(const std::string& given) {
   std::size_t start = given.find_first_not_of("_.-'");
@@ -263,7 +253,7 @@ class CommandLine {
 
   bool start(const Value& arg) {
     if (is(arg, Type::Str) && trimmed(as<String>(arg).text).empty()) return true;  // Enter at the Command prompt
-    std::string name = commandName(echoed(arg));
+    std::string name = commandName(shownValue(arg));
     const CommandReg* found = is(arg, Type::Str) ? findCommand(name) : nullptr;
     bool variable = found == nullptr && is(arg, Type::Str) && !name.empty() && systemVariable(name);
     if (found == nullptr && !variable) {
@@ -308,10 +298,10 @@ class CommandLine {
     }
     showPrompt();
     if (!fromValue(arg, ask, input)) {
-      if (echoing()) out().write(echoed(arg) + "\n");
+      if (echoing()) out().write(shownValue(arg) + "\n");
       return refused(required(ask));
     }
-    if (echoing()) out().write((input.kind == Input::Objects ? found(input) : echoed(arg)) + "\n");
+    if (echoing()) out().write((input.kind == Input::Objects ? found(input) : shownValue(arg)) + "\n");
     m_shown = m_written = false;
     return deliver(ask, input);
   }
@@ -403,6 +393,16 @@ const BuiltinReg kCommandLine[] = {
 };
 
 }  // namespace
+
+std::string shownValue(const Value& v) {
+  if (is(v, Type::Str)) return as<String>(v).text;
+  if (isPointList(v)) {
+    std::string text;
+    for (const Value& item : listItems(v)) text += (text.empty() ? "" : ",") + displayed(item);
+    return text;
+  }
+  return displayed(v);
+}
 
 void say(const std::string& message) {
   if (echoing()) complain(message);

@@ -72,12 +72,7 @@ class Pan : public Command {
   bool m_based = false;
 };
 
-class Regen : public Command {
- public:
-  Ask ask() const override { return Ask{}; }
-  Outcome take(const Input&) override { return Outcome::Done; }
-  bool immediate() const override { return true; }
-};
+class Regen : public ImmediateCommand {};
 
 }  // namespace
 

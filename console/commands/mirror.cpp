@@ -25,10 +25,7 @@ class Mirror : public SelectingCommand {
       return Outcome::More;
     }
     bool erase = input.kind == Input::Option && input.text == "Yes";
-    for (AcDbObjectId id : m_objects) {
-      AcDbObjectId target = erase ? id : copyEntity(id);
-      if (!target.isNull()) transformEntity(target, Transform::mirrored(m_points[0], m_points[1]));
-    }
+    transformSelection(Transform::mirrored(m_points[0], m_points[1]), !erase);
     return Outcome::Done;
   }
 

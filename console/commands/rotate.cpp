@@ -40,10 +40,7 @@ class Rotate : public SelectingCommand {
       return Outcome::More;
     }
     if (m_stage == Stage::NewAngle) angle -= m_reference;
-    for (AcDbObjectId id : m_objects) {
-      AcDbObjectId target = m_copying ? copyEntity(id) : id;
-      if (!target.isNull()) transformEntity(target, Transform::rotated(m_base, angle));
-    }
+    transformSelection(Transform::rotated(m_base, angle), m_copying);
     return Outcome::Done;
   }
 

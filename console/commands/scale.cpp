@@ -44,10 +44,7 @@ class Scale : public SelectingCommand {
       return Outcome::More;
     }
     double factor = m_stage == Stage::NewLength ? length / m_reference : length;
-    for (AcDbObjectId id : m_objects) {
-      AcDbObjectId target = m_copying ? copyEntity(id) : id;
-      if (!target.isNull()) transformEntity(target, Transform::scaled(m_base, factor));
-    }
+    transformSelection(Transform::scaled(m_base, factor), m_copying);
     return Outcome::Done;
   }
 

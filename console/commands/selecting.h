@@ -20,6 +20,14 @@ class SelectingCommand : public Command {
     return m_objects.empty() ? Outcome::Done : Outcome::More;
   }
 
+  // The selection mapped, or copies of it mapped with the selection left as it was.
+  void transformSelection(const Transform& map, bool copies) {
+    for (AcDbObjectId id : m_objects) {
+      AcDbObjectId target = copies ? copyEntity(id) : id;
+      if (!target.isNull()) transformEntity(target, map);
+    }
+  }
+
   std::vector<AcDbObjectId> m_objects;
 
  private:

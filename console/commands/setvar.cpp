@@ -19,7 +19,7 @@ class Setvar : public Command {
     if (m_name.empty()) return Ask{"Enter variable name or [?]", kText, {}};
     Value current = systemVariable(m_name);
     unsigned accepts = kEnter | (is(current, Type::Str) ? kText : is(current, Type::List) ? kPoint : kNumber);
-    return Ask{"Enter new value for " + m_name + " <" + shown(current) + ">", accepts, {}};
+    return Ask{"Enter new value for " + m_name + " <" + shownValue(current) + ">", accepts, {}};
   }
 
   Outcome take(const Input& input) override {
@@ -46,13 +46,6 @@ class Setvar : public Command {
   }
 
  private:
-  static std::string shown(const Value& v) {
-    if (!is(v, Type::List)) return displayed(v);
-    std::string text;
-    for (const Value& item : listItems(v)) text += (text.empty() ? "" : ",") + displayed(item);
-    return text;
-  }
-
   std::string m_name;
 };
 

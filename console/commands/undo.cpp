@@ -66,12 +66,9 @@ class Undo : public Command {
   Stage m_stage = Stage::Option;
 };
 
-class UndoOne : public Command {
+class UndoOne : public ImmediateCommand {
  public:
   UndoOne() { reportUndone(undoOperations(1), 1); }
-  Ask ask() const override { return Ask{}; }
-  Outcome take(const Input&) override { return Outcome::Done; }
-  bool immediate() const override { return true; }
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ AcDbImpObject* liveGroup(AcDbObjectId id) {
 ZQ_HOST_API bool addToGroup(AcDbObjectId group, AcDbObjectId entity) {
   AcDbImpObject* object = liveGroup(group);
   if (object == nullptr || liveEntity(entity) == nullptr) return false;
+  noteChange(object);
   if (!object->group->memberSet.insert(entity.asOldId()).second) return false;
   object->group->members.push_back(entity);
   return true;
@@ -26,7 +27,9 @@ ZQ_HOST_API bool addToGroup(AcDbObjectId group, AcDbObjectId entity) {
 
 ZQ_HOST_API bool removeFromGroup(AcDbObjectId group, AcDbObjectId entity) {
   AcDbImpObject* object = liveGroup(group);
-  if (object == nullptr || object->group->memberSet.erase(entity.asOldId()) == 0) return false;
+  if (object == nullptr) return false;
+  noteChange(object);
+  if (object->group->memberSet.erase(entity.asOldId()) == 0) return false;
   auto& members = object->group->members;
   for (auto it = members.begin(); it != members.end(); ++it)
     if (*it == entity) {
@@ -48,6 +51,7 @@ ZQ_HOST_API bool renameGroup(AcDbObjectId group, const std::wstring& name) {
 ZQ_HOST_API bool setGroupSelectable(AcDbObjectId group, bool selectable) {
   AcDbImpObject* object = liveGroup(group);
   if (object == nullptr) return false;
+  noteChange(object);
   object->group->selectable = selectable;
   return true;
 }
@@ -55,6 +59,7 @@ ZQ_HOST_API bool setGroupSelectable(AcDbObjectId group, bool selectable) {
 ZQ_HOST_API bool setGroupDescription(AcDbObjectId group, const std::wstring& description) {
   AcDbImpObject* object = liveGroup(group);
   if (object == nullptr) return false;
+  noteChange(object);
   object->group->description = description;
   return true;
 }
@@ -63,6 +68,7 @@ ZQ_HOST_API bool eraseGroup(AcDbObjectId group) {
   AcDbImpObject* object = liveGroup(group);
   if (object == nullptr) return false;
   eraseGroupKey(db().groupKeys.find(keyOf(object)));
+  noteChange(object);
   object->erased = true;
   return true;
 }

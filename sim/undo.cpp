@@ -1,9 +1,11 @@
-// UNDO's history. The history keeps an image of every object and of the
-// drawing's own records as they stood at the last checkpoint; a checkpoint
-// compares the drawing with it and keeps, as the step, the images of what
-// differs. A step costs what changed; a checkpoint reads the drawing once.
-// Objects made since are not removed when undone but erased, as nothing
-// names them any more: their handles are not used again.
+// UNDO's history. Between two checkpoints the host keeps the image of
+// each object as it was before its first change (noteChange) and knows
+// the objects made since by their handles, above the last one the drawing
+// had; the drawing's own records (entity order, group keys, tables, block
+// definitions) are compared with their image at the last checkpoint. A
+// step costs what changed. Objects made since are not removed when undone
+// but erased, as nothing names them any more: their handles are not used
+// again.
 #include <optional>
 
 #include "database.h"
@@ -27,11 +29,14 @@ bool sameGroup(const GroupState& a, const GroupState& b) {
          a.description == b.description;
 }
 
-bool operator==(const ObjectImage& a, const ObjectImage& b) {
-  if (a.present != b.present || a.erased != b.erased || a.subentity != b.subentity || a.position != b.position ||
-      a.owner != b.owner || a.text != b.text || a.group.has_value() != b.group.has_value())
+// Whether the object stands as its image has it, read in place: a
+// checkpoint copies only what changed.
+bool standsAs(const AcDbImpObject& object, const ObjectImage& image) {
+  if (!image.present || image.erased != object.erased || image.subentity != object.subentity ||
+      image.position != object.position || image.owner != object.owner || image.text != object.text ||
+      image.group.has_value() != (object.group != nullptr))
     return false;
-  return !a.group || sameGroup(*a.group, *b.group);
+  return !image.group || sameGroup(*image.group, *object.group);
 }
 
 ObjectImage imageOf(const AcDbImpObject& object) {
@@ -64,9 +69,10 @@ void restoreObject(AcDbImpObject& object, const ObjectImage& image) {
 }
 
 // The drawing's records beside its objects. Where tblnext stands is not
-// part of the drawing.
+// part of the drawing. The entity order only grows while a drawing is
+// open: its length is its image.
 struct RecordsImage {
-  std::vector<Adesk::IntDbId> entityOrder;
+  std::size_t entities = 0;
   GroupKeys groupKeys;
   std::unordered_map<Adesk::IntDbId, std::wstring> entryKeys;
   std::map<std::string, SymbolTable> tables;
@@ -83,26 +89,28 @@ bool sameBlock(const BlockDefinition& a, const BlockDefinition& b) {
   return a.record == b.record && a.begin == b.begin && a.end == b.end && a.entities == b.entities;
 }
 
-bool operator==(const RecordsImage& a, const RecordsImage& b) {
-  if (a.entityOrder != b.entityOrder || a.groupKeys != b.groupKeys || a.entryKeys != b.entryKeys ||
-      a.blockBegins != b.blockBegins || a.changedRuns != b.changedRuns || a.tables.size() != b.tables.size() ||
-      a.madeBlocks.size() != b.madeBlocks.size())
+// Whether the drawing's records stand as the image has them, read in place.
+bool recordsStandAs(const AcDbImpDatabase& d, const RecordsImage& image) {
+  if (d.entityOrder.size() != image.entities || d.groupKeys != image.groupKeys || d.entryKeys != image.entryKeys ||
+      d.blockBegins != image.blockBegins || d.tables.size() != image.tables.size() ||
+      d.madeBlocks.size() != image.madeBlocks.size())
     return false;
-  for (auto x = a.tables.begin(), y = b.tables.begin(); x != a.tables.end(); ++x, ++y)
+  if (d.file && d.file->changedRuns != image.changedRuns) return false;
+  for (auto x = d.tables.begin(), y = image.tables.begin(); x != d.tables.end(); ++x, ++y)
     if (x->first != y->first || !sameTable(x->second, y->second)) return false;
-  for (std::size_t i = 0; i < a.madeBlocks.size(); ++i)
-    if (!sameBlock(a.madeBlocks[i], b.madeBlocks[i])) return false;
+  for (std::size_t i = 0; i < d.madeBlocks.size(); ++i)
+    if (!sameBlock(d.madeBlocks[i], image.madeBlocks[i])) return false;
   return true;
 }
 
 RecordsImage recordsOf(const AcDbImpDatabase& d) {
-  RecordsImage image{d.entityOrder, d.groupKeys, d.entryKeys, d.tables, d.blockBegins, d.madeBlocks, {}};
+  RecordsImage image{d.entityOrder.size(), d.groupKeys, d.entryKeys, d.tables, d.blockBegins, d.madeBlocks, {}};
   if (d.file) image.changedRuns = d.file->changedRuns;
   return image;
 }
 
 void restoreRecords(AcDbImpDatabase& d, const RecordsImage& image) {
-  d.entityOrder = image.entityOrder;
+  d.entityOrder.resize(image.entities);
   d.groupKeys = image.groupKeys;
   d.entryKeys = image.entryKeys;
   for (auto& [name, table] : image.tables) {
@@ -123,8 +131,9 @@ struct Step {
 }  // namespace
 
 struct UndoHistory {
-  std::unordered_map<Adesk::IntDbId, ObjectImage> baseline;
-  RecordsImage records;
+  std::unordered_map<Adesk::IntDbId, ObjectImage> before;  // the step under way: images before its changes
+  Adesk::IntDbId firstMade = 0;                            // objects from this handle on were made in it
+  RecordsImage records;                                    // as at the last checkpoint
   std::vector<Step> steps;
 };
 
@@ -134,43 +143,43 @@ UndoHistory& history() {
   AcDbImpDatabase& d = db();
   if (!d.undo) {
     d.undo = std::make_shared<UndoHistory>();
-    for (const auto& [handle, object] : d.objects) d.undo->baseline.emplace(handle, imageOf(*object));
+    d.undo->firstMade = d.nextHandle;
     d.undo->records = recordsOf(d);
   }
   return *d.undo;
 }
 
-// What changed since the baseline, with the baseline brought up to now.
-Step changesSinceBaseline(UndoHistory& h) {
+// What changed since the last checkpoint; the next step begins.
+Step changesSinceCheckpoint(UndoHistory& h) {
   AcDbImpDatabase& d = db();
   Step step;
-  for (const auto& [handle, object] : d.objects) {
-    ObjectImage now = imageOf(*object);
-    auto before = h.baseline.find(handle);
-    if (before == h.baseline.end()) {
-      step.objects.emplace_back(handle, ObjectImage());
-      h.baseline.emplace(handle, std::move(now));
-    } else if (!(before->second == now)) {
-      step.objects.emplace_back(handle, std::move(before->second));
-      before->second = std::move(now);
-    }
+  for (auto& [handle, image] : h.before) {
+    auto object = d.objects.find(handle);
+    if (object != d.objects.end() && !standsAs(*object->second, image))
+      step.objects.emplace_back(handle, std::move(image));
   }
-  // An object gone from the drawing (a block definition given up) was never in it.
-  for (auto it = h.baseline.begin(); it != h.baseline.end();)
-    it = d.objects.count(it->first) != 0 ? std::next(it) : h.baseline.erase(it);
-  RecordsImage now = recordsOf(d);
-  if (!(now == h.records)) {
+  for (Adesk::IntDbId handle = h.firstMade; handle < d.nextHandle; ++handle)
+    if (d.objects.count(handle) != 0) step.objects.emplace_back(handle, ObjectImage());
+  h.before.clear();
+  h.firstMade = d.nextHandle;
+  if (!recordsStandAs(d, h.records)) {
     step.records = std::move(h.records);
-    h.records = std::move(now);
+    h.records = recordsOf(d);
   }
   return step;
 }
 
 }  // namespace
 
+void noteChange(AcDbImpObject* object) {
+  AcDbImpDatabase& d = db();
+  if (!d.undo || object->id.asOldId() >= d.undo->firstMade) return;
+  d.undo->before.emplace(object->id.asOldId(), imageOf(*object));
+}
+
 ZQ_HOST_API std::size_t undoCheckpoint() {
   UndoHistory& h = history();
-  Step step = changesSinceBaseline(h);
+  Step step = changesSinceCheckpoint(h);
   if (!step.objects.empty() || step.records) h.steps.push_back(std::move(step));
   return h.steps.size();
 }
@@ -189,7 +198,7 @@ ZQ_HOST_API bool undoBackTo(std::size_t steps) {
     if (step.records) restoreRecords(d, *step.records);
     h.steps.pop_back();
   }
-  changesSinceBaseline(h);
+  changesSinceCheckpoint(h);  // what the undoing changed is no step
   return true;
 }
 

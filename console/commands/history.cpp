@@ -35,10 +35,11 @@ History& history() {
   return h;
 }
 
-// A command that changed a setting is an operation; what a script does
-// between commands is one only when it changed the drawing.
-void add(const Place& start, const std::string& name, bool settingsCount = true) {
-  bool changed = zqsim::undoCheckpoint() > start.steps || (settingsCount && variableSettings() != start.settings);
+// What changed from `start` to `now` is an operation: for a command, in
+// the drawing or the settings; for what a script does between commands,
+// in the drawing only.
+void add(const Place& start, const Place& now, const std::string& name, bool settingsCount = true) {
+  bool changed = now.steps > start.steps || (settingsCount && now.settings != start.settings);
   if (changed) history().operations.push_back(Operation{start, name});
 }
 
@@ -56,18 +57,20 @@ void backTo(const Place& place) {
 
 void beginOperation() {
   History& h = history();
+  Place now = here();
   if (!h.begun) {
     h.begun = true;
-    h.first = h.commandStart = here();
+    h.first = h.commandStart = now;
   }
-  if (!h.grouped) add(h.commandStart, "LISP", false);
-  h.commandStart = here();
+  if (!h.grouped) add(h.commandStart, now, "LISP", false);
+  h.commandStart = std::move(now);
 }
 
 void endOperation(const std::string& name) {
   History& h = history();
-  if (!h.grouped) add(h.commandStart, name);
-  h.commandStart = here();
+  Place now = here();
+  if (!h.grouped) add(h.commandStart, now, name);
+  h.commandStart = std::move(now);
 }
 
 void beginGroup() {
@@ -81,7 +84,7 @@ void endGroup() {
   History& h = history();
   if (!h.grouped) return;
   h.grouped = false;
-  add(h.groupStart, "GROUP");
+  add(h.groupStart, here(), "GROUP");
 }
 
 void mark() { history().marks.push_back(here()); }

@@ -376,8 +376,12 @@ const CommandCase kUndo[] = {
      R"((progn (command "_.UNDO" "_A" "_ON") (command "_.UNDO" "_C" "_ALL") (getvar "CMDACTIVE")))", "0"},
     {"UndoRefusesANumberBelowOne", R"((progn (command "_.UNDO" 0) (getvar "CMDACTIVE")))", "1"},
     {"AnUndoneEntityIsGoneFromTheDrawing",
-     R"((progn (command "_.LINE" "0,0" "1,0" "") (setq e (entlast)) (command "_.U") (list (entget e) (entlast) (ssget "X"))))",
-     "(nil nil nil)"},
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (setq e (entlast)) (command "_.U") (list (entget e) (entlast) (ssget "X") (entdel e))))",
+     "(nil nil nil nil)"},
+    {"AnErasedEntityComesBackAndEntdelStillToggles",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (setq e (entlast)) (command "_.ERASE" e "") (command "_.U")
+        (list (field 0 e) (not (null (entdel e))) (entlast) (not (null (entdel e))) (field 0 e))))",
+     R"(("LINE" T nil T "LINE"))"},
 };
 
 class Undo : public Commands {

@@ -447,3 +447,20 @@ TEST_F(Commands, WhatCommandsMakeIsSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+// A group read from a file keeps what GROUP changed of it when saved.
+TEST_F(Commands, AFileGroupsDescriptionAndFlagAreSaved) {
+  run(R"((progn (command "_.LINE" "0,0" "1,0" "") (command "-GROUP" "_C" "PAIR" "both" (all) "")))");
+  std::string path = ::testing::TempDir() + "commands_flags.dxf", error;
+  ASSERT_TRUE(zqsim::saveDrawing(path, error)) << error;
+  ASSERT_TRUE(zqsim::openDrawing(path, error)) << error;
+  run(R"((progn (command "-GROUP" "_D" "PAIR" "the pair") (command "-GROUP" "_S" "PAIR" "_Y")))");
+  ASSERT_TRUE(zqsim::saveDrawing(path, error)) << error;
+  ASSERT_TRUE(zqsim::openDrawing(path, error)) << error;
+  std::remove(path.c_str());
+  EXPECT_EQ(run("(groups)"), R"((("PAIR" 1 nil "the pair")))");
+}
+
+}  // namespace

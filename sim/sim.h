@@ -192,6 +192,9 @@ ZQ_HOST_API AcDbObjectId nextTableRecord(const std::wstring& table, bool rewind 
 // Every record tblnext would answer, in its order; where tblnext stands
 // does not move.
 ZQ_HOST_API std::vector<AcDbObjectId> tableRecords(const std::wstring& table);
+// The entities of the block the drawing defines under the name (in any
+// case), in the definition's order; empty for none.
+ZQ_HOST_API std::vector<AcDbObjectId> blockEntities(const std::wstring& name);
 // A new layer as the LAYER command makes one (white, Continuous); null
 // when the name is taken or cannot name a record.
 ZQ_HOST_API AcDbObjectId newLayer(const std::wstring& name);

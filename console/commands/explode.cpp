@@ -1,7 +1,10 @@
-// EXPLODE: a polyline into its lines and arcs, on its layer.
+// EXPLODE: a polyline into its lines and arcs, on its layer; a block
+// reference into copies of its block's entities, placed as the reference
+// places them.
 //   Select objects:
-// Other objects, block references included, are not exploded here: the
-// command says how many.
+// Other objects, and references scaled unequally in X and Y, are not
+// exploded here: the command says how many.
+#include "../text.h"
 #include "selecting.h"
 
 namespace lisp::commands {
@@ -55,13 +58,37 @@ bool explodePolyline(AcDbObjectId id) {
   return eraseEntity(id);
 }
 
+bool explodeReference(AcDbObjectId id) {
+  Data data = entityData(id);
+  std::string name = toUtf8(groupValue(data, 2).text);
+  auto scale = [&](int code) {
+    zqsim::Value v = groupValue(data, code);
+    return v.kind == zqsim::Value::Nil ? 1.0 : numberOf(v);
+  };
+  double x = scale(41), y = scale(42), rotation = numberOf(groupValue(data, 50));
+  if (x != y || x == 0) return false;
+  Point base = pointOf(groupValue(zqsim::tableRecordData(zqsim::tableRecord(L"BLOCK", toWide(name))), 10));
+  Transform placed = Transform::rotated(pointOf(groupValue(data, 10)), rotation);
+  placed.from = base;
+  for (auto& row : placed.m)
+    for (double& cell : row) cell *= x;
+  for (AcDbObjectId part : zqsim::blockEntities(toWide(name))) {
+    AcDbObjectId copy = copyEntity(part);
+    if (!copy.isNull()) transformEntity(copy, placed);
+  }
+  return eraseEntity(id);
+}
+
 class Explode : public SelectingCommand {
  public:
   Ask ask() const override { return selectAsk(); }
   Outcome take(const Input& input) override {
     int refused = 0;
-    for (AcDbObjectId id : input.objects)
-      if (entityType(id) != "LWPOLYLINE" || !explodePolyline(id)) ++refused;
+    for (AcDbObjectId id : input.objects) {
+      std::string type = entityType(id);
+      bool exploded = type == "LWPOLYLINE" ? explodePolyline(id) : type == "INSERT" && explodeReference(id);
+      if (!exploded) ++refused;
+    }
     if (refused > 0) say(std::to_string(refused) + (refused == 1 ? " was" : " were") + " not able to be exploded.");
     return Outcome::Done;
   }

@@ -22,9 +22,10 @@ struct Point {
 enum Accept : unsigned {
   kPoint = 1,
   kNumber = 2,
-  kText = 4,     // any string, taken as it is
-  kEnter = 8,    // an empty answer
-  kObjects = 16  // a selection: picked until an empty answer ends it
+  kText = 4,      // any string, taken as it is
+  kEnter = 8,     // an empty answer
+  kObjects = 16,  // a selection: picked until an empty answer ends it
+  kOnePick = 32,  // with kObjects: the first answer is the whole selection
 };
 
 // A prompt: its text without the colon, what it takes, and its options by

@@ -318,7 +318,7 @@ class CommandLine {
     if (input.kind == Input::Point)
       setSystemVariable("LASTPOINT",
                         makeList({makeReal(input.point.x), makeReal(input.point.y), makeReal(input.point.z)}));
-    if ((ask.accepts & kObjects) && input.kind == Input::Objects) {
+    if ((ask.accepts & kObjects) && !(ask.accepts & kOnePick) && input.kind == Input::Objects) {
       for (AcDbObjectId id : input.objects)
         if (std::find(m_picked.begin(), m_picked.end(), id) == m_picked.end()) m_picked.push_back(id);
       return true;

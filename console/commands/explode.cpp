@@ -1,7 +1,7 @@
 // EXPLODE: a polyline into its lines and arcs, on its layer; a block
 // reference into copies of its block's entities, placed as the reference
 // places them.
-//   Select objects:
+//   Select objects:  (one answer: an entity, a set, "L" ...; no "" after it)
 // Other objects, and references scaled unequally in X and Y, are not
 // exploded here: the command says how many.
 #include "../text.h"
@@ -81,7 +81,8 @@ bool explodeReference(AcDbObjectId id) {
 
 class Explode : public SelectingCommand {
  public:
-  Ask ask() const override { return selectAsk(); }
+  // As the host's EXPLODE takes it from a script: one answer, no Enter after it.
+  Ask ask() const override { return Ask{"Select objects", kObjects | kOnePick, {}}; }
   Outcome take(const Input& input) override {
     int refused = 0;
     for (AcDbObjectId id : input.objects) {

@@ -14,7 +14,7 @@
 (command "_.ERASE" post "")
 (setvar "CMDECHO" 0)
 (command "_.PLINE" "0,0" "10,0" "_A" "10,10" "")
-(command "_.EXPLODE" (entlast) "")
+(command "_.EXPLODE" (entlast))
 (setq e (entnext))
 (while e
   (princ (strcat "\n" (cdr (assoc 0 (entget e))) " " (cdr (assoc 8 (entget e))) " " (vl-princ-to-string (ends e))))

@@ -279,18 +279,21 @@ const CommandCase kEditing[] = {
         (vl-remove-if-not '(lambda (g) (member (car g) '(10 42))) (entget (entlast)))))",
      "((10 1.0 1.0) (42 . 0.0) (10 11.0 1.0) (42 . 1.0) (10 11.0 11.0) (42 . 0.0))"},
     {"ExplodeAPolylineIntoLinesAndArcs",
-     R"((progn (command "-LAYER" "_M" "P" "") (command "_.PLINE" "0,0" "10,0" "_A" "10,10" "_L" "0,10" "_C") (command "_.EXPLODE" (entlast) "")
+     R"((progn (command "-LAYER" "_M" "P" "") (command "_.PLINE" "0,0" "10,0" "_A" "10,10" "_L" "0,10" "_C") (command "_.EXPLODE" (entlast))
         (setq arc (entnext (entnext))) (list (types) (mapcar '(lambda (c) (field c arc)) '(8 10 40 50 51)) (ends (entlast)))))",
      R"((("LINE" "ARC" "LINE" "LINE") ("P" (10.0 5.0 0.0) 5.0 4.71239 1.5708) ((0.0 10.0 0.0) (0.0 0.0 0.0))))"},
     {"ExplodeABlockReference",
      R"((progn (entmake '((0 . "BLOCK") (2 . "DOOR") (10 0 0 0))) (entmake '((0 . "LINE") (10 0 0) (11 0 2))) (entmake '((0 . "ENDBLK")))
-        (command "-INSERT" "DOOR" "5,5" 2 "" 90) (command "_.EXPLODE" (entlast) "") (list (types) (ends (entlast)))))",
+        (command "-INSERT" "DOOR" "5,5" 2 "" 90) (command "_.EXPLODE" (entlast)) (list (types) (ends (entlast)))))",
      R"((("LINE") ((5.0 5.0 0.0) (1.0 5.0 0.0))))"},
     {"ExplodeLeavesAReferenceScaledUnequally",
      R"((progn (entmake '((0 . "BLOCK") (2 . "DOOR") (10 0 0 0))) (entmake '((0 . "LINE") (10 0 0) (11 0 2))) (entmake '((0 . "ENDBLK")))
-        (command "-INSERT" "DOOR" "5,5" 2 1 0) (command "_.EXPLODE" (entlast) "") (types)))",
+        (command "-INSERT" "DOOR" "5,5" 2 1 0) (command "_.EXPLODE" (entlast)) (types)))",
      R"(("INSERT"))"},
-    {"ExplodeLeavesWhatItCannot", R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.EXPLODE" (entlast) "") (types)))",
+    {"ExplodeTakesOneAnswer",
+     R"((progn (command "_.PLINE" "0,0" "1,0" "1,1" "") (command "_.EXPLODE" "_L") (list (getvar "CMDACTIVE") (types))))",
+     R"((0 ("LINE" "LINE")))"},
+    {"ExplodeLeavesWhatItCannot", R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.EXPLODE" (entlast)) (types)))",
      R"(("CIRCLE"))"},
     {"ChpropColorLayerAndLinetype",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "CHPROP" (entlast) "" "_C" "red" "_LA" "DOORS" "_LT" "Continuous" "")

@@ -23,6 +23,7 @@
 #include "interpreter.h"
 #include "printer.h"
 #include "session.h"
+#include "signals.h"
 
 namespace {
 
@@ -199,4 +200,7 @@ int runWithInterpreterStack(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return runWithInterpreterStack(argc, argv); }
+int main(int argc, char** argv) {
+  lisp::endCleanlyOnSignals();
+  return runWithInterpreterStack(argc, argv);
+}

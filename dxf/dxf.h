@@ -19,4 +19,9 @@ ZQ_HOST_API bool openDrawing(const std::string& path, std::string& error);
 // was and `error` says why.
 ZQ_HOST_API bool saveDrawing(const std::string& path, std::string& error);
 
+// For a process about to end on a signal: removes the temporary file of a
+// save under way (the target stays as it was) and fails every save from
+// here on. Call it from a thread of its own, not a signal handler.
+ZQ_HOST_API void abandonSaves();
+
 }  // namespace zqsim

@@ -14,9 +14,11 @@
 #if defined(_WIN32)
 #include <io.h>
 #include <share.h>
+#include <windows.h>
 
 #include <random>
 #else
+#include <pthread.h>
 #include <unistd.h>
 #endif
 
@@ -173,24 +175,64 @@ bool findTarget(const fs::path& given, Target& target, std::string& why) {
   return true;
 }
 
+// The temporary file of the save under way, known to a process that ends
+// on a signal (abandonSaves): it is made, renamed and removed under this
+// lock, so that it is either gone or the target when the process ends.
+struct Unfinished {
+  fs::path path;
+  bool abandoned = false;
+};
+
+Unfinished& unfinished() {
+  static Unfinished* saves = new Unfinished;  // never destroyed: a signal may come after exit began
+  return *saves;
+}
+
+#if defined(_WIN32)
+SRWLOCK g_unfinishedLock = SRWLOCK_INIT;
+void lockUnfinished() { AcquireSRWLockExclusive(&g_unfinishedLock); }
+void unlockUnfinished() { ReleaseSRWLockExclusive(&g_unfinishedLock); }
+#else
+pthread_mutex_t g_unfinishedLock = PTHREAD_MUTEX_INITIALIZER;
+void lockUnfinished() { pthread_mutex_lock(&g_unfinishedLock); }
+void unlockUnfinished() { pthread_mutex_unlock(&g_unfinishedLock); }
+#endif
+
+struct HoldingUnfinished {
+  HoldingUnfinished() { lockUnfinished(); }
+  ~HoldingUnfinished() { unlockUnfinished(); }
+  HoldingUnfinished(const HoldingUnfinished&) = delete;
+  HoldingUnfinished& operator=(const HoldingUnfinished&) = delete;
+};
+
+const char kAbandoned[] = "the program is ending on a signal";
+
 // The file being written, removed unless it replaced the target.
 class Temporary {
  public:
   ~Temporary() {
     if (m_file != nullptr) std::fclose(m_file);
+    HoldingUnfinished held;
     std::error_code ignored;
     if (!m_path.empty()) fs::remove(m_path, ignored);
+    unfinished().path.clear();
   }
 
   bool create(const Target& target, std::string& why) {
     fs::path folder = target.file.parent_path();
     fs::path path = folder / fs::u8path(temporaryPattern(target.file));
+    HoldingUnfinished held;
+    if (unfinished().abandoned) {
+      why = kAbandoned;
+      return false;
+    }
     int fd = makeTemporary(path);
     if (fd < 0) {
       why = "no file can be made in its folder " + shownPath(folder) + ": " + std::strerror(errno);
       return false;
     }
     m_path = path;
+    unfinished().path = path;
     takeModeOf(fd, target);
     m_file = streamOf(fd);
     if (m_file == nullptr) {
@@ -216,6 +258,11 @@ class Temporary {
   }
 
   bool replace(const fs::path& target, std::string& why) {
+    HoldingUnfinished held;
+    if (unfinished().abandoned) {
+      why = kAbandoned;
+      return false;
+    }
     std::error_code failed;
     fs::rename(m_path, target, failed);
     if (failed) {
@@ -223,6 +270,7 @@ class Temporary {
       return false;
     }
     m_path.clear();
+    unfinished().path.clear();
     syncFolder(target.parent_path());
     return true;
   }
@@ -252,6 +300,13 @@ ZQ_HOST_API bool saveDrawing(const std::string& path, std::string& error) {
                write(temporary.file(), why) && temporary.finish(why) && temporary.replace(target.file, why);
   if (!saved) error = shownPath(fs::u8path(path)) + ": " + why + ": not saved";
   return saved;
+}
+
+ZQ_HOST_API void abandonSaves() {
+  HoldingUnfinished held;
+  unfinished().abandoned = true;
+  std::error_code ignored;
+  if (!unfinished().path.empty()) fs::remove(unfinished().path, ignored);
 }
 
 }  // namespace zqsim

@@ -13,7 +13,11 @@
 
 namespace lisp {
 
-Output::Output(std::FILE* file) : m_file(file) {
+Output::Output(std::FILE* file) { sendTo(file); }
+
+void Output::sendTo(std::FILE* file) {
+  if (m_file != nullptr) flush();
+  m_file = file;
 #if defined(_WIN32)
   // Bytes as they are: the same transcript as on Linux, no CR added.
   _setmode(_fileno(file), _O_BINARY);

@@ -11,6 +11,8 @@ namespace lisp {
 class Output {
  public:
   explicit Output(std::FILE* file);
+  // From here on everything goes to `file` instead.
+  void sendTo(std::FILE* file);
   void write(const std::string& utf8);
   // Starts a new line unless the last thing written ended one.
   void freshLine();
@@ -19,7 +21,7 @@ class Output {
   void markLineStart() { m_atLineStart = true; }
 
  private:
-  std::FILE* m_file;
+  std::FILE* m_file = nullptr;
   bool m_atLineStart = true;
 };
 

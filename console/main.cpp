@@ -1,21 +1,24 @@
-// zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf] [SCRIPT.lsp | - ...]
+// zqhost [OPTION...] [--] [SCRIPT.lsp | - ...]
 //
 // Loads the module as the CAD host does and runs each script in turn ("-"
 // reads one from standard input), or, with none, reads expressions from
 // standard input as the command line does, on the drawing opened (or a new
-// one); then saves the drawing when every script ran to its end.
-// Exit status: 0 every script ran to its end; 1 a script stopped on an
-// error; 2 a usage error, or a file that cannot be read or saved; 3 a
-// contract breach.
+// one); then saves the drawing when every script ran to its end. The
+// options are the table kOptions; the exit statuses are in kUsage.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <pthread.h>
 #endif
 
+#include "../common/utf8.h"
 #include "../dxf/dxf.h"
 #include "builtins.h"
 #include "console_io.h"
@@ -28,25 +31,173 @@
 namespace {
 
 const char* const kVersion = "zqhost 1.0.3";
-const char* const kUsage = "usage: zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf] [SCRIPT.lsp | - ...]\n"
-                           "  Runs each script against a drawing with the module loaded, or reads\n"
-                           "  expressions from standard input when no script is given.\n"
-                           "  -                read a script from standard input\n"
-                           "  --module PATH    the module to load (default: beside zqhost)\n"
-                           "  --open FILE.dxf  the drawing to work on (default: a new one)\n"
-                           "  --save OUT.dxf   where to save the drawing when every script ran to its end\n"
-                           "  -h, --help       show this help\n"
-                           "  --version        show the version";
+
+// ---- The command line ----
+
+struct Options {
+  std::string module, open, save;
+  std::vector<std::string> scripts;  // paths; "-" for standard input
+  bool help = false, version = false;
+};
+
+// An option with a value is given once, and its value is not empty: a
+// second one, or an empty name left by an unset shell variable, is a
+// mistake that would otherwise lose a drawing.
+bool once(std::string& slot, const char* option, const std::string& value, std::string& error) {
+  if (value.empty()) {
+    error = std::string(option) + " needs a name, not an empty one";
+    return false;
+  }
+  if (!slot.empty()) {
+    error = std::string(option) + " is given twice (" + utf8::shown(slot) + " and " + utf8::shown(value) + ")";
+    return false;
+  }
+  slot = value;
+  return true;
+}
+
+bool takeModule(Options& options, const std::string& value, std::string& error) {
+  return once(options.module, "--module", value, error);
+}
+
+bool takeOpen(Options& options, const std::string& value, std::string& error) {
+  if (value == "-") {
+    error = "--open takes a drawing's file, not standard input (a file named - is ./-)";
+    return false;
+  }
+  return once(options.open, "--open", value, error);
+}
+
+bool takeSave(Options& options, const std::string& value, std::string& error) {
+  return once(options.save, "--save", value, error);
+}
+
+bool takeHelp(Options& options, const std::string&, std::string&) { return options.help = true; }
+bool takeVersion(Options& options, const std::string&, std::string&) { return options.version = true; }
+
+struct Option {
+  const char* name;
+  const char* alias;  // a short name, or null
+  const char* value;  // what its value is, or null for an option without one
+  const char* help;   // a line end in it continues the help on the next line
+  bool (*take)(Options& options, const std::string& value, std::string& error);
+};
+
+const Option kOptions[] = {
+    {"--module", nullptr, "PATH", "the module to load (default: beside zqhost)", takeModule},
+    {"--open", nullptr, "FILE.dxf", "the drawing to work on (default: a new one)", takeOpen},
+    {"--save", nullptr, "OUT.dxf",
+     "where to save the drawing when every script ran to its end;\n"
+     "- writes it to standard output (what scripts print then goes\n"
+     "to standard error)",
+     takeSave},
+    {"--help", "-h", nullptr, "show this help", takeHelp},
+    {"--version", nullptr, nullptr, "show the version", takeVersion},
+};
+
+const char* const kAbout = "  Runs each script against a drawing with the module loaded, or reads\n"
+                           "  expressions from standard input when no script is given.\n";
+
+const char* const kSaving = "  An option's value may follow it as one argument: --save=OUT.dxf.\n"
+                            "\n"
+                            "  The file saved is replaced only by a complete one, which keeps its mode\n"
+                            "  (and owner, where permitted); a symbolic link is followed and the file it\n"
+                            "  names written. A folder, device, FIFO or socket, a read-only file and a\n"
+                            "  file with other names (hard links) are never replaced: make the file\n"
+                            "  writable, or save elsewhere.\n"
+                            "\n"
+                            "Exit status: 0 every script ran to its end (and the drawing was saved);\n"
+                            "  1 a script stopped on an error (nothing saved); 2 a usage error, or a\n"
+                            "  file that cannot be read or saved; 3 the module broke the host's\n"
+                            "  contract; 128+N stopped by signal N, the drawing file as it was.";
+
+std::string usageLine() {
+  std::string text = "usage: zqhost";
+  for (const Option& option : kOptions)
+    if (option.value != nullptr) text += std::string(" [") + option.name + " " + option.value + "]";
+  return text + " [--] [SCRIPT.lsp | - ...]";
+}
+
+std::string usage() {
+  std::string text = usageLine() + "\n" + kAbout;
+  auto row = [&text](const std::string& names, const std::string& help) {
+    const std::size_t kColumn = 19;
+    text += "  " + names + std::string(names.size() < kColumn ? kColumn - names.size() : 1, ' ');
+    for (char c : help) text += c == '\n' ? "\n" + std::string(kColumn + 2, ' ') : std::string(1, c);
+    text += "\n";
+  };
+  row("-", "read a script from standard input");
+  row("--", "end the options: every argument after it is a script");
+  for (const Option& option : kOptions) {
+    std::string names = option.alias != nullptr ? std::string(option.alias) + ", " + option.name : option.name;
+    row(option.value != nullptr ? names + " " + option.value : names, option.help);
+  }
+  return text + kSaving;
+}
+
+const Option* findOption(const std::string& name) {
+  for (const Option& option : kOptions)
+    if (name == option.name || (option.alias != nullptr && name == option.alias)) return &option;
+  return nullptr;
+}
+
+// The arguments into options and scripts; false with the reason on a usage
+// error.
+bool parseArguments(int argc, char** argv, Options& options, std::string& error) {
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      if (arg.empty()) {
+        error = "a script needs a name, not an empty one";
+        return false;
+      }
+      if (arg == "-" && std::find(options.scripts.begin(), options.scripts.end(), "-") != options.scripts.end()) {
+        error = "standard input (-) is read once";
+        return false;
+      }
+      options.scripts.push_back(arg);
+      continue;
+    }
+    std::size_t equals = arg.compare(0, 2, "--") == 0 ? arg.find('=') : std::string::npos;
+    const Option* option = findOption(arg.substr(0, equals));
+    if (option == nullptr) {
+      error = "unknown option " + utf8::shown(arg.substr(0, equals));
+      return false;
+    }
+    std::string value;
+    if (option->value == nullptr && equals != std::string::npos) {
+      error = std::string(option->name) + " takes no value";
+      return false;
+    }
+    if (option->value != nullptr && equals != std::string::npos) value = arg.substr(equals + 1);
+    if (option->value != nullptr && equals == std::string::npos) {
+      if (++i == argc) {
+        error = std::string(option->name) + " needs " + option->value;
+        return false;
+      }
+      value = argv[i];
+    }
+    if (!option->take(options, value, error)) return false;
+  }
+  return true;
+}
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "zqhost: %s\n%s\n(zqhost --help tells more)\n", message.c_str(), usageLine().c_str());
+  return 2;
+}
+
+// ---- The run ----
 
 // The console gives its interpreter a stack of this size, whatever the
 // shell's limit, and so can allow deeper recursion than the default.
 const std::size_t kInterpreterStack = 256u << 20;
 const int kConsoleDepth = 50000;
-
-int usageError(const std::string& message) {
-  std::fprintf(stderr, "zqhost: %s\n%s\n", message.c_str(), kUsage);
-  return 2;
-}
 
 int reportBreach(const lisp::HostBreach& breach) {
   lisp::out().freshLine();
@@ -75,16 +226,28 @@ int run(lisp::HostSession& session, const std::vector<std::string>& scripts) {
   return status;
 }
 
+// The drawing as a file on standard output, where the scripts' output is
+// not (it went to standard error).
+bool writeToStandardOutput(std::string& error) {
+#if defined(_WIN32)
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  if (zqsim::writeDrawing(stdout, error)) return true;
+  error = "standard output: " + error + ": not saved";
+  return false;
+}
+
 // A drawing is saved only after every script ran to its end, so that a
 // script stopped half-way changes no file.
 int save(int status, const std::string& path) {
   if (path.empty()) return status;
   if (status != 0) {
-    std::fprintf(stderr, "zqhost: %s not saved: a script stopped on an error\n", path.c_str());
+    std::string target = path == "-" ? "the drawing" : utf8::shown(path, 200);
+    std::fprintf(stderr, "zqhost: %s not saved: a script stopped on an error\n", target.c_str());
     return status;
   }
   std::string error;
-  if (zqsim::saveDrawing(path, error)) return status;
+  if (path == "-" ? writeToStandardOutput(error) : zqsim::saveDrawing(path, error)) return status;
   std::fprintf(stderr, "zqhost: %s\n", error.c_str());
   return 2;
 }
@@ -101,42 +264,33 @@ bool readScript(const std::string& arg, std::string& text) {
   if (arg == "-") return lisp::readStream(stdin, text);
   std::error_code failed;
   if (std::filesystem::is_directory(arg, failed)) {
-    std::fprintf(stderr, "zqhost: %s is a folder, not a script\n", arg.c_str());
+    std::fprintf(stderr, "zqhost: %s is a folder, not a script\n", utf8::shown(arg, 200).c_str());
     return false;
   }
   if (lisp::readFile(arg, text)) return true;
-  std::fprintf(stderr, "zqhost: cannot read %s\n", arg.c_str());
+  std::fprintf(stderr, "zqhost: cannot read %s\n", utf8::shown(arg, 200).c_str());
   return false;
 }
 
 int console(int argc, char** argv) {
-  std::string modulePath = lisp::defaultModulePath(argv[0]);
-  std::vector<std::string> scripts;
-  std::string openPath, savePath;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "-h" || arg == "--help") {
-      std::printf("%s\n", kUsage);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("%s\n", kVersion);
-      return 0;
-    }
-    if (arg == "--module") {
-      if (++i == argc) return usageError("--module needs a path");
-      modulePath = modulePathFrom(argv[i]);
-    } else if (arg == "--open" || arg == "--save") {
-      if (++i == argc) return usageError(arg + " needs a file");
-      (arg == "--open" ? openPath : savePath) = argv[i];
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option " + arg);
-    } else {
-      std::string text;
-      if (!readScript(arg, text)) return 2;
-      scripts.push_back(text);
-    }
+  Options options;
+  std::string error;
+  if (!parseArguments(argc, argv, options, error)) return usageError(error);
+  if (options.help) {
+    std::printf("%s\n", usage().c_str());
+    return 0;
   }
+  if (options.version) {
+    std::printf("%s\n", kVersion);
+    return 0;
+  }
+  std::vector<std::string> scripts;
+  for (const std::string& path : options.scripts) {
+    std::string text;
+    if (!readScript(path, text)) return 2;
+    scripts.push_back(text);
+  }
+  if (options.save == "-") lisp::out().sendTo(stderr);
 
   lisp::registerCoreBuiltins();
   lisp::registerEntityBuiltins();
@@ -147,11 +301,11 @@ int console(int argc, char** argv) {
   limits.maxDepth = kConsoleDepth;
   lisp::setLimits(limits);
 
-  std::string error;
-  if (!openPath.empty() && !zqsim::openDrawing(openPath, error)) {
+  if (!options.open.empty() && !zqsim::openDrawing(options.open, error)) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
     return 2;
   }
+  std::string modulePath = options.module.empty() ? lisp::defaultModulePath(argv[0]) : modulePathFrom(options.module);
   std::unique_ptr<lisp::HostSession> session;
   try {
     session = lisp::HostSession::start(modulePath, error);
@@ -159,7 +313,7 @@ int console(int argc, char** argv) {
       std::fprintf(stderr, "zqhost: cannot load module %s: %s\n", modulePath.c_str(), error.c_str());
       return 2;
     }
-    return save(run(*session, scripts), savePath);
+    return save(run(*session, scripts), options.save);
   } catch (const lisp::HostBreach& breach) {
     return reportBreach(breach);
   }

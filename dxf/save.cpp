@@ -302,6 +302,12 @@ ZQ_HOST_API bool saveDrawing(const std::string& path, std::string& error) {
   return saved;
 }
 
+ZQ_HOST_API bool writeDrawing(std::FILE* file, std::string& error) {
+  if (write(file, error) && std::fflush(file) == 0 && !std::ferror(file)) return true;
+  if (error.empty()) error = std::string("cannot be written: ") + std::strerror(errno);
+  return false;
+}
+
 ZQ_HOST_API void abandonSaves() {
   HoldingUnfinished held;
   unfinished().abandoned = true;

@@ -103,6 +103,102 @@ bool hasHiddenFile(const fs::path& folder) {
 
 }  // namespace
 
+// ---- The command line ----
+
+// A run in a folder that holds victim.dxf (a drawing's stand-in, "precious"),
+// hi.lsp (prints hi), -dash.lsp (a script whose name looks like an option)
+// and err.lsp (stops on an error).
+struct CommandLine {
+  const char* what;
+  std::vector<std::string> args;
+  int status;
+  const char* out;    // standard output exactly; kDrawing: a whole drawing
+  const char* err;    // in standard error
+  const char* saves;  // the file that must now hold a drawing, or ""
+  const char* input = "";
+};
+void PrintTo(const CommandLine& row, std::ostream* os) { *os << row.what; }
+
+const char kDrawing[] = "a drawing";
+const std::vector<std::string> kFixture = {"-dash.lsp", "err.lsp", "hi.lsp", "victim.dxf"};
+
+class CommandLines : public ::testing::TestWithParam<CommandLine> {};
+
+// The status, output and errors the row says, and no file changed or made
+// but the one it saves.
+TEST_P(CommandLines, TouchNoFileButTheOneSaved) {
+  const CommandLine& row = GetParam();
+  fs::path folder = emptyFolder(testNameOf(row.what, 0));
+  writeBytes(folder / "victim.dxf", "precious");
+  writeBytes(folder / "hi.lsp", "(princ \"hi\")\n");
+  writeBytes(folder / "-dash.lsp", "(princ \"dash\")\n");
+  writeBytes(folder / "err.lsp", "(princ \"before\")\n(undefined-fn)\n(princ \"after\")\n");
+  Process run(folder, row.args, row.input);
+  EXPECT_EQ(run.wait(), row.status) << run.err();
+  if (row.out == kDrawing) {
+    EXPECT_EQ(run.out().rfind("  0\r\nSECTION\r\n", 0), 0u) << run.out();
+    EXPECT_THAT(run.out(), ::testing::EndsWith("  0\r\nEOF\r\n"));
+  } else {
+    EXPECT_EQ(run.out(), row.out);
+  }
+  EXPECT_THAT(run.err(), HasSubstr(row.err));
+  EXPECT_LT(run.err().size(), 1000u) << "no long value shown whole";
+  std::vector<std::string> files = kFixture;
+  files.insert(files.end(), {"stderr", "stdin", "stdout"});
+  if (*row.saves != '\0' && std::find(files.begin(), files.end(), row.saves) == files.end()) files.push_back(row.saves);
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(filesIn(folder), files);
+  if (std::string(row.saves) != "victim.dxf") {
+    EXPECT_EQ(readBytes(folder / "victim.dxf"), "precious");
+  }
+  if (*row.saves != '\0') {
+    EXPECT_EQ(readBytes(folder / row.saves).rfind("  0\r\nSECTION\r\n", 0), 0u);
+  }
+}
+
+const std::string kLong(100000, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, CommandLines,
+    ::testing::Values(
+        // Usage errors: status 2, nothing run, nothing saved.
+        CommandLine{
+            "an empty open", {"--open", "", "--save", "victim.dxf", "hi.lsp"}, 2, "", "--open needs a name", ""},
+        CommandLine{"an empty save", {"--save", "", "hi.lsp"}, 2, "", "--save needs a name", ""},
+        CommandLine{"an empty save after equals", {"--save=", "hi.lsp"}, 2, "", "--save needs a name", ""},
+        CommandLine{"open twice", {"--open", "a.dxf", "--open", "b.dxf"}, 2, "", "--open is given twice", ""},
+        CommandLine{"save twice", {"--save", "a.dxf", "--save=victim.dxf"}, 2, "", "--save is given twice", ""},
+        CommandLine{"module twice", {"--module", "a.so", "--module", "b.so"}, 2, "", "--module is given twice", ""},
+        CommandLine{"open from standard input", {"--open", "-"}, 2, "", "not standard input", ""},
+        CommandLine{"an empty script name", {"hi.lsp", ""}, 2, "", "a script needs a name", ""},
+        CommandLine{"standard input twice", {"-", "-"}, 2, "", "standard input (-) is read once", ""},
+        CommandLine{"an unknown option", {"--bogus", "hi.lsp"}, 2, "", "unknown option --bogus", ""},
+        CommandLine{"a long unknown option", {"--" + kLong}, 2, "", "unknown option --xxx", ""},
+        CommandLine{"a long option value twice", {"--save", kLong, "--save", kLong}, 2, "", "is given twice", ""},
+        CommandLine{"an option without its value", {"hi.lsp", "--save"}, 2, "", "--save needs OUT.dxf", ""},
+        CommandLine{"a value for an option without one", {"--help=yes"}, 2, "", "--help takes no value", ""},
+        // What is accepted.
+        CommandLine{"a value after equals", {"--save=out.dxf", "hi.lsp"}, 0, "hi\n", "", "out.dxf"},
+        CommandLine{
+            "a script after the options end", {"--save", "out.dxf", "--", "-dash.lsp"}, 0, "dash\n", "", "out.dxf"},
+        CommandLine{"the drawing to standard output", {"--save", "-", "hi.lsp"}, 0, kDrawing, "hi", ""},
+        CommandLine{"the drawing to standard output after equals", {"--save=-", "hi.lsp"}, 0, kDrawing, "hi", ""},
+        // Nothing saved after an error.
+        CommandLine{"a script stopped on an error",
+                    {"--save", "victim.dxf", "err.lsp"},
+                    1,
+                    "before\n; error: no function definition: UNDEFINED-FN\n",
+                    "victim.dxf not saved",
+                    ""},
+        CommandLine{"a script from standard input stopped on an error",
+                    {"--save", "victim.dxf", "-"},
+                    1,
+                    "before\n; error: no function definition: UNDEFINED-FN\n",
+                    "victim.dxf not saved",
+                    "",
+                    "(princ \"before\")\n(undefined-fn)\n"}),
+    NameFromWhat());
+
 // ---- Signals ----
 
 // A large save stopped by SIGINT, SIGTERM or SIGHUP at random moments,

@@ -118,9 +118,9 @@ bool runScript(const std::string& text) {
   return true;
 }
 
-void runRepl(const std::function<bool(const Value& form, const Value& value)>& silent) {
+bool runRepl(const std::function<bool(const Value& form, const Value& value)>& silent) {
   LineSource source(in());
-  bool more = true;
+  bool more = true, clean = true;
   while (more) {
     source.setPrompt("_$ ");
     bool ok = topLevel([&] {
@@ -133,8 +133,10 @@ void runRepl(const std::function<bool(const Value& form, const Value& value)>& s
       out().write(printed(value) + "\n");
     });
     if (!ok) source.discardLine();  // what followed the error on its line is not read
+    clean = clean && ok;
   }
   out().freshLine();
+  return clean;
 }
 
 }  // namespace lisp

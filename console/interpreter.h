@@ -24,7 +24,8 @@ Value evalText(const std::string& text);
 bool runScript(const std::string& text);
 
 // Reads and evaluates standard input, echoing each value with prin1
-// unless `silent` says the value is not to be shown.
-void runRepl(const std::function<bool(const Value& form, const Value& value)>& silent);
+// unless `silent` says the value is not to be shown. An error ends only
+// its expression; answers false when any expression ended in one.
+bool runRepl(const std::function<bool(const Value& form, const Value& value)>& silent);
 
 }  // namespace lisp

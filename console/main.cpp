@@ -100,6 +100,7 @@ const char* const kAbout = "  Runs each script against a drawing with the module
 
 const char* const kSaving = "  An option's value may follow it as one argument: --save=OUT.dxf.\n"
                             "\n"
+                            "  Nothing is saved after an error, in a script or an expression typed.\n"
                             "  The file saved is replaced only by a complete one, which keeps its mode\n"
                             "  (and owner, where permitted); a symbolic link is followed and the file it\n"
                             "  names written. A folder, device, FIFO or socket, a read-only file and a\n"
@@ -107,9 +108,9 @@ const char* const kSaving = "  An option's value may follow it as one argument: 
                             "  writable, or save elsewhere.\n"
                             "\n"
                             "Exit status: 0 every script ran to its end (and the drawing was saved);\n"
-                            "  1 a script stopped on an error (nothing saved); 2 a usage error, or a\n"
-                            "  file that cannot be read or saved; 3 the module broke the host's\n"
-                            "  contract; 128+N stopped by signal N, the drawing file as it was.";
+                            "  1 a script, or an expression typed, stopped on an error; 2 a usage\n"
+                            "  error, or a file that cannot be read or saved; 3 the module broke the\n"
+                            "  host's contract; 128+N stopped by signal N, the drawing file as it was.";
 
 std::string usageLine() {
   std::string text = "usage: zqhost";
@@ -217,7 +218,7 @@ bool isLiveSelectionSet(const std::int64_t words[2]) { return zqsim::isLiveSelec
 
 int run(lisp::HostSession& session, const std::vector<std::string>& scripts) {
   int status = 0;
-  if (scripts.empty()) lisp::runRepl(isVoidModuleCall);
+  if (scripts.empty() && !lisp::runRepl(isVoidModuleCall)) status = 1;
   for (const std::string& script : scripts)
     if (!lisp::runScript(script)) status = 1;
   session.stop();
@@ -237,13 +238,15 @@ bool writeToStandardOutput(std::string& error) {
   return false;
 }
 
-// A drawing is saved only after every script ran to its end, so that a
-// script stopped half-way changes no file.
-int save(int status, const std::string& path) {
+// A drawing is saved only after every script ran to its end (or, with
+// none, every expression typed), so that a script stopped half-way
+// changes no file.
+int save(int status, const std::string& path, bool typed) {
   if (path.empty()) return status;
   if (status != 0) {
     std::string target = path == "-" ? "the drawing" : utf8::shown(path, 200);
-    std::fprintf(stderr, "zqhost: %s not saved: a script stopped on an error\n", target.c_str());
+    std::fprintf(stderr, "zqhost: %s not saved: %s stopped on an error\n", target.c_str(),
+                 typed ? "an expression" : "a script");
     return status;
   }
   std::string error;
@@ -313,7 +316,7 @@ int console(int argc, char** argv) {
       std::fprintf(stderr, "zqhost: cannot load module %s: %s\n", modulePath.c_str(), error.c_str());
       return 2;
     }
-    return save(run(*session, scripts), options.save);
+    return save(run(*session, scripts), options.save, scripts.empty());
   } catch (const lisp::HostBreach& breach) {
     return reportBreach(breach);
   }

@@ -196,7 +196,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "before\n; error: no function definition: UNDEFINED-FN\n",
                     "victim.dxf not saved",
                     "",
-                    "(princ \"before\")\n(undefined-fn)\n"}),
+                    "(princ \"before\")\n(undefined-fn)\n"},
+        CommandLine{"expressions piped in with an error",
+                    {"--save", "victim.dxf"},
+                    1,
+                    "before\n\"before\"\n; error: no function definition: UNDEFINED-FN\n3\n",
+                    "victim.dxf not saved: an expression stopped on an error",
+                    "",
+                    "(princ \"before\")\n(undefined-fn)\n(+ 1 2)\n"},
+        CommandLine{"expressions piped in without an error",
+                    {"--save", "out.dxf"},
+                    0,
+                    "3\n",
+                    "",
+                    "out.dxf",
+                    "(+ 1 2)\n"}),
     NameFromWhat());
 
 // ---- Signals ----

@@ -100,17 +100,20 @@ const char* const kAbout = "  Runs each script against a drawing with the module
 
 const char* const kSaving = "  An option's value may follow it as one argument: --save=OUT.dxf.\n"
                             "\n"
-                            "  Nothing is saved after an error, in a script or an expression typed.\n"
-                            "  The file saved is replaced only by a complete one, which keeps its mode\n"
-                            "  (and owner, where permitted); a symbolic link is followed and the file it\n"
-                            "  names written. A folder, device, FIFO or socket, a read-only file and a\n"
-                            "  file with other names (hard links) are never replaced: make the file\n"
-                            "  writable, or save elsewhere.\n"
+                            "  Nothing is saved after an error, in a script or an expression typed, nor\n"
+                            "  when the output could not be written. The file saved is replaced only by\n"
+                            "  a complete one, which keeps its mode (and owner, where permitted); a\n"
+                            "  symbolic link is followed and the file it names written. A folder,\n"
+                            "  device, FIFO or socket, a read-only file and a file with other names\n"
+                            "  (hard links) are never replaced: make the file writable, or save\n"
+                            "  elsewhere.\n"
                             "\n"
                             "Exit status: 0 every script ran to its end (and the drawing was saved);\n"
-                            "  1 a script, or an expression typed, stopped on an error; 2 a usage\n"
-                            "  error, or a file that cannot be read or saved; 3 the module broke the\n"
-                            "  host's contract; 128+N stopped by signal N, the drawing file as it was.";
+                            "  1 a script, or an expression typed, stopped on an error (a file that\n"
+                            "  (close) could not write is one); 2 a usage error, a file that cannot be\n"
+                            "  read or saved, or output that cannot be written (a full disk); 3 the\n"
+                            "  module broke the host's contract; 128+N stopped by signal N, the drawing\n"
+                            "  file as it was.";
 
 std::string usageLine() {
   std::string text = "usage: zqhost";
@@ -243,11 +246,15 @@ bool writeToStandardOutput(std::string& error) {
 // changes no file.
 int save(int status, const std::string& path, bool typed) {
   if (path.empty()) return status;
+  std::string target = path == "-" ? "the drawing" : utf8::shown(path, 200);
   if (status != 0) {
-    std::string target = path == "-" ? "the drawing" : utf8::shown(path, 200);
     std::fprintf(stderr, "zqhost: %s not saved: %s stopped on an error\n", target.c_str(),
                  typed ? "an expression" : "a script");
     return status;
+  }
+  if (!lisp::out().failure().empty()) {
+    std::fprintf(stderr, "zqhost: %s not saved: the output could not be written\n", target.c_str());
+    return 2;
   }
   std::string error;
   if (path == "-" ? writeToStandardOutput(error) : zqsim::saveDrawing(path, error)) return status;
@@ -279,12 +286,8 @@ int console(int argc, char** argv) {
   Options options;
   std::string error;
   if (!parseArguments(argc, argv, options, error)) return usageError(error);
-  if (options.help) {
-    std::printf("%s\n", usage().c_str());
-    return 0;
-  }
-  if (options.version) {
-    std::printf("%s\n", kVersion);
+  if (options.help || options.version) {
+    lisp::out().write((options.help ? usage() : kVersion) + "\n");
     return 0;
   }
   std::vector<std::string> scripts;
@@ -355,9 +358,18 @@ int runWithInterpreterStack(int argc, char** argv) {
 }
 #endif
 
+// Output that could not all be written is an error, whatever else ran: the
+// user has not seen what the run said.
+int finishOutput(int status) {
+  lisp::out().flush();
+  if (lisp::out().failure().empty()) return status;
+  std::fprintf(stderr, "zqhost: the output cannot be written: %s\n", lisp::out().failure().c_str());
+  return std::max(status, 2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   lisp::endCleanlyOnSignals();
-  return runWithInterpreterStack(argc, argv);
+  return finishOutput(runWithInterpreterStack(argc, argv));
 }

@@ -49,14 +49,15 @@ std::vector<std::string> filesIn(const fs::path& folder) {
 // from `input`, its output and errors kept in files there.
 class Process {
  public:
-  Process(const fs::path& folder, const std::vector<std::string>& args, const std::string& input = "")
+  Process(const fs::path& folder, const std::vector<std::string>& args, const std::string& input = "",
+          const char* output = "stdout")
       : m_folder(folder) {
     writeBytes(folder / "stdin", input);
     m_pid = fork();
     if (m_pid != 0) return;
     if (chdir(folder.c_str()) != 0) _exit(127);
     dup2(open("stdin", O_RDONLY), 0);
-    dup2(open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    dup2(open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     dup2(open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
     std::vector<char*> argv = {const_cast<char*>(ZQHOST)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -106,8 +107,8 @@ bool hasHiddenFile(const fs::path& folder) {
 // ---- The command line ----
 
 // A run in a folder that holds victim.dxf (a drawing's stand-in, "precious"),
-// hi.lsp (prints hi), -dash.lsp (a script whose name looks like an option)
-// and err.lsp (stops on an error).
+// hi.lsp (prints hi), -dash.lsp (a script whose name looks like an option),
+// err.lsp (stops on an error) and full.lsp (writes a file on a full disk).
 struct CommandLine {
   const char* what;
   std::vector<std::string> args;
@@ -116,11 +117,12 @@ struct CommandLine {
   const char* err;    // in standard error
   const char* saves;  // the file that must now hold a drawing, or ""
   const char* input = "";
+  const char* output = "stdout";  // where standard output goes
 };
 void PrintTo(const CommandLine& row, std::ostream* os) { *os << row.what; }
 
 const char kDrawing[] = "a drawing";
-const std::vector<std::string> kFixture = {"-dash.lsp", "err.lsp", "hi.lsp", "victim.dxf"};
+const std::vector<std::string> kFixture = {"-dash.lsp", "err.lsp", "full.lsp", "hi.lsp", "victim.dxf"};
 
 class CommandLines : public ::testing::TestWithParam<CommandLine> {};
 
@@ -133,7 +135,9 @@ TEST_P(CommandLines, TouchNoFileButTheOneSaved) {
   writeBytes(folder / "hi.lsp", "(princ \"hi\")\n");
   writeBytes(folder / "-dash.lsp", "(princ \"dash\")\n");
   writeBytes(folder / "err.lsp", "(princ \"before\")\n(undefined-fn)\n(princ \"after\")\n");
-  Process run(folder, row.args, row.input);
+  writeBytes(folder / "full.lsp",
+             "(setq f (open \"/dev/full\" \"w\"))\n(write-line \"lost\" f)\n(close f)\n(princ \"after\")\n");
+  Process run(folder, row.args, row.input, row.output);
   EXPECT_EQ(run.wait(), row.status) << run.err();
   if (row.out == kDrawing) {
     EXPECT_EQ(run.out().rfind("  0\r\nSECTION\r\n", 0), 0u) << run.out();
@@ -144,7 +148,8 @@ TEST_P(CommandLines, TouchNoFileButTheOneSaved) {
   EXPECT_THAT(run.err(), HasSubstr(row.err));
   EXPECT_LT(run.err().size(), 1000u) << "no long value shown whole";
   std::vector<std::string> files = kFixture;
-  files.insert(files.end(), {"stderr", "stdin", "stdout"});
+  files.insert(files.end(), {"stderr", "stdin"});
+  if (std::string(row.output) == "stdout") files.push_back("stdout");
   if (*row.saves != '\0' && std::find(files.begin(), files.end(), row.saves) == files.end()) files.push_back(row.saves);
   std::sort(files.begin(), files.end());
   EXPECT_EQ(filesIn(folder), files);
@@ -204,13 +209,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "victim.dxf not saved: an expression stopped on an error",
                     "",
                     "(princ \"before\")\n(undefined-fn)\n(+ 1 2)\n"},
-        CommandLine{"expressions piped in without an error",
-                    {"--save", "out.dxf"},
-                    0,
-                    "3\n",
+        CommandLine{
+            "expressions piped in without an error", {"--save", "out.dxf"}, 0, "3\n", "", "out.dxf", "(+ 1 2)\n"},
+        CommandLine{"a file a script writes on a full disk",
+                    {"--save", "victim.dxf", "full.lsp"},
+                    1,
+                    "; error: file cannot be written: /dev/full: No space left on device\n",
+                    "victim.dxf not saved",
+                    ""},
+        // Output that cannot be written is an error, and nothing is saved.
+        CommandLine{"output to a full disk",
+                    {"hi.lsp"},
+                    2,
                     "",
-                    "out.dxf",
-                    "(+ 1 2)\n"}),
+                    "the output cannot be written: No space left on device",
+                    "",
+                    "",
+                    "/dev/full"},
+        CommandLine{"output to a full disk while saving",
+                    {"--save", "victim.dxf", "hi.lsp"},
+                    2,
+                    "",
+                    "victim.dxf not saved: the output could not be written",
+                    "",
+                    "",
+                    "/dev/full"},
+        CommandLine{"help to a full disk", {"--help"}, 2, "", "the output cannot be written", "", "", "/dev/full"},
+        CommandLine{"the drawing to a full disk",
+                    {"--save", "-", "hi.lsp"},
+                    2,
+                    "",
+                    "standard output: cannot be written: No space left on device",
+                    "",
+                    "",
+                    "/dev/full"}),
     NameFromWhat());
 
 // ---- Signals ----

@@ -6,7 +6,9 @@
 // one); then saves the drawing when every script ran to its end. The
 // options are the table kOptions; the exit statuses are in kUsage.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -269,16 +271,29 @@ std::string modulePathFrom(const std::string& given) {
   return path.has_parent_path() ? given : (std::filesystem::current_path() / path).string();
 }
 
-// The text of a script: a file, or standard input for "-".
+std::FILE* openScript(const std::string& path) {
+#if defined(_WIN32)
+  return _wfopen(utf8::toWide(path).c_str(), L"rb");
+#else
+  return std::fopen(path.c_str(), "rb");
+#endif
+}
+
+// The text of a script: a file, or standard input for "-". A script that
+// cannot be read is named with the system's reason.
 bool readScript(const std::string& arg, std::string& text) {
-  if (arg == "-") return lisp::readStream(stdin, text);
+  std::string name = arg == "-" ? "standard input" : utf8::shown(arg, 200);
   std::error_code failed;
-  if (std::filesystem::is_directory(arg, failed)) {
-    std::fprintf(stderr, "zqhost: %s is a folder, not a script\n", utf8::shown(arg, 200).c_str());
+  if (arg != "-" && std::filesystem::is_directory(std::filesystem::u8path(arg), failed)) {
+    std::fprintf(stderr, "zqhost: %s: is a folder, not a script\n", name.c_str());
     return false;
   }
-  if (lisp::readFile(arg, text)) return true;
-  std::fprintf(stderr, "zqhost: cannot read %s\n", utf8::shown(arg, 200).c_str());
+  std::FILE* file = arg == "-" ? stdin : openScript(arg);
+  bool read = file != nullptr && lisp::readStream(file, text);
+  int reason = errno;
+  if (file != nullptr && file != stdin) std::fclose(file);
+  if (read) return true;
+  std::fprintf(stderr, "zqhost: %s: cannot be read: %s\n", name.c_str(), std::strerror(reason));
   return false;
 }
 

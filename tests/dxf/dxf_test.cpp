@@ -138,6 +138,7 @@ TEST_P(BadFiles, AreRefusedWithTheDrawingKept) {
   EXPECT_THAT(error, HasSubstr(path.string() + ": "));
   EXPECT_THAT(error, HasSubstr(GetParam().message));
   EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+  EXPECT_LT(error.size(), 400u) << "a long value is cut";
   EXPECT_EQ(entityIds(), std::vector<AcDbObjectId>{before}) << "no half-loaded drawing";
 }
 
@@ -150,6 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"truncated", kHeader + drawing({{0, "LINE"}, {5, "A"}}, "\n"), "line 8: the file ends before its EOF"},
         BadFile{"odd", kHeader + "  0\n", "line 5: group code 0 has no value"},
         BadFile{"code", kHeader + "  x0\nLINE\n", "line 5: group code is not a number"},
+        BadFile{"long_code", kHeader + std::string(1 << 20, 'x') + "\nLINE\n",
+                "line 5: group code is not a number: \"xxxxxxxxxx"},
+        BadFile{"long_handle", kHeader + drawing({{0, "LINE"}, {5, std::string(1 << 20, 'Z')}}, "\n"),
+                "line 7: not a handle: \"ZZZZZZZZZZ"},
         BadFile{"duplicate",
                 kHeader + drawing({{0, "LINE"}, {5, "A"}, {0, "CIRCLE"}, {5, "a"}, {0, "ENDSEC"}, {0, "EOF"}}, "\n"),
                 "line 9: handle A is used by an earlier object too"}),
@@ -158,9 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DrawingFiles, ADirectoryOrAMissingFileIsNoDrawing) {
   std::string error;
   EXPECT_FALSE(openDrawing(ZQ_TEST_OUTPUT, error));
-  EXPECT_THAT(error, HasSubstr("is a directory"));
+  EXPECT_THAT(error, HasSubstr("is a folder, not a drawing file"));
   EXPECT_FALSE(openDrawing(std::string(ZQ_TEST_OUTPUT) + "/no-such.dxf", error));
-  EXPECT_THAT(error, HasSubstr("cannot be read"));
+  EXPECT_THAT(error, HasSubstr("no-such.dxf: cannot be read: No such file or directory"));
 }
 
 // A dictionary that lists a key twice is walked to its end, each key once,

@@ -321,6 +321,34 @@ TEST(Signals, AnInterruptedSaveLeavesTheOldFileOrTheNewOne) {
   std::printf("interrupted saves: %d kept the old file, %d made the new one\n", oldKept, newMade);
 }
 
+// Two runs that save one target at once each write a temporary file of
+// their own: the target is then one of the two drawings, whole. (Their
+// output shares one file here, which is not looked at.)
+TEST(Saves, TwoAtOnceLeaveOneWholeDrawing) {
+  fs::path work = emptyFolder("at_once");
+  fs::path saves = work / "saves";
+  fs::create_directory(saves);
+  writeBytes(work / "big.dxf", drawingOfLines(20000));
+  writeBytes(work / "one.lsp", "(zq_makeunnamedgrp)\n");
+  writeBytes(work / "two.lsp", "(zq_makeunnamedgrp)\n(zq_makeunnamedgrp)\n");
+  auto args = [](const char* script) {
+    return std::vector<std::string>{"--open", "big.dxf", "--save", "saves/target.dxf", script};
+  };
+  ASSERT_EQ(Process(work, args("one.lsp")).wait(), 0);
+  const std::string one = readBytes(saves / "target.dxf");
+  ASSERT_EQ(Process(work, args("two.lsp")).wait(), 0);
+  const std::string two = readBytes(saves / "target.dxf");
+  ASSERT_NE(one, two);
+  for (int round = 0; round < 6; ++round) {
+    Process first(work, args("one.lsp")), second(work, args("two.lsp"));
+    EXPECT_EQ(first.wait(), 0);
+    EXPECT_EQ(second.wait(), 0);
+    std::string target = readBytes(saves / "target.dxf");
+    EXPECT_TRUE(target == one || target == two) << "round " << round << ": " << target.size() << " bytes";
+    EXPECT_EQ(filesIn(saves), std::vector<std::string>{"target.dxf"});
+  }
+}
+
 // What a script printed before a supervisor stopped it is in its log.
 TEST(Signals, OutputIsFlushedWhenStopped) {
   fs::path work = emptyFolder("flushed");

@@ -11,19 +11,13 @@
 
 #include "dxf/dxf.h"
 #include "sim/sim.h"
+#include "tests/common/files.h"
 
 using namespace zqsim;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 fs::path writeBytes(const std::string& name, const std::string& bytes) {
   fs::path path = fs::path(ZQ_TEST_OUTPUT) / name;

@@ -10,16 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "dxf/dxf.h"
 #include "sim/sim.h"
 #include "tests/common/case_names.h"
+#include "tests/common/files.h"
 
 using namespace zqsim;
 using ::testing::HasSubstr;
@@ -29,32 +27,7 @@ namespace {
 
 const uid_t kNobody = 65534;
 
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-// The files of a folder, hidden ones too: what a save left beside its target.
-std::vector<std::string> filesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-fs::path emptyFolder(const std::string& name) {
-  fs::path folder = fs::path(ZQ_TEST_OUTPUT) / "saves" / name;
-  std::error_code ignored;
-  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
+fs::path workFolder(const std::string& name) { return emptyFolder(fs::path(ZQ_TEST_OUTPUT) / "saves" / name); }
 
 // A drawing of one line, to save.
 void oneLine() {
@@ -119,7 +92,7 @@ class Refused : public ::testing::TestWithParam<Refusal> {};
 TEST_P(Refused, NothingIsWrittenAndTheErrorSaysWhy) {
   const Refusal& row = GetParam();
   oneLine();
-  fs::path folder = emptyFolder(testNameOf(row.what, 0));
+  fs::path folder = workFolder(testNameOf(row.what, 0));
   fs::path target = folder / row.name;
   if (!row.make(target)) GTEST_SKIP() << "cannot make " << row.what << " here";
   std::vector<std::string> before = filesIn(folder);
@@ -130,7 +103,6 @@ TEST_P(Refused, NothingIsWrittenAndTheErrorSaysWhy) {
   EXPECT_FALSE(row.asAnotherUser ? saveAsAnotherUser(target, error) : saveDrawing(target.string(), error));
   EXPECT_THAT(error, HasSubstr(target.string() + ": " + row.reason));
   EXPECT_THAT(error, ::testing::EndsWith(": not saved"));
-  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
   EXPECT_EQ(filesIn(folder), before);
   EXPECT_EQ(fs::symlink_status(target).type(), type);
   if (type == fs::file_type::regular) {
@@ -161,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "is a link to missing.dxf, which does not lead to a file"},
                       Refusal{"a read only file",
                               [](const fs::path& t) {
-                                writeBytes(t, "as it was");
+                                writeFile(t, "as it was");
                                 fs::permissions(t,
                                                 fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
                                 return true;
@@ -169,14 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
                               "is read-only"},
                       Refusal{"a file with two names",
                               [](const fs::path& t) {
-                                writeBytes(t, "as it was");
+                                writeFile(t, "as it was");
                                 fs::create_hard_link(t, t.parent_path() / "other-name.dxf");
                                 return true;
                               },
                               "has 2 names (hard links)"},
                       Refusal{"a file of another user",
                               [](const fs::path& t) {
-                                writeBytes(t, "as it was");
+                                writeFile(t, "as it was");
                                 fs::permissions(t.parent_path(), fs::perms::all);
                                 return geteuid() == 0;
                               },
@@ -200,9 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
 // its bytes, and the save leaves nothing but the target beside them.
 TEST(Saving, APlantedLinkIsNotFollowed) {
   oneLine();
-  fs::path folder = emptyFolder("planted");
+  fs::path folder = workFolder("planted");
   fs::path victim = folder / "victim";
-  writeBytes(victim, "precious");
+  writeFile(victim, "precious");
   const int kLinks = 50;
   for (int serial = 1; serial <= kLinks; ++serial)
     fs::create_symlink(victim, folder / (".out.dxf.saving-" + std::to_string(serial)));
@@ -216,8 +188,8 @@ TEST(Saving, APlantedLinkIsNotFollowed) {
 // A failed save leaves no temporary file behind.
 TEST(Saving, AFailedSaveLeavesNothing) {
   reset();
-  fs::path folder = emptyFolder("failed");
-  writeBytes(folder / "r12.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n  0\nENDSEC\n  0\nEOF\n");
+  fs::path folder = workFolder("failed");
+  writeFile(folder / "r12.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n  0\nENDSEC\n  0\nEOF\n");
   std::string error;
   ASSERT_TRUE(openDrawing((folder / "r12.dxf").string(), error)) << error;
   addGroup(L"G", entityIds());
@@ -228,9 +200,9 @@ TEST(Saving, AFailedSaveLeavesNothing) {
 
 TEST(Saving, AReplacedFileKeepsItsModeAndOwner) {
   oneLine();
-  fs::path folder = emptyFolder("mode");
+  fs::path folder = workFolder("mode");
   fs::path target = folder / "out.dxf";
-  writeBytes(target, "as it was");
+  writeFile(target, "as it was");
   ASSERT_EQ(chmod(target.c_str(), 0640), 0);
   bool root = geteuid() == 0;
   if (root) {
@@ -250,7 +222,7 @@ TEST(Saving, AReplacedFileKeepsItsModeAndOwner) {
 
 TEST(Saving, ANewFileIsMadeAsAnyNewFile) {
   oneLine();
-  fs::path target = emptyFolder("new") / "out.dxf";
+  fs::path target = workFolder("new") / "out.dxf";
   mode_t mask = umask(022);
   std::string error;
   bool saved = saveDrawing(target.string(), error);
@@ -265,9 +237,9 @@ TEST(Saving, ANewFileIsMadeAsAnyNewFile) {
 // links stay links.
 TEST(Saving, ALinkIsWrittenThrough) {
   oneLine();
-  fs::path folder = emptyFolder("link");
+  fs::path folder = workFolder("link");
   fs::create_directory(folder / "real");
-  writeBytes(folder / "real" / "drawing.dxf", "as it was");
+  writeFile(folder / "real" / "drawing.dxf", "as it was");
   fs::create_symlink("real/drawing.dxf", folder / "first.dxf");
   fs::create_symlink("first.dxf", folder / "second.dxf");
   std::string error;
@@ -282,7 +254,7 @@ TEST(Saving, ALinkIsWrittenThrough) {
 // takes.
 TEST(Saving, TheLongestNameSaves) {
   oneLine();
-  fs::path target = emptyFolder("long") / (std::string(251, 'n') + ".dxf");
+  fs::path target = workFolder("long") / (std::string(251, 'n') + ".dxf");
   std::string error;
   ASSERT_TRUE(saveDrawing(target.string(), error)) << error;
   EXPECT_THAT(readBytes(target), HasSubstr("LINE"));

@@ -9,41 +9,18 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <thread>
 
 #include "tests/common/case_names.h"
+#include "tests/common/files.h"
 
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-fs::path emptyFolder(const std::string& name) {
-  fs::path folder = fs::path(ZQ_TEST_OUTPUT) / "command_line" / name;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
-
-std::vector<std::string> filesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+fs::path workFolder(const std::string& name) { return emptyFolder(fs::path(ZQ_TEST_OUTPUT) / "command_line" / name); }
 
 // zqhost started in `folder` with these arguments, standard input read
 // from `input`, its output and errors kept in files there.
@@ -52,7 +29,7 @@ class Process {
   Process(const fs::path& folder, const std::vector<std::string>& args, const std::string& input = "",
           const char* output = "stdout")
       : m_folder(folder) {
-    writeBytes(folder / "stdin", input);
+    writeFile(folder / "stdin", input);
     m_pid = fork();
     if (m_pid != 0) return;
     if (chdir(folder.c_str()) != 0) _exit(127);
@@ -130,13 +107,13 @@ class CommandLines : public ::testing::TestWithParam<CommandLine> {};
 // but the one it saves.
 TEST_P(CommandLines, TouchNoFileButTheOneSaved) {
   const CommandLine& row = GetParam();
-  fs::path folder = emptyFolder(testNameOf(row.what, 0));
-  writeBytes(folder / "victim.dxf", "precious");
-  writeBytes(folder / "hi.lsp", "(princ \"hi\")\n");
-  writeBytes(folder / "-dash.lsp", "(princ \"dash\")\n");
-  writeBytes(folder / "err.lsp", "(princ \"before\")\n(undefined-fn)\n(princ \"after\")\n");
-  writeBytes(folder / "full.lsp",
-             "(setq f (open \"/dev/full\" \"w\"))\n(write-line \"lost\" f)\n(close f)\n(princ \"after\")\n");
+  fs::path folder = workFolder(testNameOf(row.what, 0));
+  writeFile(folder / "victim.dxf", "precious");
+  writeFile(folder / "hi.lsp", "(princ \"hi\")\n");
+  writeFile(folder / "-dash.lsp", "(princ \"dash\")\n");
+  writeFile(folder / "err.lsp", "(princ \"before\")\n(undefined-fn)\n(princ \"after\")\n");
+  writeFile(folder / "full.lsp",
+            "(setq f (open \"/dev/full\" \"w\"))\n(write-line \"lost\" f)\n(close f)\n(princ \"after\")\n");
   Process run(folder, row.args, row.input, row.output);
   EXPECT_EQ(run.wait(), row.status) << run.err();
   if (row.out == kDrawing) {
@@ -278,15 +255,15 @@ INSTANTIATE_TEST_SUITE_P(
 // most of them while its temporary file is being written: the target is
 // always the old file or the new one, whole, and nothing is left beside it.
 TEST(Signals, AnInterruptedSaveLeavesTheOldFileOrTheNewOne) {
-  fs::path work = emptyFolder("interrupted");
+  fs::path work = workFolder("interrupted");
   fs::path saves = work / "saves";
   fs::create_directory(saves);
-  writeBytes(work / "big.dxf", drawingOfLines(100000));
-  writeBytes(work / "group.lsp", "(zq_makeunnamedgrp)\n");
+  writeFile(work / "big.dxf", drawingOfLines(100000));
+  writeFile(work / "group.lsp", "(zq_makeunnamedgrp)\n");
   const std::string old = readBytes(work / "big.dxf");
   std::vector<std::string> args = {"--open", "big.dxf", "--save", "saves/target.dxf", "group.lsp"};
 
-  writeBytes(saves / "target.dxf", old);
+  writeFile(saves / "target.dxf", old);
   auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(Process(work, args).wait(), 0);
   auto took = std::chrono::steady_clock::now() - started;
@@ -297,7 +274,7 @@ TEST(Signals, AnInterruptedSaveLeavesTheOldFileOrTheNewOne) {
   const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
   int oldKept = 0, newMade = 0;
   for (int trial = 0; trial < 24; ++trial) {
-    writeBytes(saves / "target.dxf", old);
+    writeFile(saves / "target.dxf", old);
     Process run(work, args);
     // Two trials in three wait for the temporary file, then stop the save
     // within the time a whole run takes; the others stop it anywhere.
@@ -325,12 +302,12 @@ TEST(Signals, AnInterruptedSaveLeavesTheOldFileOrTheNewOne) {
 // their own: the target is then one of the two drawings, whole. (Their
 // output shares one file here, which is not looked at.)
 TEST(Saves, TwoAtOnceLeaveOneWholeDrawing) {
-  fs::path work = emptyFolder("at_once");
+  fs::path work = workFolder("at_once");
   fs::path saves = work / "saves";
   fs::create_directory(saves);
-  writeBytes(work / "big.dxf", drawingOfLines(20000));
-  writeBytes(work / "one.lsp", "(zq_makeunnamedgrp)\n");
-  writeBytes(work / "two.lsp", "(zq_makeunnamedgrp)\n(zq_makeunnamedgrp)\n");
+  writeFile(work / "big.dxf", drawingOfLines(20000));
+  writeFile(work / "one.lsp", "(zq_makeunnamedgrp)\n");
+  writeFile(work / "two.lsp", "(zq_makeunnamedgrp)\n(zq_makeunnamedgrp)\n");
   auto args = [](const char* script) {
     return std::vector<std::string>{"--open", "big.dxf", "--save", "saves/target.dxf", script};
   };
@@ -351,8 +328,8 @@ TEST(Saves, TwoAtOnceLeaveOneWholeDrawing) {
 
 // What a script printed before a supervisor stopped it is in its log.
 TEST(Signals, OutputIsFlushedWhenStopped) {
-  fs::path work = emptyFolder("flushed");
-  writeBytes(work / "forever.lsp", "(princ \"started\")\n(while T)\n");
+  fs::path work = workFolder("flushed");
+  writeFile(work / "forever.lsp", "(princ \"started\")\n(while T)\n");
   Process run(work, {"forever.lsp"});
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   run.kill(SIGTERM);

@@ -463,6 +463,26 @@ TEST(Saving, ARelease12DrawingCannotHoldGroups) {
   EXPECT_EQ(readBytes(target), "as it was");
 }
 
+// Readers end an object's own data at its first 1001: in a group
+// dictionary that holds no entry yet and carries XDATA, as release 13 wrote
+// it, the new entry goes before the XDATA, where an entry already held would be.
+TEST(Saving, ANewGroupsEntryGoesBeforeTheDictionarysXdata) {
+  reset();
+  std::string error;
+  const fs::path source = fs::path(ZQ_DXF_FIXTURES) / "r13_group_dictionary_xdata.dxf";
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  addGroup(L"*A1", {entityByHandle(L"25")}, true);
+  fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "r13-xdata-saved.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  EXPECT_THAT(readBytes(saved),
+              HasSubstr("100\r\nAcDbDictionary\r\n  3\r\n*A1\r\n350\r\n30\r\n"
+                        "1001\r\nACAD\r\n1000\r\nTREAT_AS_HARD\r\n1070\r\n     0\r\n  0\r\nGROUP\r\n"));
+  ASSERT_TRUE(openDrawing(saved.string(), error)) << error;
+  GroupInfo info;
+  ASSERT_TRUE(groupInfo(L"*A1", info));
+  EXPECT_EQ(info.members, std::vector<AcDbObjectId>{entityByHandle(L"25")});
+}
+
 TEST(Saving, ADrawingScriptsBuiltBecomesANewFile) {
   reset();
   AcDbObjectId line = addEntity(L"LINE", L"WALLS");

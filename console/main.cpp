@@ -147,48 +147,53 @@ const Option* findOption(const std::string& name) {
   return nullptr;
 }
 
+bool takeScript(Options& options, const std::string& arg, std::string& error) {
+  if (arg.empty()) {
+    error = "a script needs a name, not an empty one";
+    return false;
+  }
+  if (arg == "-" && std::find(options.scripts.begin(), options.scripts.end(), "-") != options.scripts.end()) {
+    error = "standard input (-) is read once";
+    return false;
+  }
+  options.scripts.push_back(arg);
+  return true;
+}
+
+// The option argv[i] names, and its value: after '=' in the same argument
+// (--save=OUT.dxf), or the next argument, which `i` then moves past.
+bool takeOption(int argc, char** argv, int& i, Options& options, std::string& error) {
+  std::string arg = argv[i];
+  std::size_t equals = arg.compare(0, 2, "--") == 0 ? arg.find('=') : std::string::npos;
+  const Option* option = findOption(arg.substr(0, equals));
+  if (option == nullptr) {
+    error = "unknown option " + utf8::shown(arg.substr(0, equals));
+    return false;
+  }
+  bool inOneArgument = equals != std::string::npos;
+  if (option->value == nullptr) {
+    if (inOneArgument) error = std::string(option->name) + " takes no value";
+    return !inOneArgument && option->take(options, "", error);
+  }
+  if (!inOneArgument && i + 1 == argc) {
+    error = std::string(option->name) + " needs " + option->value;
+    return false;
+  }
+  return option->take(options, inOneArgument ? arg.substr(equals + 1) : argv[++i], error);
+}
+
 // The arguments into options and scripts; false with the reason on a usage
-// error.
+// error. After "--" every argument is a script; "-" is standard input.
 bool parseArguments(int argc, char** argv, Options& options, std::string& error) {
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (!optionsEnded && arg == "--") {
+    bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+    if (isOption && arg == "--") {
       optionsEnded = true;
       continue;
     }
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      if (arg.empty()) {
-        error = "a script needs a name, not an empty one";
-        return false;
-      }
-      if (arg == "-" && std::find(options.scripts.begin(), options.scripts.end(), "-") != options.scripts.end()) {
-        error = "standard input (-) is read once";
-        return false;
-      }
-      options.scripts.push_back(arg);
-      continue;
-    }
-    std::size_t equals = arg.compare(0, 2, "--") == 0 ? arg.find('=') : std::string::npos;
-    const Option* option = findOption(arg.substr(0, equals));
-    if (option == nullptr) {
-      error = "unknown option " + utf8::shown(arg.substr(0, equals));
-      return false;
-    }
-    std::string value;
-    if (option->value == nullptr && equals != std::string::npos) {
-      error = std::string(option->name) + " takes no value";
-      return false;
-    }
-    if (option->value != nullptr && equals != std::string::npos) value = arg.substr(equals + 1);
-    if (option->value != nullptr && equals == std::string::npos) {
-      if (++i == argc) {
-        error = std::string(option->name) + " needs " + option->value;
-        return false;
-      }
-      value = argv[i];
-    }
-    if (!option->take(options, value, error)) return false;
+    if (!(isOption ? takeOption(argc, argv, i, options, error) : takeScript(options, arg, error))) return false;
   }
   return true;
 }

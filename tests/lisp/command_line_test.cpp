@@ -326,12 +326,16 @@ TEST(Saves, TwoAtOnceLeaveOneWholeDrawing) {
   }
 }
 
-// What a script printed before a supervisor stopped it is in its log.
+// What a script printed before a supervisor stopped it is in its log,
+// though a log is written in blocks: the script says it is under way by
+// making a file, not by what it printed.
 TEST(Signals, OutputIsFlushedWhenStopped) {
   fs::path work = workFolder("flushed");
-  writeFile(work / "forever.lsp", "(princ \"started\")\n(while T)\n");
+  writeFile(work / "forever.lsp", "(princ \"started\")\n(close (open \"running\" \"w\"))\n(while T)\n");
   Process run(work, {"forever.lsp"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(work / "running") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   run.kill(SIGTERM);
   EXPECT_EQ(run.wait(), 128 + SIGTERM);
   EXPECT_EQ(run.out(), "started");

@@ -64,6 +64,9 @@ void endCleanlyOnSignals() {
   for (int signal : kSignals)
     if (std::signal(signal, endOn) == SIG_IGN) std::signal(signal, SIG_IGN);
 #else
+  // A file grown past the size limit (ulimit -f) would end the process in
+  // the middle of a save; ignored, the write fails, and the save with it.
+  std::signal(SIGXFSZ, SIG_IGN);
   sigset_t set = signalSet();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   pthread_t waiter;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,12 +28,13 @@ fs::path workFolder(const std::string& name) { return emptyFolder(fs::path(ZQ_TE
 class Process {
  public:
   Process(const fs::path& folder, const std::vector<std::string>& args, const std::string& input = "",
-          const char* output = "stdout")
+          const char* output = "stdout", rlim_t fileSizeLimit = RLIM_INFINITY)
       : m_folder(folder) {
     writeFile(folder / "stdin", input);
     m_pid = fork();
     if (m_pid != 0) return;
-    if (chdir(folder.c_str()) != 0) _exit(127);
+    rlimit limit{fileSizeLimit, fileSizeLimit};
+    if (chdir(folder.c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
     dup2(open("stdin", O_RDONLY), 0);
     dup2(open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     dup2(open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
@@ -324,6 +326,22 @@ TEST(Saves, TwoAtOnceLeaveOneWholeDrawing) {
     EXPECT_TRUE(target == one || target == two) << "round " << round << ": " << target.size() << " bytes";
     EXPECT_EQ(filesIn(saves), std::vector<std::string>{"target.dxf"});
   }
+}
+
+// A save past the file size limit (ulimit -f) fails with the reason, and
+// leaves the target as it was and nothing beside it.
+TEST(Saves, PastTheFileSizeLimitNothingIsLeft) {
+  fs::path work = workFolder("size_limit");
+  fs::path saves = work / "saves";
+  fs::create_directory(saves);
+  writeFile(work / "big.dxf", drawingOfLines(20000));
+  writeFile(work / "group.lsp", "(zq_makeunnamedgrp)\n");
+  writeFile(saves / "target.dxf", "as it was");
+  Process run(work, {"--open", "big.dxf", "--save", "saves/target.dxf", "group.lsp"}, "", "stdout", 100 << 10);
+  EXPECT_EQ(run.wait(), 2);
+  EXPECT_THAT(run.err(), HasSubstr("saves/target.dxf: cannot be written: File too large: not saved"));
+  EXPECT_EQ(readBytes(saves / "target.dxf"), "as it was");
+  EXPECT_EQ(filesIn(saves), std::vector<std::string>{"target.dxf"});
 }
 
 // What a script printed before a supervisor stopped it is in its log,

@@ -4,7 +4,8 @@
 // reads one from standard input), or, with none, reads expressions from
 // standard input as the command line does, on the drawing opened (or a new
 // one); then saves the drawing when every script ran to its end. The
-// options are the table kOptions; the exit statuses are in kUsage.
+// options are the table kOptions; how a save goes and the exit statuses
+// are in the help (kDetails).
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -100,22 +101,23 @@ const Option kOptions[] = {
 const char* const kAbout = "  Runs each script against a drawing with the module loaded, or reads\n"
                            "  expressions from standard input when no script is given.\n";
 
-const char* const kSaving = "  An option's value may follow it as one argument: --save=OUT.dxf.\n"
-                            "\n"
-                            "  Nothing is saved after an error, in a script or an expression typed, nor\n"
-                            "  when the output could not be written. The file saved is replaced only by\n"
-                            "  a complete one, which keeps its mode (and owner, where permitted); a\n"
-                            "  symbolic link is followed and the file it names written. A folder,\n"
-                            "  device, FIFO or socket, a read-only file and a file with other names\n"
-                            "  (hard links) are never replaced: make the file writable, or save\n"
-                            "  elsewhere.\n"
-                            "\n"
-                            "Exit status: 0 every script ran to its end (and the drawing was saved);\n"
-                            "  1 a script, or an expression typed, stopped on an error (a file that\n"
-                            "  (close) could not write is one); 2 a usage error, a file that cannot be\n"
-                            "  read or saved, or output that cannot be written (a full disk); 3 the\n"
-                            "  module broke the host's contract; 128+N stopped by signal N, the drawing\n"
-                            "  file as it was.";
+const char* const kDetails = "  Each option is given once, with a value that is not empty; the value\n"
+                             "  may follow it as one argument: --save=OUT.dxf.\n"
+                             "\n"
+                             "  Nothing is saved after an error, in a script or an expression typed, nor\n"
+                             "  when the output could not be written. The file saved is replaced only by\n"
+                             "  a complete one, which keeps its mode (and owner, where permitted); a\n"
+                             "  symbolic link is followed and the file it names written. A folder,\n"
+                             "  device, FIFO or socket, a read-only file and a file with other names\n"
+                             "  (hard links) are never replaced: make the file writable, or save\n"
+                             "  elsewhere.\n"
+                             "\n"
+                             "Exit status: 0 every script ran to its end (and the drawing was saved);\n"
+                             "  1 a script, or an expression typed, stopped on an error (a file that\n"
+                             "  (close) could not write is one); 2 a usage error, a file that cannot be\n"
+                             "  read or saved, or output that cannot be written (a full disk); 3 the\n"
+                             "  module broke the host's contract; 128+N stopped by signal N, the drawing\n"
+                             "  file as it was.";
 
 std::string usageLine() {
   std::string text = "usage: zqhost";
@@ -138,7 +140,7 @@ std::string usage() {
     std::string names = option.alias != nullptr ? std::string(option.alias) + ", " + option.name : option.name;
     row(option.value != nullptr ? names + " " + option.value : names, option.help);
   }
-  return text + kSaving;
+  return text + kDetails;
 }
 
 const Option* findOption(const std::string& name) {

@@ -25,8 +25,9 @@ std::int32_t wrap(long long value) { return static_cast<std::int32_t>(static_cas
 
 bool anyReal(Args& a) {
   for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].isInteger()) continue;
     a.number(i);
-    if (is(a[i], Type::Real)) return true;
+    return true;
   }
   return false;
 }
@@ -127,6 +128,10 @@ Value numNotEqual(Args& a) {
 
 // Ordering of numbers or of strings, each argument against the next.
 int order(Args& a, std::size_t i, std::size_t j) {
+  if (a[i].isInteger() && a[j].isInteger()) {
+    std::int32_t x = a[i].integer(), y = a[j].integer();
+    return x < y ? -1 : x == y ? 0 : 1;
+  }
   if (is(a[i], Type::Str) && is(a[j], Type::Str)) {
     const std::string& x = as<String>(a[i]).text;
     const std::string& y = as<String>(a[j]).text;

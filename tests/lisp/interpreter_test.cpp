@@ -106,9 +106,9 @@ TEST_F(Interpreter, StepsAndDepthAreSettingsSoEveryInputEnds) {
 
 TEST_F(Interpreter, RedefiningAFunctionFreesItsOldBody) {
   run("(defun f (x) (list x \"old body\" (f x)))");
-  std::weak_ptr<lisp::Object> oldBody = lisp::as<lisp::Symbol>(lisp::intern("F")).value;
+  lisp::Value oldFunction = lisp::as<lisp::Symbol>(lisp::intern("F")).value;
   run("(defun f (x) x)");
-  EXPECT_TRUE(oldBody.expired());
+  EXPECT_EQ(oldFunction.useCount(), 1u);  // held here alone: it goes with this value
 }
 
 TEST_F(Interpreter, RunningOutOfMemoryIsAnErrorAndTheSessionGoesOn) {

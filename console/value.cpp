@@ -40,6 +40,56 @@ const std::size_t kStride = 64;
 
 }  // namespace
 
+// Under AddressSanitizer cells come from the general allocator, so that
+// a cell used after it is freed is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZQ_CELLS_FROM_THE_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZQ_CELLS_FROM_THE_HEAP 1
+#endif
+#endif
+
+#if defined(ZQ_CELLS_FROM_THE_HEAP)
+void* Cons::operator new(std::size_t size) { return ::operator new(size); }
+void Cons::operator delete(void* cell) noexcept { ::operator delete(cell); }
+#else
+namespace {
+
+// Freed cells wait here for the next; blocks of cells are taken from the
+// heap as needed and kept to the end of the process (a cell may be freed
+// by a static destructor after any other of this file's statics).
+struct FreeCell {
+  FreeCell* next;
+};
+FreeCell* g_freeCells = nullptr;
+const std::size_t kCellsPerBlock = 4096;
+
+void addBlock() {
+  char* block = static_cast<char*>(::operator new(kCellsPerBlock * sizeof(Cons)));
+  for (std::size_t i = kCellsPerBlock; i-- > 0;) {
+    FreeCell* cell = reinterpret_cast<FreeCell*>(block + i * sizeof(Cons));
+    cell->next = g_freeCells;
+    g_freeCells = cell;
+  }
+}
+
+}  // namespace
+
+void* Cons::operator new(std::size_t) {
+  if (!g_freeCells) addBlock();
+  FreeCell* cell = g_freeCells;
+  g_freeCells = cell->next;
+  return cell;
+}
+
+void Cons::operator delete(void* cell) noexcept {
+  FreeCell* freed = static_cast<FreeCell*>(cell);
+  freed->next = g_freeCells;
+  g_freeCells = freed;
+}
+#endif
+
 Cons::~Cons() {
   if (isOwnedCell(car)) releaseCells(std::move(car));
   if (isOwnedCell(cdr)) releaseCells(std::move(cdr));

@@ -145,6 +145,10 @@ struct Symbol : Object {
 struct Cons : Object {
   Cons(Value car, Value cdr) : Object(Type::List), car(std::move(car)), cdr(std::move(cdr)) {}
   ~Cons() override;  // iterative, so that a long list does not exhaust the stack
+  // Cells come from a free list of their own: a list is made and dropped
+  // a cell at a time, faster than the general allocator can serve it.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* cell) noexcept;
   Value car;
   Value cdr;
 };

@@ -76,20 +76,25 @@ Value member(Args& a) {
   return nullptr;
 }
 
-// Walked in place; an integer key is compared with the keys that are
-// integers without a call.
+// Whether an element's key is equal to an integer: an integer is equal
+// only to itself, without a call, and a real to its value.
+bool keyIsInteger(const Value& itemKey, const Value& key) {
+  if (itemKey.isInteger() || !itemKey) return itemKey == key;
+  return itemKey->type == Type::Real && as<Real>(itemKey).value == key.integer();
+}
+
+// Walked in place.
 Value assoc(Args& a) {
   const Value& key = a[0];
   const Value& list = a[1];
   if (!isListOrNil(list)) badArgument("listp", list);
+  const bool integerKey = key.isInteger();
   const Value* rest = &list;
   for (; is(*rest, Type::List); rest = &as<Cons>(*rest).cdr) {
     const Value& item = as<Cons>(*rest).car;
     if (!is(item, Type::List)) continue;
     const Value& itemKey = as<Cons>(item).car;
-    if (itemKey == key && key.isInteger()) return item;
-    if (itemKey.isInteger() && key.isInteger()) continue;
-    if (equalValues(key, itemKey)) return item;
+    if (integerKey ? keyIsInteger(itemKey, key) : equalValues(key, itemKey)) return item;
   }
   if (*rest) badArgument("listp", list);
   return nullptr;

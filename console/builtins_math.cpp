@@ -33,6 +33,10 @@ bool anyReal(Args& a) {
 }
 
 Value arithmetic(Args& a, char op) {
+  if (a.size() == 2 && a[0].isInteger() && a[1].isInteger() && op != '/') {  // the common case, at once
+    long long x = a[0].integer(), y = a[1].integer();
+    return makeInt(wrap(op == '+' ? x + y : op == '-' ? x - y : x * y));
+  }
   if (a.size() == 0) return makeInt(0);
   bool real = anyReal(a);
   if (real) {
@@ -144,6 +148,7 @@ int order(Args& a, std::size_t i, std::size_t j) {
 
 template <class Test>
 Value chain(Args& a, Test test) {
+  if (a.size() == 2) return boolean(test(order(a, 0, 1)));
   if (a.size() == 1) order(a, 0, 0);
   for (std::size_t i = 0; i + 1 < a.size(); ++i)
     if (!test(order(a, i, i + 1))) return nullptr;

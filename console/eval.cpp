@@ -1,6 +1,7 @@
 #include "eval.h"
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 #include "printer.h"
@@ -16,18 +17,20 @@ const int kHandlerHeadroom = 200;
 // one vector sized once when they are more.
 class ArgumentBuffer {
  public:
-  explicit ArgumentBuffer(std::size_t count) : m_count(count) {
-    if (count > kInline) m_spill.resize(count);
-  }
+  explicit ArgumentBuffer(std::size_t count)
+      : m_spill(count > kInline ? new Value[count] : nullptr),
+        m_data(m_spill ? m_spill.get() : m_inline),
+        m_count(count) {}
   ArgumentBuffer(const ArgumentBuffer&) = delete;
   ArgumentBuffer& operator=(const ArgumentBuffer&) = delete;
-  Value* data() { return m_count > kInline ? m_spill.data() : m_inline; }
+  Value* data() { return m_data; }
   std::size_t size() const { return m_count; }
 
  private:
-  static const std::size_t kInline = 4;
+  static const std::size_t kInline = 3;
   Value m_inline[kInline];
-  std::vector<Value> m_spill;
+  std::unique_ptr<Value[]> m_spill;
+  Value* m_data;
   std::size_t m_count;
 };
 
@@ -54,6 +57,7 @@ Value applyUser(const UserFunction& f, Value* args, std::size_t count) {
   if (count < f.params.size()) throw LispError("too few arguments");
   if (count > f.params.size()) throw LispError("too many arguments");
   SwappedBindings params(f.params, args);
+  if (f.locals.empty()) return evalBody(f.body);
   ArgumentBuffer nils(f.locals.size());
   SwappedBindings locals(f.locals, nils.data());
   return evalBody(f.body);
@@ -176,7 +180,7 @@ DynamicBindings::~DynamicBindings() {
   for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) as<Symbol>(it->first).value = it->second;
 }
 
-Value eval(const Value& form) { return evalForm(form, nullptr); }
+Value evalCallForm(const Value& form) { return evalForm(form, nullptr); }
 
 TopLevelValue evalTopLevel(const Value& form) {
   bool isVoid = false;

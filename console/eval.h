@@ -11,7 +11,16 @@
 
 namespace lisp {
 
-Value eval(const Value& form);
+// A form: a symbol answers its value, a list is a call, anything else
+// answers itself. The atoms, half of what a program evaluates, are dealt
+// with here without a call.
+Value evalCallForm(const Value& form);
+inline Value eval(const Value& form) {
+  if (!form || form.isInteger()) return form;
+  Type type = form->type;
+  if (type == Type::Sym) return as<Symbol>(form).value;
+  return type == Type::List ? evalCallForm(form) : form;
+}
 // The same for a form at the top of an evaluation, which also tells whether
 // the command line shows its value: not when it is the empty symbol, as
 // princ answers it, nor when it is a call of an application's function

@@ -199,11 +199,6 @@ void restoreBindings(const Bindings& saved) {
   for (const auto& [symbol, value] : saved) as<Symbol>(symbol).value = value;
 }
 
-Value t() {
-  static const Value symbol = intern("T");
-  return symbol;
-}
-
 Value boolean(bool truth) { return truth ? t() : nullptr; }
 
 std::size_t listLength(const Value& list) {

@@ -246,7 +246,10 @@ Value intern(const std::string& name);  // name in any case
 using Bindings = std::vector<std::pair<Value, Value>>;
 Bindings currentBindings();
 void restoreBindings(const Bindings& saved);
-Value t();
+inline Value t() {
+  static const Value symbol = intern("T");
+  return symbol;
+}
 Value boolean(bool truth);
 
 // ---- Looking at values ----

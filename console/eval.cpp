@@ -102,7 +102,11 @@ Value calledFunction(const Value& head) {
 Value evalCall(const Cons& form, bool* isVoid) {
   Value function = calledFunction(form.car);
   if (function.type() == Type::Subr && as<Builtin>(function).special) return as<Builtin>(function).special(form.cdr);
-  ArgumentBuffer args(listLength(form.cdr));
+  std::size_t count = 0;
+  const Value* end = &form.cdr;
+  for (; is(*end, Type::List); end = &as<Cons>(*end).cdr) ++count;
+  if (*end) listLength(form.cdr);  // a dotted form: its error
+  ArgumentBuffer args(count);
   Value* slot = args.data();
   for (const Value* rest = &form.cdr; *rest; rest = &as<Cons>(*rest).cdr) *slot++ = eval(as<Cons>(*rest).car);
   return apply(function, args.data(), args.size(), isVoid);

@@ -80,7 +80,7 @@ Value member(Args& a) {
 // only to itself, without a call, and a real to its value.
 bool keyIsInteger(const Value& itemKey, const Value& key) {
   if (itemKey.isInteger() || !itemKey) return itemKey == key;
-  return itemKey->type == Type::Real && as<Real>(itemKey).value == key.integer();
+  return is(itemKey, Type::Real) && as<Real>(itemKey).value == key.integer();
 }
 
 // Walked in place.

@@ -17,7 +17,7 @@ namespace lisp {
 Value evalCallForm(const Value& form);
 inline Value eval(const Value& form) {
   if (!form || form.isInteger()) return form;
-  Type type = form->type;
+  Type type = form.type();
   if (type == Type::Sym) return as<Symbol>(form).value;
   return type == Type::List ? evalCallForm(form) : form;
 }

@@ -14,7 +14,7 @@ namespace lisp {
 
 namespace {
 
-bool isOwnedCell(const Value& v) { return v.useCount() == 1 && v->type == Type::List; }
+bool isOwnedCell(const Value& v) { return v.isCons() && v.useCount() == 1; }
 
 // Frees a tree of cells that nothing else holds, neither by recursion nor
 // by allocating (a destructor must not fail when memory has run out): a
@@ -89,6 +89,8 @@ void Cons::operator delete(void* cell) noexcept {
   g_freeCells = freed;
 }
 #endif
+
+void freeCell(Cons* cell) noexcept { delete cell; }
 
 Cons::~Cons() {
   if (isOwnedCell(car)) releaseCells(std::move(car));

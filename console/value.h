@@ -28,10 +28,13 @@ struct Object {
 };
 
 struct Symbol;
+struct Cons;
 
 // One machine word: 0 is nil; an odd word holds a 32-bit integer in its
-// upper half; otherwise the address of an object, with bit 1 set for a
-// symbol, which the values that name it do not count.
+// upper half; otherwise an address: of a list cell with bit 2 set (a cell
+// has no type field or virtual table, so a list is walked on the words
+// alone, and a cell takes 24 bytes), of a symbol with bit 1 set (the
+// values that name a symbol do not count it), or of any other object.
 class Value {
  public:
   Value() noexcept = default;
@@ -56,6 +59,7 @@ class Value {
 
   // A new object, which this value is the first to hold.
   static Value adopt(Object* object) noexcept { return Value(reinterpret_cast<std::uintptr_t>(object), true); }
+  static Value adopt(Cons* cell) noexcept { return Value(reinterpret_cast<std::uintptr_t>(cell) | kConsBit, true); }
   static Value ofSymbol(Symbol* symbol) noexcept {
     return Value(reinterpret_cast<std::uintptr_t>(symbol) | kSymbolBit, false);
   }
@@ -65,17 +69,19 @@ class Value {
 
   explicit operator bool() const noexcept { return m_word != 0; }
   bool isInteger() const noexcept { return (m_word & kIntegerBit) != 0; }
+  bool isCons() const noexcept { return (m_word & kConsBit) != 0; }
+  Cons* cons() const noexcept { return reinterpret_cast<Cons*>(m_word & ~kConsBit); }  // of a cell
   std::int32_t integer() const noexcept { return static_cast<std::int32_t>(static_cast<std::uint32_t>(m_word >> 32)); }
-  // The object; null for nil and for an integer.
+  // The object; null for nil, an integer and a list cell.
   Object* get() const noexcept {
-    return (m_word & kIntegerBit) ? nullptr : reinterpret_cast<Object*>(m_word & ~kSymbolBit);
+    return (m_word & (kIntegerBit | kConsBit)) ? nullptr : reinterpret_cast<Object*>(m_word & ~kSymbolBit);
   }
   Object* operator->() const noexcept { return get(); }
   Object& operator*() const noexcept { return *get(); }
   // Of a value that is not nil.
-  Type type() const noexcept { return isInteger() ? Type::Int : get()->type; }
+  Type type() const noexcept { return isInteger() ? Type::Int : isCons() ? Type::List : get()->type; }
   // How many values hold its object; 0 for nil, an integer or a symbol.
-  std::uint32_t useCount() const noexcept { return counted() ? get()->references : 0; }
+  std::uint32_t useCount() const noexcept;
 
   friend bool operator==(const Value& a, const Value& b) noexcept { return a.m_word == b.m_word; }
   friend bool operator!=(const Value& a, const Value& b) noexcept { return a.m_word != b.m_word; }
@@ -83,18 +89,18 @@ class Value {
  private:
   static const std::uintptr_t kIntegerBit = 1;
   static const std::uintptr_t kSymbolBit = 2;
+  static const std::uintptr_t kConsBit = 4;
   static_assert(sizeof(std::uintptr_t) == 8, "an integer lives in the upper half of a 64-bit word");
 
   Value(std::uintptr_t word, bool adopting) noexcept : m_word(word) {
     if (adopting) retain();
   }
-  bool counted() const noexcept { return m_word != 0 && (m_word & (kIntegerBit | kSymbolBit)) == 0; }
-  void retain() const noexcept {
-    if (counted()) ++get()->references;
+  // An object other than a cell or a symbol, or null.
+  Object* countedObject() const noexcept {
+    return (m_word & (kIntegerBit | kSymbolBit | kConsBit)) ? nullptr : reinterpret_cast<Object*>(m_word);
   }
-  void release() noexcept {
-    if (counted() && --get()->references == 0) delete get();
-  }
+  inline void retain() const noexcept;
+  inline void release() noexcept;
 
   std::uintptr_t m_word = 0;
 };
@@ -142,16 +148,42 @@ struct Symbol : Object {
   Value value;
 };
 
-struct Cons : Object {
-  Cons(Value car, Value cdr) : Object(Type::List), car(std::move(car)), cdr(std::move(cdr)) {}
-  ~Cons() override;  // iterative, so that a long list does not exhaust the stack
+// A list cell: its type is in the values that point to it (Value::isCons).
+struct Cons {
+  Cons(Value car, Value cdr) : car(std::move(car)), cdr(std::move(cdr)) {}
+  Cons(const Cons&) = delete;
+  Cons& operator=(const Cons&) = delete;
+  ~Cons();  // iterative, so that a long list does not exhaust the stack
   // Cells come from a free list of their own: a list is made and dropped
   // a cell at a time, faster than the general allocator can serve it.
   static void* operator new(std::size_t size);
   static void operator delete(void* cell) noexcept;
+  std::uint32_t references = 0;
   Value car;
   Value cdr;
 };
+
+void freeCell(Cons* cell) noexcept;  // the cell and what it alone holds
+
+inline void Value::retain() const noexcept {
+  if (isCons()) ++cons()->references;
+  else if (Object* object = countedObject()) ++object->references;
+}
+
+inline void Value::release() noexcept {
+  if (isCons()) {
+    Cons* cell = cons();
+    if (--cell->references == 0) freeCell(cell);
+  } else if (Object* object = countedObject()) {
+    if (--object->references == 0) delete object;
+  }
+}
+
+inline std::uint32_t Value::useCount() const noexcept {
+  if (isCons()) return cons()->references;
+  Object* object = countedObject();
+  return object ? object->references : 0;
+}
 
 // Entity names and selection sets: the host's two words.
 struct HostName : Object {
@@ -255,7 +287,10 @@ Value boolean(bool truth);
 // ---- Looking at values ----
 inline bool isNil(const Value& v) { return !v; }
 inline Type typeOf(const Value& v) { return v.type(); }  // of a value that is not nil
-inline bool is(const Value& v, Type type) { return v && v.type() == type; }
+inline bool is(const Value& v, Type type) {
+  if (type == Type::List) return v.isCons();
+  return v && v.type() == type;
+}
 inline bool isNumber(const Value& v) { return is(v, Type::Int) || is(v, Type::Real); }
 inline bool isListOrNil(const Value& v) { return !v || v.type() == Type::List; }
 inline bool isFunction(const Value& v) { return is(v, Type::Subr) || is(v, Type::Usubr) || is(v, Type::Exrxsubr); }
@@ -263,6 +298,10 @@ inline bool isFunction(const Value& v) { return is(v, Type::Subr) || is(v, Type:
 template <class T>
 T& as(const Value& v) {
   return static_cast<T&>(*v.get());
+}
+template <>
+inline Cons& as<Cons>(const Value& v) {
+  return *v.cons();
 }
 inline std::int32_t integerValue(const Value& v) { return v.integer(); }
 inline Value car(const Value& v) { return is(v, Type::List) ? as<Cons>(v).car : nullptr; }

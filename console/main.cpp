@@ -219,20 +219,13 @@ int reportBreach(const lisp::HostBreach& breach) {
   return 3;
 }
 
-// A void result of a module function is not echoed, as on the command line.
-bool isVoidModuleCall(const lisp::Value& form, const lisp::Value&) {
-  lisp::Value head = lisp::car(form);
-  return lisp::is(head, lisp::Type::Sym) && lisp::is(lisp::as<lisp::Symbol>(head).value, lisp::Type::Exrxsubr) &&
-         lisp::HostSession::lastCallWasVoid();
-}
-
 bool isLiveSelectionSet(const std::int64_t words[2]) { return zqsim::isLiveSelectionSet(words); }
 
-int run(lisp::HostSession& session, const std::vector<std::string>& scripts) {
+int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<std::string>& scripts) {
   int status = 0;
-  if (scripts.empty() && !lisp::runRepl(isVoidModuleCall)) status = 1;
+  if (scripts.empty() && !interpreter.runRepl()) status = 1;
   for (const std::string& script : scripts)
-    if (!lisp::runScript(script)) status = 1;
+    if (!interpreter.runScript(script)) status = 1;
   session.stop();
   lisp::out().freshLine();
   lisp::out().flush();
@@ -320,14 +313,14 @@ int console(int argc, char** argv) {
   }
   if (options.save == "-") lisp::out().sendTo(stderr);
 
+  lisp::Limits limits;
+  limits.maxDepth = kConsoleDepth;
+  lisp::Interpreter interpreter(limits);
   lisp::registerCoreBuiltins();
   lisp::registerEntityBuiltins();
   lisp::registerDrawingBuiltins();
   lisp::registerSelectionSetBuiltins();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
-  lisp::Limits limits;
-  limits.maxDepth = kConsoleDepth;
-  lisp::setLimits(limits);
 
   if (!options.open.empty() && !zqsim::openDrawing(options.open, error)) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
@@ -341,7 +334,7 @@ int console(int argc, char** argv) {
       std::fprintf(stderr, "zqhost: cannot load module %s: %s\n", modulePath.c_str(), error.c_str());
       return 2;
     }
-    return save(run(*session, scripts), options.save, scripts.empty());
+    return save(run(interpreter, *session, scripts), options.save, scripts.empty());
   } catch (const lisp::HostBreach& breach) {
     return reportBreach(breach);
   }

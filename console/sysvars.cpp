@@ -122,7 +122,7 @@ Value accepted(const Definition& d, const Value& value) {
   switch (d.kind) {
     case Kind::Integer:
       if (!is(value, Type::Int)) return nullptr;
-      if (as<Integer>(value).value < d.least || as<Integer>(value).value > d.most) return nullptr;
+      if (integerValue(value) < d.least || integerValue(value) > d.most) return nullptr;
       return value;
     case Kind::Real: return isNumber(value) ? makeReal(numberValue(value)) : nullptr;
     case Kind::Text: return is(value, Type::Str) ? value : nullptr;
@@ -156,7 +156,7 @@ void setHostVariable(const std::string& name, const Value& value) {
   if (const Definition* d = find(name)) values()[d] = value;
 }
 
-int integerVariable(const char* name) { return as<Integer>(systemVariable(name)).value; }
+int integerVariable(const char* name) { return integerValue(systemVariable(name)); }
 
 VariableSettings variableSettings() {
   VariableSettings settings;

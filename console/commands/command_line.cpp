@@ -359,7 +359,7 @@ void checkKinds(Args& a) {
 Value command(Args& a) {
   checkKinds(a);
   if (a.size() == 0) commandLine().cancel();
-  else commandLine().feed(a.all());
+  else commandLine().feed(std::vector<Value>(a.begin(), a.end()));
   return nullptr;
 }
 
@@ -370,14 +370,14 @@ Value vlCmdf(Args& a) {
     commandLine().cancel();
     return t();
   }
-  return boolean(commandLine().feed(a.all()));
+  return boolean(commandLine().feed(std::vector<Value>(a.begin(), a.end())));
 }
 
 // The command must be done by the end of the call.
 Value commandS(Args& a) {
   checkKinds(a);
   if (commandLine().active()) throw LispError("command-s: a command is already under way");
-  commandLine().feed(a.all());
+  commandLine().feed(std::vector<Value>(a.begin(), a.end()));
   if (commandLine().active()) {
     commandLine().cancel();
     throw LispError("Function cancelled");

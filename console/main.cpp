@@ -1,9 +1,11 @@
-// zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf] [SCRIPT.lsp | - ...]
+// zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf] [--svg-before FILE.svg] [--svg FILE.svg]
+//        [--report json] [SCRIPT.lsp | - ...]
 //
 // Loads the module as the CAD host does and runs each script in turn ("-"
-// reads one from standard input), or, with none, reads expressions from
-// standard input as the command line does, on the drawing opened (or a new
-// one); then saves the drawing when every script ran to its end.
+// reads one from standard input), or, with none and nothing to show,
+// reads expressions from standard input as the command line does, on the
+// drawing opened (or a new one); then saves the drawing when every script
+// ran to its end, and shows it.
 // Exit status: 0 every script ran to its end; 1 a script stopped on an
 // error; 2 a usage error, or a file that cannot be read or saved; 3 a
 // contract breach.
@@ -17,6 +19,7 @@
 #endif
 
 #include "../dxf/dxf.h"
+#include "../picture/picture.h"
 #include "builtins.h"
 #include "console_io.h"
 #include "eval.h"
@@ -27,13 +30,19 @@
 namespace {
 
 const char* const kVersion = "zqhost 1.0.3";
-const char* const kUsage = "usage: zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf] [SCRIPT.lsp | - ...]\n"
+const char* const kUsage = "usage: zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf] [--svg-before FILE.svg]\n"
+                           "              [--svg FILE.svg] [--report json] [SCRIPT.lsp | - ...]\n"
                            "  Runs each script against a drawing with the module loaded, or reads\n"
-                           "  expressions from standard input when no script is given.\n"
+                           "  expressions from standard input when no script is given and nothing\n"
+                           "  is to be shown.\n"
                            "  -                read a script from standard input\n"
                            "  --module PATH    the module to load (default: beside zqhost)\n"
                            "  --open FILE.dxf  the drawing to work on (default: a new one)\n"
                            "  --save OUT.dxf   where to save the drawing when every script ran to its end\n"
+                           "  --svg-before FILE.svg  a picture of the drawing as opened, with its groups\n"
+                           "  --svg FILE.svg   a picture of the drawing after the scripts, with its groups\n"
+                           "  --report json    the drawing's groups and entities after the scripts, as\n"
+                           "                   JSON on standard output\n"
                            "  -h, --help       show this help\n"
                            "  --version        show the version";
 
@@ -63,9 +72,16 @@ bool isVoidModuleCall(const lisp::Value& form, const lisp::Value&) {
 
 bool isLiveSelectionSet(const std::int64_t words[2]) { return zqsim::isLiveSelectionSet(words); }
 
-int run(lisp::HostSession& session, const std::vector<std::string>& scripts) {
+// What the console is to show of the drawing.
+struct Showing {
+  std::string before, after;  // pictures' files
+  bool report = false;
+  bool any() const { return !before.empty() || !after.empty() || report; }
+};
+
+int run(lisp::HostSession& session, const std::vector<std::string>& scripts, const Showing& showing) {
   int status = 0;
-  if (scripts.empty()) lisp::runRepl(isVoidModuleCall);
+  if (scripts.empty() && !showing.any()) lisp::runRepl(isVoidModuleCall);
   for (const std::string& script : scripts)
     if (!lisp::runScript(script)) status = 1;
   session.stop();
@@ -86,6 +102,25 @@ int save(int status, const std::string& path) {
   if (zqsim::saveDrawing(path, error)) return status;
   std::fprintf(stderr, "zqhost: %s\n", error.c_str());
   return 2;
+}
+
+bool writePicture(const std::string& path) {
+  std::string error;
+  if (path.empty() || picture::writeText(path, picture::svgPicture(), error)) return true;
+  std::fprintf(stderr, "zqhost: %s\n", error.c_str());
+  return false;
+}
+
+// The drawing as the scripts left it, whether or not they ran to their end:
+// what a script did before it stopped is worth seeing too.
+int show(int status, const Showing& showing) {
+  if (!writePicture(showing.after)) return 2;
+  if (showing.report) {
+    std::string report = picture::jsonReport();
+    std::fwrite(report.data(), 1, report.size(), stdout);
+    std::fflush(stdout);
+  }
+  return status;
 }
 
 // A module named without a folder is the file in the current folder, as
@@ -112,6 +147,7 @@ int console(int argc, char** argv) {
   std::string modulePath = lisp::defaultModulePath(argv[0]);
   std::vector<std::string> scripts;
   std::string openPath, savePath;
+  Showing showing;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") {
@@ -128,6 +164,12 @@ int console(int argc, char** argv) {
     } else if (arg == "--open" || arg == "--save") {
       if (++i == argc) return usageError(arg + " needs a file");
       (arg == "--open" ? openPath : savePath) = argv[i];
+    } else if (arg == "--svg" || arg == "--svg-before") {
+      if (++i == argc) return usageError(arg + " needs a file");
+      (arg == "--svg" ? showing.after : showing.before) = argv[i];
+    } else if (arg == "--report") {
+      if (++i == argc || std::string(argv[i]) != "json") return usageError("--report needs a format: json");
+      showing.report = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return usageError("unknown option " + arg);
     } else {
@@ -151,6 +193,7 @@ int console(int argc, char** argv) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
     return 2;
   }
+  if (!writePicture(showing.before)) return 2;
   std::unique_ptr<lisp::HostSession> session;
   try {
     session = lisp::HostSession::start(modulePath, error);
@@ -158,7 +201,8 @@ int console(int argc, char** argv) {
       std::fprintf(stderr, "zqhost: cannot load module %s: %s\n", modulePath.c_str(), error.c_str());
       return 2;
     }
-    return save(run(*session, scripts), savePath);
+    int status = save(run(*session, scripts, showing), savePath);
+    return show(status, showing);
   } catch (const lisp::HostBreach& breach) {
     return reportBreach(breach);
   }

@@ -180,6 +180,23 @@ class NamePlaces {
   std::vector<Extents> m_taken;
 };
 
+// The types nothing draws, with how many of each, in rows the legend holds.
+std::vector<std::string> notDrawnRows(const std::map<std::string, int>& skipped) {
+  const std::size_t kRowLength = 40;
+  std::vector<std::string> rows;
+  std::string row = "not drawn:";
+  for (const auto& [type, count] : skipped) {
+    std::string item = " " + type + " (" + std::to_string(count) + ")";
+    if (row.size() + item.size() > kRowLength && row.size() > 12) {
+      rows.push_back(row);
+      row = "   ";
+    }
+    row += item;
+  }
+  if (!skipped.empty()) rows.push_back(row);
+  return rows;
+}
+
 }  // namespace
 
 std::string svgPicture(const std::set<std::string>& highlighted) {
@@ -204,7 +221,7 @@ std::string svgPicture(const std::set<std::string>& highlighted) {
   if (height < least) all.minY -= (least - height) / 2, all.maxY += (least - height) / 2, height = least;
   double margin = kMargin / scale.pixels;
   double drawingWidth = width * scale.pixels + 2 * kMargin, drawingHeight = height * scale.pixels + 2 * kMargin;
-  std::size_t legendRows = groups.size() + 2 + (highlighted.empty() ? 0 : 1) + (survey.skipped.empty() ? 0 : 1);
+  std::size_t legendRows = groups.size() + 2 + (highlighted.empty() ? 0 : 1) + notDrawnRows(survey.skipped).size();
   double pictureHeight = std::max(drawingHeight, kMargin + legendRows * kLegendRow + kMargin);
   double pictureWidth = drawingWidth + kLegendWidth;
 
@@ -289,11 +306,7 @@ std::string svgPicture(const std::set<std::string>& highlighted) {
     row(line + at + " stroke=\"" + kHighlight + "\" stroke-width=\"7\" stroke-opacity=\"0.6\"/>",
         "selected: " + entityCount(highlightedCount));
   }
-  if (!survey.skipped.empty()) {
-    std::string text = "not drawn:";
-    for (const auto& [type, count] : survey.skipped) text += " " + type + " (" + std::to_string(count) + ")";
-    row("", text);
-  }
+  for (const std::string& text : notDrawnRows(survey.skipped)) row("", text);
   out += "</g>\n</svg>\n";
   return out;
 }

@@ -11,8 +11,9 @@ NATIVE_PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine64 wine
 # clang with its sanitizers and libFuzzer; llvm for readable reports.
 SANITIZER_PACKAGES := clang libclang-rt-14-dev llvm
-# An independent reader of drawing files, for the tests (/usr/bin/python3).
-ORACLE_PACKAGES := python3-ezdxf
+# An independent reader of drawing files, for the tests (/usr/bin/python3),
+# and an SVG renderer that draws the console's pictures for them.
+ORACLE_PACKAGES := python3-ezdxf librsvg2-bin
 
 .PHONY: build win clang sanitized demo test fuzz bench format clean deps test-deps
 

@@ -4,6 +4,7 @@
 // plan's y is written negated, so that the picture needs no flip and its
 // text reads upright.
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "markup.h"
@@ -33,6 +34,13 @@ struct Scale {
   std::string y(double v) const { return decimalText(-v, decimals); }
   std::string length(double v) const { return decimalText(v, decimals); }
   std::string px(double count) const { return decimalText(count / pixels, decimals + 1); }
+  // A transform to a point of the plan, turned by `angle`, in pixels from there.
+  std::string placed(Plan at, double angle) const {
+    char shrink[32];
+    std::snprintf(shrink, sizeof shrink, "%.6g", 1 / pixels);
+    std::string turn = std::fabs(angle) > 1e-6 ? " rotate(" + decimalText(-angle * 180 / kPi, 2) + ")" : "";
+    return "translate(" + x(at.x) + " " + y(at.y) + ")" + turn + " scale(" + shrink + ")";
+  }
 };
 
 struct Element {
@@ -83,18 +91,19 @@ class SvgPen : public Pen {
     }
   }
 
+  // Laid out in pixels and scaled down to the drawing's units: a renderer
+  // that fits glyphs to whole pixels at the size given would spoil text
+  // a fraction of a unit high.
   void label(const Label& label) override {
-    std::string x = m_scale.x(label.at.x), y = m_scale.y(label.at.y);
-    std::string attributes = "x=\"" + x + "\" y=\"" + y + "\" font-size=\"" +
-                             m_scale.length(label.height * kEmPerHeight) + "\" fill=\"" + m_colour + "\"";
+    double size = label.height * m_scale.pixels;
+    std::string attributes = "transform=\"" + m_scale.placed(label.at, label.angle) + "\" font-size=\"" +
+                             decimalText(size * kEmPerHeight, 1) + "\" fill=\"" + m_colour + "\"";
     if (label.anchor != Label::Start)
       attributes += std::string(" text-anchor=\"") + (label.anchor == Label::Middle ? "middle" : "end") + "\"";
-    if (double degrees = label.angle * 180 / kPi; std::fabs(degrees) > 0.005)
-      attributes += " transform=\"rotate(" + decimalText(-degrees, 2) + " " + x + " " + y + ")\"";
     std::string content;
     for (std::size_t i = 0; i < label.lines.size(); ++i) {
-      double dy = (i == 0 ? label.drop : kLineSpacing) * label.height;
-      content += "<tspan x=\"" + x + "\" dy=\"" + m_scale.length(dy) + "\">" + xmlText(label.lines[i]) + "</tspan>";
+      double dy = (i == 0 ? label.drop : kLineSpacing) * size;
+      content += "<tspan x=\"0\" dy=\"" + decimalText(dy, 1) + "\">" + xmlText(label.lines[i]) + "</tspan>";
     }
     if (label.lines.size() == 1 && label.drop == 0) content = xmlText(label.lines[0]);
     m_texts.push_back({"text", attributes, content});
@@ -261,7 +270,7 @@ std::string svgPicture(const std::set<std::string>& highlighted) {
   // Each group's outline round its members, a little wider for each group
   // in turn, so that outlines of the same entities stay apart.
   out += "<g id=\"groups\" fill=\"none\" stroke-width=\"" + scale.px(2) + "\" stroke-dasharray=\"" + scale.px(7) + " " +
-         scale.px(4) + "\" font-family=\"sans-serif\" font-size=\"" + scale.px(11) + "\">\n";
+         scale.px(4) + "\" font-family=\"sans-serif\" font-size=\"11\">\n";
   std::vector<std::size_t> drawnMembers(groups.size(), 0);
   NamePlaces names;
   for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -280,7 +289,7 @@ std::string svgPicture(const std::set<std::string>& highlighted) {
            scale.length(members.maxX - members.minX + 2 * pad) + "\" height=\"" +
            scale.length(members.maxY - members.minY + 2 * pad) + "\"/>";
     Plan at = names.place({members.minX - pad, members.maxY + kNameRise / scale.pixels}, groups[i].name, scale.pixels);
-    out += "<text x=\"" + scale.x(at.x) + "\" y=\"" + scale.y(at.y) + "\" fill=\"" + colour + "\" stroke=\"none\">" +
+    out += "<text transform=\"" + scale.placed(at, 0) + "\" fill=\"" + colour + "\" stroke=\"none\">" +
            xmlText(groups[i].name) + "</text></g>\n";
   }
   out += "</g>\n</svg>\n";

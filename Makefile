@@ -1,5 +1,5 @@
 # The user's entry to the build. `make demo` opens a drawing with groups,
-# changes them with the module and saves a copy; `make test` builds
+# changes them with the module, saves a copy and pictures it before and after; `make test` builds
 # everything and runs every test.
 BUILD := build
 SANITIZED := $(BUILD)/asan
@@ -52,10 +52,13 @@ sanitized: deps
 	@cmake -S . -B $(SANITIZED) -DCMAKE_CXX_COMPILER=clang++ -DZQ_SANITIZE=ON -DZQ_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(SANITIZED) -j $(JOBS)
 
+# The drawing pictured as opened and as regrouped (examples/ keeps a copy
+# of each for the README).
 demo: build
 	@$(BUILD)/bin/zqhost --open examples/groups.dxf --save $(BUILD)/groups-regrouped.dxf \
+		--svg-before $(BUILD)/groups-before.svg --svg $(BUILD)/groups-after.svg \
 		examples/demo.lsp < examples/demo.in
-	@echo "saved $(BUILD)/groups-regrouped.dxf"
+	@echo "saved $(BUILD)/groups-regrouped.dxf; pictures: $(BUILD)/groups-before.svg, $(BUILD)/groups-after.svg"
 
 test: test-deps build win sanitized
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

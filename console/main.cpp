@@ -1,5 +1,5 @@
 // zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf] [--svg-before FILE.svg] [--svg FILE.svg]
-//        [--report json] [SCRIPT.lsp | - ...]
+//        [--report json|FILE.json] [SCRIPT.lsp | - ...]
 //
 // Loads the module as the CAD host does and runs each script in turn ("-"
 // reads one from standard input), or, with none and nothing to show,
@@ -31,7 +31,7 @@ namespace {
 
 const char* const kVersion = "zqhost 1.0.3";
 const char* const kUsage = "usage: zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf] [--svg-before FILE.svg]\n"
-                           "              [--svg FILE.svg] [--report json] [SCRIPT.lsp | - ...]\n"
+                           "              [--svg FILE.svg] [--report json|FILE.json] [SCRIPT.lsp | - ...]\n"
                            "  Runs each script against a drawing with the module loaded, or reads\n"
                            "  expressions from standard input when no script is given and nothing\n"
                            "  is to be shown.\n"
@@ -42,7 +42,7 @@ const char* const kUsage = "usage: zqhost [--module PATH] [--open FILE.dxf] [--s
                            "  --svg-before FILE.svg  a picture of the drawing as opened, with its groups\n"
                            "  --svg FILE.svg   a picture of the drawing after the scripts, with its groups\n"
                            "  --report json    the drawing's groups and entities after the scripts, as\n"
-                           "                   JSON on standard output\n"
+                           "                   JSON on standard output (or into FILE.json, named instead)\n"
                            "  -h, --help       show this help\n"
                            "  --version        show the version";
 
@@ -75,8 +75,8 @@ bool isLiveSelectionSet(const std::int64_t words[2]) { return zqsim::isLiveSelec
 // What the console is to show of the drawing.
 struct Showing {
   std::string before, after;  // pictures' files
-  bool report = false;
-  bool any() const { return !before.empty() || !after.empty() || report; }
+  std::string report;         // "json" for standard output, or a file
+  bool any() const { return !before.empty() || !after.empty() || !report.empty(); }
 };
 
 int run(lisp::HostSession& session, const std::vector<std::string>& scripts, const Showing& showing) {
@@ -104,22 +104,25 @@ int save(int status, const std::string& path) {
   return 2;
 }
 
-bool writePicture(const std::string& path) {
+// A file of what the console shows; false, with the reason on standard error, when it cannot be written.
+bool written(const std::string& path, const std::string& text) {
   std::string error;
-  if (path.empty() || picture::writeText(path, picture::svgPicture(), error)) return true;
+  if (picture::writeText(path, text, error)) return true;
   std::fprintf(stderr, "zqhost: %s\n", error.c_str());
   return false;
 }
+
+bool writePicture(const std::string& path) { return path.empty() || written(path, picture::svgPicture()); }
 
 // The drawing as the scripts left it, whether or not they ran to their end:
 // what a script did before it stopped is worth seeing too.
 int show(int status, const Showing& showing) {
   if (!writePicture(showing.after)) return 2;
-  if (showing.report) {
-    std::string report = picture::jsonReport();
-    std::fwrite(report.data(), 1, report.size(), stdout);
-    std::fflush(stdout);
-  }
+  if (showing.report.empty()) return status;
+  std::string report = picture::jsonReport();
+  if (showing.report != "json") return written(showing.report, report) ? status : 2;
+  std::fwrite(report.data(), 1, report.size(), stdout);
+  std::fflush(stdout);
   return status;
 }
 
@@ -168,8 +171,8 @@ int console(int argc, char** argv) {
       if (++i == argc) return usageError(arg + " needs a file");
       (arg == "--svg" ? showing.after : showing.before) = argv[i];
     } else if (arg == "--report") {
-      if (++i == argc || std::string(argv[i]) != "json") return usageError("--report needs a format: json");
-      showing.report = true;
+      if (++i == argc) return usageError("--report needs json or a file");
+      showing.report = argv[i];
     } else if (arg.size() > 1 && arg[0] == '-') {
       return usageError("unknown option " + arg);
     } else {

@@ -219,11 +219,15 @@ def check_pixels(drawing):
 
 def check_before_and_after(drawing):
     before, after = os.path.join(WORK, "before.svg"), os.path.join(WORK, "after.svg")
-    zqhost("--open", drawing, "--svg-before", before, "--svg", after, "-",
-           script='(setq g (zq_makeunnamedgrp)) (zq_regentitytogrp (entlast) g)\n')
+    report = os.path.join(WORK, "after.json")
+    printed = zqhost("--open", drawing, "--svg-before", before, "--svg", after, "--report", report, "-",
+                     script='(setq g (zq_makeunnamedgrp)) (zq_regentitytogrp (entlast) g) (princ "made")\n')
     groups = [[e.get("data-group") for e in ET.parse(p).getroot().iter() if e.get("data-group")]
               for p in (before, after)]
     check(groups == [["*A1", "PAIR"], ["*A1", "*A2", "PAIR"]], f"--svg-before and --svg: outlines {groups}")
+    made = [g for g in json.load(open(report))["groups"] if g["name"] == "*A2"]
+    check(len(made) == 1 and len(made[0]["members"]) == 1 and printed.strip() == "made",
+          f"--report FILE: the group the script made {made}, the script printed {printed!r}")
 
 
 def file_members(path):

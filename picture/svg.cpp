@@ -20,7 +20,8 @@ const double kMargin = 28;    // pixels round the drawing, room for the outlines
 const double kNameRise = 17;  // pixels from a group's members up to its name, above its outline
 const double kLegendWidth = 340;
 const double kLegendRow = 20;
-const double kEmPerHeight = 1.4;  // a font's size over the height of its capitals
+const std::size_t kMostListedGroups = 200;  // the legend of a drawing of thousands names the first
+const double kEmPerHeight = 1.4;            // a font's size over the height of its capitals
 const char* const kHighlight = "#ffa000";
 const char* const kGroupColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e",
                                      "#17becf", "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22"};
@@ -230,7 +231,8 @@ std::string svgPicture(const std::set<std::string>& highlighted) {
   if (height < least) all.minY -= (least - height) / 2, all.maxY += (least - height) / 2, height = least;
   double margin = kMargin / scale.pixels;
   double drawingWidth = width * scale.pixels + 2 * kMargin, drawingHeight = height * scale.pixels + 2 * kMargin;
-  std::size_t legendRows = groups.size() + 2 + (highlighted.empty() ? 0 : 1) + notDrawnRows(survey.skipped).size();
+  std::size_t listedGroups = std::min(groups.size(), kMostListedGroups);
+  std::size_t legendRows = listedGroups + 3 + (highlighted.empty() ? 0 : 1) + notDrawnRows(survey.skipped).size();
   double pictureHeight = std::max(drawingHeight, kMargin + legendRows * kLegendRow + kMargin);
   double pictureWidth = drawingWidth + kLegendWidth;
 
@@ -304,12 +306,13 @@ std::string svgPicture(const std::set<std::string>& highlighted) {
   std::string line = "<line x1=\"" + decimalText(x, 0) + "\" x2=\"" + decimalText(x + 32, 0);
   out += "<g id=\"legend\" font-family=\"sans-serif\" font-size=\"13\" fill=\"#000000\">\n";
   row("", "Groups: " + std::to_string(groups.size()) + ", entities: " + std::to_string(survey.entities.size()));
-  for (std::size_t i = 0; i < groups.size(); ++i) {
+  for (std::size_t i = 0; i < listedGroups; ++i) {
     std::string colour = kGroupColours[i % (sizeof kGroupColours / sizeof *kGroupColours)];
     std::string at = "\" y1=\"" + decimalText(y, 0) + "\" y2=\"" + decimalText(y, 0) + "\"";
     row(line + at + " stroke=\"" + colour + "\" stroke-width=\"2\" stroke-dasharray=\"7 4\"/>",
         groupSummary(groups[i], drawnMembers[i]));
   }
+  if (listedGroups < groups.size()) row("", "and " + std::to_string(groups.size() - listedGroups) + " groups more");
   if (!highlighted.empty()) {
     std::string at = "\" y1=\"" + decimalText(y, 0) + "\" y2=\"" + decimalText(y, 0) + "\"";
     row(line + at + " stroke=\"" + kHighlight + "\" stroke-width=\"7\" stroke-opacity=\"0.6\"/>",

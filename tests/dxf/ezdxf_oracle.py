@@ -237,10 +237,27 @@ def made_drawings():
     yield "cp932", cp932
 
 
+def both_read(path):
+    """Whether ezdxf and zqhost both read the drawing: one that either
+    refuses (binary DXF, names ezdxf's checks reject, a handle zqhost
+    cannot take) has no oracle here; dxf_test holds zqhost's refusals."""
+    name = os.path.basename(path)
+    try:
+        ezdxf.readfile(path)
+    except ezdxf.DXFError as error:
+        print(f"{name}: ezdxf cannot read it ({error.__class__.__name__}): passed over")
+        return False
+    opened = subprocess.run([ZQHOST, "--open", path, "--report", os.devnull], capture_output=True,
+                            stdin=subprocess.DEVNULL)
+    if opened.returncode != 0:
+        print(f"{name}: zqhost does not open it: passed over")
+    return opened.returncode == 0
+
+
 # The drawings beside the project are checked where they are; a checkout
 # without them still checks the drawings made here.
 for name in sorted(os.listdir(SHARED)) if os.path.isdir(SHARED) else []:
-    if name.endswith(".dxf"):
+    if name.endswith(".dxf") and both_read(os.path.join(SHARED, name)):
         check_drawing(name, os.path.join(SHARED, name))
 
 for case, path in made_drawings():

@@ -209,8 +209,12 @@ void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
   }
 }
 
+// An object's extended data (1001 and on) ends it: what a reader takes for
+// the object's own groups comes before it.
+const int kExtendedData = 1000;
+
 // A changed group keeps its tags; its members are written anew where the
-// first of them stood.
+// first of them stood, or, with none, before its extended data.
 void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
   std::vector<Tag> tags = tagsOf(m_file, group.run);
   bool written = false;
@@ -219,9 +223,9 @@ void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
     written = true;
   };
   for (const Tag& tag : tags) {
-    if (tag.code == 340) {
+    if (tag.code == 340 || (tag.code >= kExtendedData && !written)) {
       if (!written) members();
-      continue;
+      if (tag.code == 340) continue;
     }
     m_saving.out.bytes(bytesOf(group.run, tag));
   }
@@ -229,7 +233,7 @@ void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
 }
 
 // A changed dictionary keeps its tags; its entries are written anew where
-// the first of them stood.
+// the first of them stood, or, with none, before its extended data.
 void OpenedDrawingWriter::writeDictionary(std::size_t run, const std::vector<Entry>& entries) {
   std::vector<Tag> tags = tagsOf(m_file, run);
   bool written = false;
@@ -240,6 +244,10 @@ void OpenedDrawingWriter::writeDictionary(std::size_t run, const std::vector<Ent
       if (!written) writeEntries(m_saving, entries);
       written = true;
       continue;
+    }
+    if (tag.code >= kExtendedData && !written) {
+      writeEntries(m_saving, entries);
+      written = true;
     }
     afterKey = false;
     m_saving.out.bytes(bytesOf(run, tag));

@@ -209,12 +209,8 @@ void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
   }
 }
 
-// An object's extended data (1001 and on) ends it: what a reader takes for
-// the object's own groups comes before it.
-const int kExtendedData = 1000;
-
 // A changed group keeps its tags; its members are written anew where the
-// first of them stood, or, with none, before its extended data.
+// first of them stood.
 void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
   std::vector<Tag> tags = tagsOf(m_file, group.run);
   bool written = false;
@@ -223,9 +219,9 @@ void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
     written = true;
   };
   for (const Tag& tag : tags) {
-    if (tag.code == 340 || (tag.code >= kExtendedData && !written)) {
+    if (tag.code == 340) {
       if (!written) members();
-      if (tag.code == 340) continue;
+      continue;
     }
     m_saving.out.bytes(bytesOf(group.run, tag));
   }
@@ -233,21 +229,22 @@ void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
 }
 
 // A changed dictionary keeps its tags; its entries are written anew where
-// the first of them stood, or, with none, before its extended data.
+// the first of them stood, or, in a dictionary that had none, before its
+// XDATA: readers end an object's own data at the first 1001.
 void OpenedDrawingWriter::writeDictionary(std::size_t run, const std::vector<Entry>& entries) {
   std::vector<Tag> tags = tagsOf(m_file, run);
   bool written = false;
   bool afterKey = false;
   for (const Tag& tag : tags) {
+    if (tag.code == 1001 && !written) {
+      writeEntries(m_saving, entries);
+      written = true;
+    }
     if (tag.code == 3 || (afterKey && (tag.code == 350 || tag.code == 360))) {
       afterKey = tag.code == 3;
       if (!written) writeEntries(m_saving, entries);
       written = true;
       continue;
-    }
-    if (tag.code >= kExtendedData && !written) {
-      writeEntries(m_saving, entries);
-      written = true;
     }
     afterKey = false;
     m_saving.out.bytes(bytesOf(run, tag));

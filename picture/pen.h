@@ -40,7 +40,7 @@ class Pen {
   virtual void colour(const std::string& rgb) = 0;  // "#rrggbb", for what follows
   virtual void moveTo(Plan p) = 0;
   virtual void lineTo(Plan p) = 0;
-  virtual void arcTo(const EllipseArc& arc) = 0;  // from the current point, arc.at(t0)
+  virtual void arcTo(const EllipseArc& arc) = 0;  // a line from the current point to arc.at(t0) first
   virtual void close() = 0;
   virtual void label(const Label& label) = 0;
   virtual void dot(Plan p) = 0;
@@ -59,6 +59,7 @@ class Sketch {
   void moveTo(Point p) { m_pen.moveTo(m_map.apply({p.x, p.y})); }
   void lineTo(Point p) { m_pen.lineTo(m_map.apply({p.x, p.y})); }
   void close() { m_pen.close(); }
+  // With `joined`, from the current point; else a stroke of its own.
   void arc(Plan centre, Plan u, Plan v, double t0, double t1, bool joined);
   void label(Label label);
   void dot(Point p) { m_pen.dot(m_map.apply({p.x, p.y})); }

@@ -21,8 +21,7 @@ std::string layerColour(const std::string& name) {
 
 void Sketch::arc(Plan centre, Plan u, Plan v, double t0, double t1, bool joined) {
   EllipseArc mapped{m_map.apply(centre), m_map.applyLinear(u), m_map.applyLinear(v), t0, t1};
-  if (joined) m_pen.lineTo(mapped.at(t0));
-  else m_pen.moveTo(mapped.at(t0));
+  if (!joined) m_pen.moveTo(mapped.at(t0));
   m_pen.arcTo(mapped);
 }
 

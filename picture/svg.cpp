@@ -61,20 +61,29 @@ class SvgPen : public Pen {
     m_paths.clear();
     m_texts.clear();
     m_data = nullptr;
+    m_at.clear();
     return elements;
   }
 
-  void colour(const std::string& rgb) override { m_colour = rgb, m_data = nullptr; }
+  void colour(const std::string& rgb) override {
+    m_colour = rgb, m_data = nullptr;
+    m_at.clear();
+  }
   void moveTo(Plan p) override { command('M', p); }
   void lineTo(Plan p) override { command('L', p); }
-  void close() override { data() += 'Z'; }
+  void close() override {
+    data() += 'Z';
+    m_at.clear();
+  }
   void dot(Plan p) override {
     std::string size = m_scale.px(3), across = m_scale.px(6);
     command('M', {p.x - 3 / m_scale.pixels, p.y});
     data() += "h" + across + "m-" + size + " -" + size + "v" + across;
+    m_at.clear();
   }
 
-  // In pieces of at most a third of a turn, so that each is the smaller
+  // Joined to the path by a line when it starts elsewhere; in pieces of
+  // at most a third of a turn, so that each is the smaller
   // arc between its ends; the ellipse's axes are the map's singular ones.
   // With y negated, the plan's anticlockwise is SVG's negative sweep.
   void arcTo(const EllipseArc& arc) override {
@@ -85,10 +94,13 @@ class SvgPen : public Pen {
     bool anticlockwise = (arc.t1 > arc.t0) == (p * s - q * r > 0);
     std::string shape = m_scale.length(major) + " " + m_scale.length(minor) + " " + decimalText(-turn * 180 / kPi, 2) +
                         " 0 " + (anticlockwise ? "0 " : "1 ");
+    Plan start = arc.at(arc.t0);
+    if (m_at != m_scale.x(start.x) + " " + m_scale.y(start.y)) command(m_at.empty() ? 'M' : 'L', start);
     int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(arc.t1 - arc.t0) / (2 * kPi / 3))));
     for (int i = 1; i <= pieces; ++i) {
       Plan end = arc.at(arc.t0 + (arc.t1 - arc.t0) * i / pieces);
-      data() += "A" + shape + m_scale.x(end.x) + " " + m_scale.y(end.y);
+      m_at = m_scale.x(end.x) + " " + m_scale.y(end.y);
+      data() += "A" + shape + m_at;
     }
   }
 
@@ -115,12 +127,16 @@ class SvgPen : public Pen {
     if (m_data == nullptr) m_data = &m_paths[m_colour];
     return *m_data;
   }
-  void command(char letter, Plan p) { data() += letter + m_scale.x(p.x) + " " + m_scale.y(p.y); }
+  void command(char letter, Plan p) {
+    m_at = m_scale.x(p.x) + " " + m_scale.y(p.y);
+    data() += letter + m_at;
+  }
 
   const Scale& m_scale;
   std::string m_colour = "#000000";
   std::map<std::string, std::string> m_paths;  // by colour
   std::string* m_data = nullptr;               // the current colour's
+  std::string m_at;                            // where its path stands, as written
   std::vector<Element> m_texts;
 };
 

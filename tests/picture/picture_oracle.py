@@ -2,8 +2,8 @@
 
 A small drawing made here with ezdxf (a red line, a circle whose colour
 comes from its layer, a polyline with a bulge in a true colour, a block
-inserted turned and scaled whose line is BYBLOCK, a text; a named group
-and an anonymous one) is opened by zqhost, which writes its picture and
+inserted turned and scaled whose line is BYBLOCK, a text, a mirrored
+arc; a named group and an anonymous one) is opened by zqhost, which writes its picture and
 its report. The picture must be well-formed XML (Python's parser), and
 rendered by rsvg-convert its pixels must show each entity in its colour
 where the drawing puts it, and each group's outline round its members.
@@ -58,6 +58,8 @@ def make_drawing(path):
     arc.rgb = (0, 160, 0)
     msp.add_blockref("MARK", (200, 0), dxfattribs={"rotation": 90, "xscale": 2, "yscale": 2, "color": 6})
     msp.add_text("HELLO", height=10, dxfattribs={"insert": (0, -40)})
+    # Mirrored: the object system of the normal (0, 0, -1) runs x against the world's.
+    msp.add_arc((150, 50), 10, 0, 90, dxfattribs={"extrusion": (0, 0, -1), "color": 1})
     doc.groups.new("PAIR", description="a line and a circle").extend([line, circle])
     doc.groups.new().extend([arc])
     doc.saveas(path)
@@ -158,7 +160,7 @@ def close(rgb, colour):
     off = [p - 255 for p in rgb]
     length = sum(w * w for w in way)
     t = sum(o * w for o, w in zip(off, way)) / length
-    return t >= 0.25 and sum((o - t * w) ** 2 for o, w in zip(off, way)) <= 40 ** 2
+    return t >= 0.25 and sum((o - t * w) ** 2 for o, w in zip(off, way)) <= 24 ** 2
 
 
 RED, BLUE, GREEN, MAGENTA = (255, 0, 0), (0, 0, 255), (0, 160, 0), (255, 0, 255)
@@ -176,12 +178,15 @@ def check_pixels(drawing):
             (20, 60, GREEN, "the bulge, a half circle below its chord, in its true colour"),
             (5.86, 65.86, GREEN, "the bulge half way down"),
             (200, 10, MAGENTA, "the block's line, turned upright, scaled twice, BYBLOCK the reference's colour"),
-            (200, 19, MAGENTA, "the block's line at its far end")):
+            (200, 19, MAGENTA, "the block's line at its far end"),
+            (-157.07, 57.07, RED, "the mirrored arc, its centre at x -150")):
         check(picture.near(x, y, colour), f"picture: no {colour} pixel at ({x}, {y}): {what}")
     check(picture.within(0, -40, 40, -30, BLACK), "picture: the text is not at its place")
     check(not picture.within(0, -50, 40, -42, BLACK), "picture: the text reaches below its baseline")
     for x, y, what in ((50, 50, "the circle's centre"), (20, 100, "above the bulge's chord"),
-                       (210, 0, "where the block's line would lie unturned"), (200, 25, "past the block's line")):
+                       (210, 0, "where the block's line would lie unturned"), (200, 25, "past the block's line"),
+                       (157.07, 57.07, "where the mirrored arc would lie unmirrored"),
+                       (-142.93, 42.93, "the mirrored arc's missing three quarters")):
         check(picture.blank(x, y), f"picture: something drawn at ({x}, {y}): {what}")
     # PAIR's outline runs round the line and the circle, [0, 100] x [0, 70],
     # a few pixels outside them; the anonymous group's round the bulge.
@@ -196,7 +201,7 @@ def check_pixels(drawing):
 
     root = picture.tree.getroot()
     handles = [e.get("data-handle") for e in root.iter() if e.get("data-handle")]
-    check(len(handles) == 5 and len(set(handles)) == 5, f"picture: not one element per entity: {handles}")
+    check(len(handles) == 6 and len(set(handles)) == 6, f"picture: not one element per entity: {handles}")
     line = next(e for e in root.iter() if e.get("data-layer") == "WALLS")
     check(line.tag == SVG + "path" and line.get("stroke") == "#ff0000", "picture: the line is not one red path")
     title = line.find(SVG + "title")

@@ -81,6 +81,7 @@ bench: build
 	@$(BUILD)/bin/dxf_bench
 	@$(BUILD)/bin/entity_bench
 	@$(BUILD)/bin/zqhost_bench
+	@$(BUILD)/bin/picture_bench
 
 # The C++ sources in the style .clang-format states. Only .cpp and .h files
 # outside the build trees: never a drawing, a transcript or a corpus,

@@ -177,10 +177,10 @@ AcDbObjectId firstBlockEntity(const AcDbImpObject* begin) {
   for (const BlockDefinition& made : db().madeBlocks)
     if (made.begin == begin->id.asOldId())
       return made.entities.empty() ? AcDbObjectId() : AcDbObjectId().setFromOldId(made.entities[0]);
-  const dxf::DrawingFile* file = db().file.get();
-  if (file == nullptr || begin->run == dxf::kNone || begin->run + 1 >= file->runs.size()) return AcDbObjectId();
+  const drawing::DrawingFile* file = db().file.get();
+  if (file == nullptr || begin->run == drawing::kNone || begin->run + 1 >= file->runs.size()) return AcDbObjectId();
   std::size_t next = begin->run + 1;
-  if (dxf::runType(*file, next) == "ENDBLK") return AcDbObjectId();
+  if (drawing::runType(*file, next) == "ENDBLK") return AcDbObjectId();
   return AcDbObjectId().setFromOldId(file->runs[next].id);
 }
 
@@ -240,13 +240,13 @@ ZQ_HOST_API std::vector<std::vector<DataGroup>> blockEntityData(const std::wstri
       return data;
     }
   const AcDbImpObject* first = findObject(AcDbObjectId().setFromOldId(begin->second));
-  const dxf::DrawingFile* file = db().file.get();
-  if (first == nullptr || file == nullptr || first->run == dxf::kNone) return data;
+  const drawing::DrawingFile* file = db().file.get();
+  if (first == nullptr || file == nullptr || first->run == drawing::kNone) return data;
   // A file cut short of its ENDBLK ends the block where its section or the next block begins.
   for (std::size_t run = first->run + 1; run < file->runs.size(); ++run) {
-    std::string_view type = dxf::runType(*file, run);
+    std::string_view type = drawing::runType(*file, run);
     if (type == "ENDBLK" || type == "ENDSEC" || type == "BLOCK") break;
-    data.push_back(dxf::objectData(dxf::runText(*file, run)));
+    data.push_back(dxf::objectData(drawing::runText(*file, run)));
   }
   return data;
 }

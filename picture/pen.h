@@ -97,6 +97,7 @@ class Sketch {
   std::string m_blockColour = "#000000";
   std::string m_blockLayer;
   int m_depth = 0;
+  long m_blockEntitiesDrawn = 0;  // for the model entity being drawn
   std::map<std::string, Block> m_blocks;
   std::map<std::string, int> m_skipped;
 };

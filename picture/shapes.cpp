@@ -17,6 +17,17 @@ Affine objectSystemOf(const Entity& entity, double elevation = 0) {
 
 Plan plan(Point p) { return {p.x, p.y}; }
 
+// Where an arc from `start` ends that runs on to `end` the short way
+// round in its direction (anticlockwise: up to a whole turn past start),
+// whatever turns the angles hold; at start for an angle that is no number.
+double sweepTo(double start, double end, bool anticlockwise = true) {
+  double turn = std::fmod(end - start, 2 * kPi);
+  if (!std::isfinite(turn)) return start;
+  if (anticlockwise && turn <= 0) turn += 2 * kPi;
+  if (!anticlockwise && turn >= 0) turn -= 2 * kPi;
+  return start + turn;
+}
+
 // The segment from `from` to `to` that bulges by `bulge` (the tangent of a
 // quarter of its angle, positive turning left), as a circular arc.
 void bulgedTo(Sketch& sketch, Point from, Point to, double bulge) {
@@ -71,16 +82,14 @@ void drawCircle(const Entity& e, Sketch& s) {
 
 void drawArc(const Entity& e, Sketch& s) {
   Sketch::Placed ocs(s, objectSystemOf(e, e.point(10).z));
-  double r = e.real(40), start = e.real(50), end = e.real(51, 2 * kPi);
-  while (end <= start) end += 2 * kPi;
-  s.arc(plan(e.point(10)), {r, 0}, {0, r}, start, end, false);
+  double r = e.real(40), start = e.real(50);
+  s.arc(plan(e.point(10)), {r, 0}, {0, r}, start, sweepTo(start, e.real(51, 2 * kPi)), false);
 }
 
 // The minor axis is the normal across the major one, at the ratio's length.
 void drawEllipse(const Entity& e, Sketch& s) {
   Point major = e.point(11), n = e.point(210, kUp);
-  double ratio = e.real(40, 1), start = e.real(41), end = e.real(42, 2 * kPi);
-  while (end <= start) end += 2 * kPi;
+  double ratio = e.real(40, 1), start = e.real(41), end = sweepTo(start, e.real(42, 2 * kPi));
   Plan minor{ratio * (n.y * major.z - n.z * major.y), ratio * (n.z * major.x - n.x * major.z)};
   s.arc(plan(e.point(10)), plan(major), minor, start, end, false);
 }
@@ -121,7 +130,8 @@ void drawPolygonMesh(const Entity& e, Sketch& s) {
   std::vector<Point> points;
   for (const Entity& v : e.parts) points.push_back(v.point(10));
   long long rows = e.integer(71), columns = e.integer(72);
-  if (rows < 1 || columns < 1 || static_cast<std::size_t>(rows * columns) > points.size()) return;
+  long long count = static_cast<long long>(points.size());
+  if (rows < 1 || columns < 1 || rows > count || columns > count || rows * columns > count) return;
   bool closedRows = (e.integer(70) & 32) != 0, closedColumns = (e.integer(70) & 1) != 0;
   for (long long m = 0; m < rows; ++m) {
     std::vector<Vertex> row;
@@ -231,7 +241,7 @@ void drawFace(const Entity& e, Sketch& s) {
 void drawInsert(const Entity& e, Sketch& s) {
   const long long kMostCopies = 10000;
   long long columns = std::max(1LL, e.integer(70, 1)), rows = std::max(1LL, e.integer(71, 1));
-  if (columns * rows > kMostCopies) columns = rows = 1;
+  if (columns > kMostCopies || rows > kMostCopies || columns * rows > kMostCopies) columns = rows = 1;
   {
     Sketch::Placed ocs(s, objectSystemOf(e));
     Point at = e.point(10);
@@ -326,8 +336,7 @@ class HatchReader {
       Plan u = type == 3 ? Plan{major.x, major.y} : Plan{size, 0};
       Plan v = type == 3 ? Plan{-major.y * size, major.x * size} : Plan{0, size};
       if (!anticlockwise) start = -start, end = -end;
-      while (anticlockwise ? end <= start : end >= start) end += anticlockwise ? 2 * kPi : -2 * kPi;
-      m_sketch.arc({centre.x, centre.y}, u, v, start, end, !first);
+      m_sketch.arc({centre.x, centre.y}, u, v, start, sweepTo(start, end, anticlockwise), !first);
       first = false;
     } else if (type == 4) {
       std::vector<Point> points;

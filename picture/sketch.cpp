@@ -10,6 +10,10 @@ namespace picture {
 namespace {
 
 const int kDeepestReference = 16;  // a block that holds itself ends here
+// Block entities and copies of blocks one model entity may draw:
+// references nested in arrays multiply, and a drawing is not to make a
+// picture without end. What a reference holds past this is left out.
+const long kMostBlockEntities = 500000;
 const int kByBlock = 0, kByLayer = 256;
 
 std::string layerColour(const std::string& name) {
@@ -44,6 +48,8 @@ std::string Sketch::colourOf(const Entity& entity) const {
 }
 
 void Sketch::draw(const Entity& entity) {
+  if (m_depth == 0) m_blockEntitiesDrawn = 0;
+  else if (++m_blockEntitiesDrawn > kMostBlockEntities) return;
   m_pen.colour(colourOf(entity));
   if (!drawShape(entity, *this)) ++m_skipped[entity.type()];
 }
@@ -55,7 +61,7 @@ const Block& Sketch::block(const std::string& name) {
 }
 
 void Sketch::drawBlock(const std::string& name, const Affine& placement, const Entity& reference) {
-  if (m_depth >= kDeepestReference) return;
+  if (++m_blockEntitiesDrawn > kMostBlockEntities || m_depth >= kDeepestReference) return;
   const Block& definition = block(name);
   std::string outerColour = colourOf(reference), outerLayer = m_blockLayer;
   std::string referenceLayer = reference.layer();

@@ -237,11 +237,15 @@ std::string svgPicture(const std::set<std::string>& highlighted) {
   // The drawing's extents, at least kShortestSide pixels each way.
   Extents all = survey.all;
   if (all.empty()) all.add(Plan{0, 0}), all.add(Plan{1, 1});
+  if (!std::isfinite(all.maxX - all.minX) || !std::isfinite(all.maxY - all.minY)) {  // wider than a double holds
+    all = Extents();
+    all.add(Plan{0, 0}), all.add(Plan{1, 1});
+  }
   double width = all.maxX - all.minX, height = all.maxY - all.minY, longest = std::max(width, height);
-  if (longest <= 0) longest = 1;
+  if (!(longest > 0) || !std::isfinite(longest)) longest = 1;
   Scale scale;
   scale.pixels = kLongestSide / longest;
-  scale.decimals = std::max(0, std::min(10, static_cast<int>(std::ceil(std::log10(10 * scale.pixels)))));
+  scale.decimals = static_cast<int>(std::max(0.0, std::min(10.0, std::ceil(std::log10(10 * scale.pixels)))));
   double least = kShortestSide / scale.pixels;
   if (width < least) all.minX -= (least - width) / 2, all.maxX += (least - width) / 2, width = least;
   if (height < least) all.minY -= (least - height) / 2, all.maxY += (least - height) / 2, height = least;

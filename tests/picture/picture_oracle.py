@@ -251,6 +251,26 @@ def file_members(path):
     return members
 
 
+def check_hostile():
+    """A block that holds itself in arrays of 10,000, angles of 1e300 turns,
+    a line wider than a double: the picture ends, and is well-formed."""
+    doc = ezdxf.new("R2010")
+    array = {"column_count": 100, "row_count": 100, "column_spacing": 2, "row_spacing": 2}
+    loop = doc.blocks.new("LOOP")
+    loop.add_line((0, 0), (1, 0))
+    loop.add_blockref("LOOP", (1, 1), dxfattribs=array)
+    msp = doc.modelspace()
+    msp.add_blockref("LOOP", (0, 0), dxfattribs=array)
+    msp.add_arc((0, 0), 1, 1e300, 0)
+    msp.add_ellipse((0, 0), (1, 0, 0), 0.5, start_param=1e300, end_param=float("inf"))
+    msp.add_line((-1e308, 0), (1e308, 1e308))
+    path, svg = os.path.join(WORK, "hostile.dxf"), os.path.join(WORK, "hostile.svg")
+    doc.saveas(path)
+    report = zqhost("--open", path, "--svg", svg, "--report", "json")
+    ET.parse(svg)
+    check(len(json.loads(report)["entities"]) == 4, "hostile: the report does not list the four entities")
+
+
 def ezdxf_view(path):
     doc = ezdxf.readfile(path)
     order = file_members(path)
@@ -295,6 +315,7 @@ drawing = os.path.join(WORK, "picture.dxf")
 make_drawing(drawing)
 check_pixels(drawing)
 check_before_and_after(drawing)
+check_hostile()
 check_report("picture.dxf", drawing, extents=True)
 for name in sorted(os.listdir(SHARED)):
     path = os.path.join(SHARED, name)

@@ -87,7 +87,7 @@ class Sketch {
   };
 
  private:
-  std::string colourOf(const Entity& entity) const;
+  std::string colourOf(const Entity& entity);
   const Block& block(const std::string& name);
 
   Pen& m_pen;
@@ -98,6 +98,7 @@ class Sketch {
   std::string m_blockLayer;
   int m_depth = 0;
   long m_blockEntitiesDrawn = 0;  // for the model entity being drawn
+  std::map<std::string, std::string> m_layerColours;
   std::map<std::string, Block> m_blocks;
   std::map<std::string, int> m_skipped;
 };

@@ -16,11 +16,6 @@ const int kDeepestReference = 16;  // a block that holds itself ends here
 const long kMostBlockEntities = 500000;
 const int kByBlock = 0, kByLayer = 256;
 
-std::string layerColour(const std::string& name) {
-  Layer found = layer(name);
-  return found.trueColour >= 0 ? trueColour(found.trueColour) : indexColour(std::abs(found.colour));
-}
-
 }  // namespace
 
 void Sketch::arc(Plan centre, Plan u, Plan v, double t0, double t1, bool joined) {
@@ -38,13 +33,18 @@ void Sketch::label(Label label) {
   m_pen.label(label);
 }
 
-std::string Sketch::colourOf(const Entity& entity) const {
+std::string Sketch::colourOf(const Entity& entity) {
   if (long rgb = static_cast<long>(entity.integer(420, -1)); rgb >= 0) return trueColour(rgb);
   int index = static_cast<int>(entity.integer(62, kByLayer));
   if (index == kByBlock) return m_blockColour;
   if (index != kByLayer) return indexColour(std::abs(index));
-  std::string layerName = entity.layer();
-  return layerColour(layerName == "0" && !m_blockLayer.empty() ? m_blockLayer : layerName);
+  std::string name = entity.layer();
+  if (name == "0" && !m_blockLayer.empty()) name = m_blockLayer;
+  auto known = m_layerColours.find(name);
+  if (known != m_layerColours.end()) return known->second;
+  Layer found = layer(name);
+  std::string colour = found.trueColour >= 0 ? trueColour(found.trueColour) : indexColour(std::abs(found.colour));
+  return m_layerColours[name] = colour;
 }
 
 void Sketch::draw(const Entity& entity) {

@@ -233,6 +233,11 @@ def check_before_and_after(drawing):
     made = [g for g in json.load(open(report))["groups"] if g["name"] == "*A2"]
     check(len(made) == 1 and len(made[0]["members"]) == 1 and printed.strip() == "made",
           f"--report FILE: the group the script made {made}, the script printed {printed!r}")
+    # On standard output the report stands alone: what the script prints goes to standard error.
+    run = subprocess.run([ZQHOST, "--open", drawing, "--report", "json", "-"], capture_output=True, text=True,
+                         input='(princ "made")\n', timeout=120)
+    check(run.returncode == 0 and len(json.loads(run.stdout)["groups"]) == 2 and "made" in run.stderr,
+          f"--report json after a script that prints: {run.returncode}, {run.stdout[:80]!r}, {run.stderr!r}")
 
 
 def file_members(path):

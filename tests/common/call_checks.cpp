@@ -8,8 +8,8 @@ namespace checks {
 
 namespace {
 
-const std::vector<std::wstring> kWalkMessages = {kNoDictionaryMessage, kNoIteratorMessage, kUnreadableEntryMessage,
-                                                 kNotAGroupMessage};
+const std::vector<std::wstring> kWalkMessages = {printed::kNoDictionary, printed::kNoIterator,
+                                                 printed::kUnreadableEntry, printed::kNotAGroup};
 
 bool contains(const std::vector<AcDbObjectId>& ids, AcDbObjectId id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -56,8 +56,7 @@ std::vector<std::wstring> messagesOf(int code, const Handed& handed) {
   if (code == kGrpenamlistfrom || code == kExplodegroupall) return kWalkMessages;
   if (code != kGetGroupEnts) return {};
   const std::wstring& name = handed.text[0];
-  return {groupEntsMessage(kGroupEntsArgumentMessage), groupEntsMessage(kGroupEntsNotFoundMessage, name),
-          groupEntsMessage(kGroupEntsNoInformationMessage, name)};
+  return {printed::groupEntsArgument(), printed::groupEntsNotFound(name), printed::groupEntsNoInformation(name)};
 }
 
 // The members that a group's record or contents may list: its own, in its

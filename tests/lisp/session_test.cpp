@@ -43,7 +43,7 @@ TEST(ConsoleSession, StartsAndStopsTheModuleInTheHostsOrder) {
   std::string error;
   std::unique_ptr<lisp::HostSession> session = lisp::HostSession::start(ZQ_MODULE_PATH, error);
   ASSERT_TRUE(session) << error;
-  EXPECT_EQ(zqsim::definedFunctions().size(), static_cast<std::size_t>(kFunctionCount));
+  EXPECT_EQ(zqsim::definedFunctions().size(), 9u);
   session->stop();
   session.reset();
 

@@ -109,8 +109,8 @@ TEST_F(ExplodeGroupTest, UnreadableSetLengthAnswersNilAndChangesNothing) {
 // When the walk cannot start, the caller's set is released, no purge pass
 // runs and no result is set.
 TEST_F(ExplodeGroupTest, AWalkThatCannotStartReleasesTheSet) {
-  for (const auto& row : {std::make_pair("getGroupDictionary", kNoDictionaryMessage),
-                          std::make_pair("newIterator", kNoIteratorMessage)}) {
+  for (const auto& row : {std::make_pair("getGroupDictionary", printed::kNoDictionary),
+                          std::make_pair("newIterator", printed::kNoIterator)}) {
     SCOPED_TRACE(row.first);
     zqsim::clearTranscript();
     const Value set = pickset({e[0]});
@@ -133,9 +133,9 @@ TEST_F(ExplodeGroupTest, BadEntriesAreReportedByEachOfTheFourWalks) {
 
   EXPECT_EQ(call(kExplodegroupall, {pickset({e[0]})}).value, Value::t());
 
-  EXPECT_EQ(timesPrinted(kNotAGroupMessage), 4);
-  EXPECT_EQ(timesPrinted(kUnreadableEntryMessage), 4);
-  EXPECT_EQ(zqsim::transcript().size(), 4 * (std::wstring(kNotAGroupMessage) + kUnreadableEntryMessage).size());
+  EXPECT_EQ(timesPrinted(printed::kNotAGroup), 4);
+  EXPECT_EQ(timesPrinted(printed::kUnreadableEntry), 4);
+  EXPECT_EQ(zqsim::transcript().size(), 4 * (std::wstring(printed::kNotAGroup) + printed::kUnreadableEntry).size());
   EXPECT_EQ(groupsNow(),
             (std::map<std::wstring, std::vector<int>>{{L"A", {1}}, {L"B", {2}}, {L"C", {3}}, {L"Locked", {0}}}));
   EXPECT_EQ(zqsim::dictionaryKeys().size(), 5u);
@@ -191,19 +191,19 @@ INSTANTIATE_TEST_SUITE_P(
                       1,
                       1,
                       {{L"A", {1}}, {L"B", {2}}, {L"C", {3}}},
-                      kNoDictionaryMessage},
+                      printed::kNoDictionary},
         StepFaultCase{"second purge pass has no iterator",
                       "newIterator",
                       1,
                       2,
                       {{L"A", {1}}, {L"B", {2}}, {L"C", {3}}},
-                      kNoIteratorMessage},
+                      printed::kNoIterator},
         StepFaultCase{"no purge pass can open the dictionary",
                       "getGroupDictionary",
                       3,
                       1,
                       {{L"A", {1}}, {L"B", {2}}, {L"C", {3}}, {L"Empty", {}}},
-                      std::wstring(kNoDictionaryMessage) + kNoDictionaryMessage + kNoDictionaryMessage}),
+                      std::wstring(printed::kNoDictionary) + printed::kNoDictionary + printed::kNoDictionary}),
     NameFromWhat());
 
 // A removal is judged by its own answer: an upgrade that fails on a group

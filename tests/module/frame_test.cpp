@@ -21,10 +21,12 @@ std::vector<std::pair<std::wstring, std::wstring>> namedCalls(const std::string&
   return calls;
 }
 
+// The names scripts call and the codes the host invokes them under,
+// written out: taken from the module, a misspelt name would pass.
 std::vector<std::pair<std::wstring, std::wstring>> tableInOrder() {
-  std::vector<std::pair<std::wstring, std::wstring>> rows;
-  for (int code = 0; code < kFunctionCount; ++code) rows.emplace_back(kFunctionNames[code], std::to_wstring(code));
-  return rows;
+  return {{L"zq_pssget", L"0"},         {L"zq_ssfree", L"1"},         {L"zq_grpenamlistfrom", L"2"},
+          {L"zq_makeunnamedgrp", L"3"}, {L"zq_regentitytogrp", L"4"}, {L"zq_explodegroupall", L"5"},
+          {L"zq_pssgetf", L"6"},        {L"zq_getGroupEnts", L"7"},   {L"zq_UnRegEntityFromGrp", L"8"}};
 }
 
 class FrameTest : public ModuleTest {
@@ -99,7 +101,7 @@ TEST_F(FrameTest, RefusedDefinitionLeavesThatFunctionOut) {
   zqsim::failNext("acedDefun", 1, 2);
   EXPECT_EQ(module->send(AcRx::kLoadDwgMsg), AcRx::kRetOK);
   EXPECT_EQ(zqsim::definedFunctionCode(L"zq_grpenamlistfrom"), -1);
-  EXPECT_EQ(zqsim::definedFunctions().size(), static_cast<std::size_t>(kFunctionCount - 1));
+  EXPECT_EQ(zqsim::definedFunctions().size(), 8u);
   EXPECT_EQ(zqsim::transcript(), L"");
 }
 
@@ -107,7 +109,7 @@ TEST_F(FrameTest, InvokeCallsTheHandlerOfTheCodeAndAnswersOk) {
   const zqsim::CallResult result = call(kGetGroupEnts);  // no argument: its argument message
   EXPECT_EQ(result.answer, AcRx::kRetOK);
   EXPECT_EQ(result.resultsSet, 1);
-  EXPECT_EQ(zqsim::transcript(), groupEntsMessage(kGroupEntsArgumentMessage));
+  EXPECT_EQ(zqsim::transcript(), printed::groupEntsArgument());
 }
 
 TEST_F(FrameTest, InvokeOutsideTheTableCallsNothingAndSetsNoResult) {
@@ -149,5 +151,5 @@ TEST_F(FrameTest, DocumentToBeDestroyedChangesNothing) {
   ASSERT_EQ(zqsim::documentReactors().size(), 1u);
   zqsim::documentReactors()[0]->documentToBeDestroyed(zqsim::currentDocument());
   EXPECT_EQ(module->send(AcRx::kLoadDwgMsg), AcRx::kRetOK);
-  EXPECT_EQ(zqsim::definedFunctions().size(), static_cast<std::size_t>(kFunctionCount));
+  EXPECT_EQ(zqsim::definedFunctions().size(), 9u);
 }

@@ -5,10 +5,10 @@ using zqsim::Value;
 
 namespace {
 
-std::wstring argumentMessage() { return groupEntsMessage(kGroupEntsArgumentMessage); }
-std::wstring notFoundMessage(const std::wstring& name) { return groupEntsMessage(kGroupEntsNotFoundMessage, name); }
+std::wstring argumentMessage() { return printed::groupEntsArgument(); }
+std::wstring notFoundMessage(const std::wstring& name) { return printed::groupEntsNotFound(name); }
 std::wstring noInformationMessage(const std::wstring& name) {
-  return groupEntsMessage(kGroupEntsNoInformationMessage, name);
+  return printed::groupEntsNoInformation(name);
 }
 
 // Groups "G" (e0 e1 e2), "One" (e0), "Empty" and "50%s" (e1); entries

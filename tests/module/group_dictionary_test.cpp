@@ -53,18 +53,18 @@ INSTANTIATE_TEST_SUITE_P(
     Walk, WalkMessages,
     ::testing::Values(
         WalkCase{"dictionary cannot be opened", [](AcDbObjectId) { zqsim::failNext("getGroupDictionary"); },
-                 kNoDictionaryMessage, false},
-        WalkCase{"no iterator", [](AcDbObjectId) { zqsim::failNext("newIterator"); }, kNoIteratorMessage, false},
+                 printed::kNoDictionary, false},
+        WalkCase{"no iterator", [](AcDbObjectId) { zqsim::failNext("newIterator"); }, printed::kNoIterator, false},
         WalkCase{"entry whose object cannot be opened",
                  [](AcDbObjectId entity) { zqsim::failOpenOf(zqsim::addGroup(L"AB", {entity})); },
-                 kUnreadableEntryMessage, true},
+                 printed::kUnreadableEntry, true},
         WalkCase{"getObject fails for the second entry",
                  [](AcDbObjectId entity) {
                    zqsim::addGroup(L"AB", {entity});
                    zqsim::failNext("getObject", 1, 1);
                  },
-                 kUnreadableEntryMessage, true},
-        WalkCase{"entry of another class", [](AcDbObjectId) { zqsim::addForeignEntry(L"AB"); }, kNotAGroupMessage,
+                 printed::kUnreadableEntry, true},
+        WalkCase{"entry of another class", [](AcDbObjectId) { zqsim::addForeignEntry(L"AB"); }, printed::kNotAGroup,
                  true}),
     NameFromWhat());
 

@@ -254,7 +254,7 @@ TEST_F(LibraryEntryTest, FailedExtensionModuleStillLoads) {
   EXPECT_THAT(zqsim::libraryEventNames(), ElementsAre("AfxGetModuleState", "AfxInitExtensionModule", "InitAcUiDLL"));
   EXPECT_EQ(zqsim::liveDynLinkLibraries(), 0);
   EXPECT_EQ(loaded->send(AcRx::kLoadDwgMsg), AcRx::kRetOK);
-  EXPECT_EQ(zqsim::definedFunctions().size(), static_cast<std::size_t>(kFunctionCount));
+  EXPECT_EQ(zqsim::definedFunctions().size(), 9u);
 
   zqsim::resetModuleSupport();
   loaded.reset();

@@ -143,23 +143,23 @@ bool documentedWalk(Step step) {
   AcDbHostApplicationServices* services = acdbHostApplicationServices();
   AcDbDatabase* database = services != nullptr ? services->workingDatabase() : nullptr;
   if (database == nullptr || database->getGroupDictionary(dictionary, AcDb::kForRead) != Acad::eOk) {
-    acutPrintf(kNoDictionaryMessage);
+    acutPrintf(printed::kNoDictionary);
     return false;
   }
   AcDbDictionaryIterator* entry = dictionary->newIterator();
   if (entry == nullptr) {
     dictionary->close();
-    acutPrintf(kNoIteratorMessage);
+    acutPrintf(printed::kNoIterator);
     return false;
   }
   for (; !entry->done(); entry->next()) {
     AcDbObject* object = nullptr;
     if (entry->getObject(object, AcDb::kForRead) != Acad::eOk) {
-      acutPrintf(kUnreadableEntryMessage);
+      acutPrintf(printed::kUnreadableEntry);
       continue;
     }
     if (!object->isKindOf(AcDbGroup::desc())) {
-      acutPrintf(kNotAGroupMessage);
+      acutPrintf(printed::kNotAGroup);
       object->close();
       continue;
     }

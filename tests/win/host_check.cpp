@@ -254,7 +254,7 @@ void checkProtocol(const std::wstring& path) {
   }
   int appId = 0;
   check(module->send(AcRx::kInitAppMsg, &appId) == AcRx::kRetOK, "kInitAppMsg answers kRetOK");
-  check(module->send(AcRx::kLoadDwgMsg) == AcRx::kRetOK && zqsim::definedFunctions().size() == kFunctionCount,
+  check(module->send(AcRx::kLoadDwgMsg) == AcRx::kRetOK && zqsim::definedFunctions().size() == 9,
         "kLoadDwgMsg defines nine functions");
   check(zqsim::definedFunctionCode(L"zq_UnRegEntityFromGrp") == kUnRegEntityFromGrp,
         "zq_UnRegEntityFromGrp under its code");

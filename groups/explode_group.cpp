@@ -24,19 +24,27 @@ class SelectedEntities {
     for (Adesk::Int32 place = 0; place < count; ++place) {
       ads_name entity;
       ads_name_clear(entity);
-      acedSSName(set, place, entity);
-      acdbGetObjectId(m_ids[place], entity);  // a failed conversion leaves it null: in no group
+      // A failed conversion leaves the id null, in no group: an entity that
+      // stays in its groups, so the release is not complete.
+      const bool named = acedSSName(set, place, entity) == RTNORM;
+      const bool converted = acdbGetObjectId(m_ids[place], entity) == Acad::eOk;
+      m_allKnown = m_allKnown && named && converted;
       if (!m_ids[place].isNull()) remember(m_ids[place], place);
     }
   }
 
+  // Whether every entity of the set was converted to its id.
+  bool allKnown() const { return m_allKnown; }
+
   // Takes out of the group, in the set's order, each selected entity that
   // the group holds, with upgradeOpen before each removal. The members are
   // read once; an entity leaves a group once, as when each search saw the
-  // removals before it. False when one could not be taken out.
+  // removals before it. False when one could not be taken out, or the
+  // members could not be read.
   bool releaseFrom(AcDbGroup& group) {
     AcDbObjectIdArray members;
-    if (group.allEntityIds(members) == 0) return true;
+    // No members read: an empty group, unless it counts members it did not give.
+    if (group.allEntityIds(members) == 0) return group.numEntities() == 0;
     ++m_group;
     m_hits.clear();
     for (int i = 0; i < members.length(); ++i) {
@@ -95,6 +103,7 @@ class SelectedEntities {
   std::vector<Place> m_places;       // by id
   std::vector<Adesk::Int32> m_hits;  // one group's places
   unsigned m_group = 0;
+  bool m_allKnown = true;
 };
 
 }  // namespace
@@ -109,8 +118,9 @@ int zq_explodegroupall() {
   SelectedEntities selected(set, count);
 
   bool allReleased = true;
+  int unread = 0;  // groups, maybe, that keep their selected entities
   const WalkEnd end = walkGroupDictionary(
-      [&](AcDbGroup& group, const AcDbDictionaryIterator&) { allReleased &= selected.releaseFrom(group); });
+      [&](AcDbGroup& group, const AcDbDictionaryIterator&) { allReleased &= selected.releaseFrom(group); }, &unread);
   // Only here is the caller's set released, and no result set: scripts
   // written against this function rely on the set being gone when the
   // group dictionary could not be walked, and free it no further.
@@ -124,8 +134,9 @@ int zq_explodegroupall() {
   purgeEmptyGroups();
   purgeEmptyGroups();
   purgeEmptyGroups();
-  // An entity that could not be taken out is a release that did not happen.
-  if (!allReleased) return answerNil();
+  // An entity that could not be known or taken out is a release that did
+  // not happen: T tells the script that every selected entity is out.
+  if (!allReleased || !selected.allKnown() || unread != 0) return answerNil();
   acedRetT();
   return RSRSLT;
 }

@@ -20,14 +20,14 @@ Acad::ErrorStatus lookupGroupId(const ACHAR* name, AcDbObjectId& id) {
 
 // Only each empty group is upgraded to write; the dictionary stays open for
 // read. An erase is not undone: a group whose count says it is empty is
-// erased only when its members say so too, so that a count the host failed
-// to give costs no group its entities.
+// erased only when its members and a second count say so too, so that two
+// reads the host failed to give cost no group its entities.
 void purgeEmptyGroups() {
   walkGroupDictionary([](AcDbGroup& group, const AcDbDictionaryIterator&) {
     if (group.numEntities() != 0) return;
     group.upgradeOpen();
     AcDbObjectIdArray members;
-    if (group.allEntityIds(members) != 0 || !members.isEmpty()) return;
+    if (group.allEntityIds(members) != 0 || !members.isEmpty() || group.numEntities() != 0) return;
     group.erase(true);
   });
 }

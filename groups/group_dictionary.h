@@ -29,9 +29,10 @@ enum class WalkEnd { Completed, NoDictionary, NoIterator };
 // entry is reported and passed over; only a dictionary or iterator that
 // cannot be had ends the walk early, after its message. Whatever the step
 // throws leaves with the group closed, the iterator deleted and the
-// dictionary closed.
+// dictionary closed. `unread`, when given, counts the entries that could
+// not be opened.
 template <class Step>
-WalkEnd walkGroupDictionary(Step&& step) {
+WalkEnd walkGroupDictionary(Step&& step, int* unread = nullptr) {
   OpenObject<AcDbDictionary> dictionary;
   if (openGroupDictionary(dictionary, AcDb::kForRead) != Acad::eOk) {
     acutPrintf(kNoDictionaryMessage);
@@ -48,6 +49,7 @@ WalkEnd walkGroupDictionary(Step&& step) {
     AcDbObject* opened = nullptr;
     if (entry->getObject(opened, AcDb::kForRead) != Acad::eOk) {
       acutPrintf(kUnreadableEntryMessage);  // never opened: nothing to close
+      if (unread != nullptr) ++*unread;
       continue;
     }
     OpenObject<AcDbObject> object(opened);

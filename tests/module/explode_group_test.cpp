@@ -126,12 +126,13 @@ TEST_F(ExplodeGroupTest, AWalkThatCannotStartReleasesTheSet) {
   }
 }
 
-// Every pass meets a bad entry: the walk and the three purge passes.
+// Every pass meets a bad entry: the walk and the three purge passes. A
+// group that could not be read may keep a selected entity: not T.
 TEST_F(ExplodeGroupTest, BadEntriesAreReportedByEachOfTheFourWalks) {
   zqsim::addForeignEntry(L"Foreign");
   zqsim::failOpenOf(zqsim::addGroup(L"Locked", {e[0]}));
 
-  EXPECT_EQ(call(kExplodegroupall, {pickset({e[0]})}).value, Value::t());
+  EXPECT_EQ(call(kExplodegroupall, {pickset({e[0]})}).value, Value::nil());
 
   EXPECT_EQ(timesPrinted(printed::kNotAGroup), 4);
   EXPECT_EQ(timesPrinted(printed::kUnreadableEntry), 4);
@@ -148,7 +149,7 @@ struct StepFaultCase {
   int skip;
   std::map<std::wstring, std::vector<int>> groupsAfter;
   std::wstring transcript;
-  bool removalFailed = false;  // the answer is then nil, not T
+  bool notReleased = false;  // an entity may stay in a group: the answer is nil, not T
   friend std::ostream& operator<<(std::ostream& out, const StepFaultCase& c) { return out << c.what; }
 };
 
@@ -160,7 +161,7 @@ TEST_P(StepFaults, PassSilentlyAndTheRestGoesOn) {
   const Value set = pickset({e[0]});
   ASSERT_TRUE(zqsim::failNext(GetParam().operation, GetParam().count, GetParam().skip));
 
-  EXPECT_EQ(call(kExplodegroupall, {set}).value, GetParam().removalFailed ? Value::nil() : Value::t());
+  EXPECT_EQ(call(kExplodegroupall, {set}).value, GetParam().notReleased ? Value::nil() : Value::t());
 
   EXPECT_EQ(groupsNow(), GetParam().groupsAfter);
   EXPECT_EQ(zqsim::transcript(), GetParam().transcript);
@@ -175,15 +176,17 @@ INSTANTIATE_TEST_SUITE_P(
                       1,
                       0,
                       {{L"A", {0, 1}}, {L"B", {0, 2}}, {L"C", {3}}},
-                      L""},
+                      L"",
+                      true},
         StepFaultCase{"selected name cannot be read: the entity stays",
                       "acedSSName",
                       1,
                       0,
                       {{L"A", {0, 1}}, {L"B", {0, 2}}, {L"C", {3}}},
-                      L""},
+                      L"",
+                      true},
         StepFaultCase{
-            "members of A cannot be read", "allEntityIds", 1, 0, {{L"A", {0, 1}}, {L"B", {2}}, {L"C", {3}}}, L""},
+            "members of A cannot be read", "allEntityIds", 1, 0, {{L"A", {0, 1}}, {L"B", {2}}, {L"C", {3}}}, L"", true},
         StepFaultCase{"upgrade of A fails", "upgradeOpen", 1, 0, {{L"A", {0, 1}}, {L"B", {2}}, {L"C", {3}}}, L"", true},
         StepFaultCase{"removal from A fails", "remove", 1, 0, {{L"A", {0, 1}}, {L"B", {2}}, {L"C", {3}}}, L"", true},
         StepFaultCase{"first purge pass cannot open the dictionary",

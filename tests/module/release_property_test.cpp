@@ -138,7 +138,7 @@ struct Outcome {
 // order, the bad ones reported, each group given to `step` open for read.
 // False when the dictionary or its iterator cannot be had.
 template <class Step>
-bool documentedWalk(Step step) {
+bool documentedWalk(Step step, int* unread = nullptr) {
   AcDbDictionary* dictionary = nullptr;
   AcDbHostApplicationServices* services = acdbHostApplicationServices();
   AcDbDatabase* database = services != nullptr ? services->workingDatabase() : nullptr;
@@ -156,6 +156,7 @@ bool documentedWalk(Step step) {
     AcDbObject* object = nullptr;
     if (entry->getObject(object, AcDb::kForRead) != Acad::eOk) {
       acutPrintf(printed::kUnreadableEntry);
+      if (unread != nullptr) ++*unread;
       continue;
     }
     if (!object->isKindOf(AcDbGroup::desc())) {
@@ -179,27 +180,35 @@ Value documentedRelease(const ads_name set) {
   if (acedSSLength(set, &count) != RTNORM) return Value::nil();
   // The set's entities as ids, once.
   std::vector<AcDbObjectId> selected;
+  bool allKnown = true;  // T only when every entity is known and out
   for (Adesk::Int32 i = 0; i < count; ++i) {
     ads_name entity = {0, 0};
-    acedSSName(set, i, entity);
+    const bool named = acedSSName(set, i, entity) == RTNORM;
     AcDbObjectId id;
-    acdbGetObjectId(id, entity);
+    const bool converted = acdbGetObjectId(id, entity) == Acad::eOk;
+    allKnown = allKnown && named && converted;
     selected.push_back(id);
   }
   // Each group's members read once; each selected entity it holds taken
   // out in the set's order, upgrading before each removal.
   bool allReleased = true;
-  const bool walked = documentedWalk([&](AcDbGroup& group) {
-    AcDbObjectIdArray members;
-    if (group.allEntityIds(members) == 0) return;
-    for (AcDbObjectId id : selected) {
-      const int at = members.find(id);
-      if (id.isNull() || at < 0) continue;
-      members.removeAt(at);  // each search sees the removals before it
-      group.upgradeOpen();
-      if (group.remove(id) != Acad::eOk) allReleased = false;
-    }
-  });
+  int unread = 0;
+  const bool walked = documentedWalk(
+      [&](AcDbGroup& group) {
+        AcDbObjectIdArray members;
+        if (group.allEntityIds(members) == 0) {
+          if (group.numEntities() != 0) allReleased = false;  // members it did not give
+          return;
+        }
+        for (AcDbObjectId id : selected) {
+          const int at = members.find(id);
+          if (id.isNull() || at < 0) continue;
+          members.removeAt(at);  // each search sees the removals before it
+          group.upgradeOpen();
+          if (group.remove(id) != Acad::eOk) allReleased = false;
+        }
+      },
+      &unread);
   if (!walked) {
     acedSSFree(set);
     return Value::nil();
@@ -208,11 +217,11 @@ Value documentedRelease(const ads_name set) {
     documentedWalk([](AcDbGroup& group) {
       if (group.numEntities() != 0) return;
       group.upgradeOpen();
-      AcDbObjectIdArray members;  // an empty count is confirmed before the erase
-      if (group.allEntityIds(members) != 0) return;
+      AcDbObjectIdArray members;  // an empty count is confirmed twice before the erase
+      if (group.allEntityIds(members) != 0 || group.numEntities() != 0) return;
       group.erase(true);
     });
-  return allReleased ? Value::t() : Value::nil();
+  return allReleased && allKnown && unread == 0 ? Value::t() : Value::nil();
 }
 
 class ReleaseProperty : public ModuleTest {

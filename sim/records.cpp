@@ -63,7 +63,9 @@ bool faultFires(const char* operation) {
   FailurePoints& points = records.points;
   if (points.counting && lisp.inCall) {
     const int point = ++points.met;
+    points.names.push_back(operation);
     if (points.failAt > 0 && (point == points.failAt || (points.persistent && point > points.failAt))) return true;
+    if (point == points.alsoFailAt) return true;
   }
   auto found = records.faults.find(operation);
   if (found == records.faults.end() || found->second.count == 0) return false;
@@ -113,10 +115,11 @@ ZQ_HOST_API int callCount(const std::string& operation) {
 
 ZQ_HOST_API long long hostOperations() { return hostRecords().operations; }
 
-ZQ_HOST_API void countFailurePoints(int failAt, bool persistent) {
-  hostRecords().points = FailurePoints{true, 0, failAt, persistent};
+ZQ_HOST_API void countFailurePoints(int failAt, bool persistent, int alsoFailAt) {
+  hostRecords().points = FailurePoints{true, 0, failAt, persistent, alsoFailAt, {}};
 }
 ZQ_HOST_API int failurePointsMet() { return hostRecords().points.met; }
+ZQ_HOST_API std::vector<std::string> failurePointOperations() { return hostRecords().points.names; }
 ZQ_HOST_API void stopFailurePoints() { hostRecords().points = FailurePoints(); }
 
 ZQ_HOST_API std::vector<HostCall> hostCalls() { return hostRecords().calls; }

@@ -321,10 +321,14 @@ ZQ_HOST_API int callCount(const std::string& operation);
 ZQ_HOST_API long long hostOperations();
 // A fault sweep's numbering: from now on every faultable call during a LISP
 // call is a failure point, 1, 2, ...; the point `failAt` fails (0: none),
-// and with `persistent` every later one too. failurePointsMet answers how
-// many have been met since. Ended by reset or stopFailurePoints.
-ZQ_HOST_API void countFailurePoints(int failAt = 0, bool persistent = false);
+// and with `persistent` every later one too; `alsoFailAt` (0: none) fails
+// as well, so that a point met only on the path a first failure takes can
+// fail with that one alone. failurePointsMet answers how many have been met
+// since. Ended by reset or stopFailurePoints.
+ZQ_HOST_API void countFailurePoints(int failAt = 0, bool persistent = false, int alsoFailAt = 0);
 ZQ_HOST_API int failurePointsMet();
+// The operation of each point met, in order ("acedSSLength", "allocation", ...).
+ZQ_HOST_API std::vector<std::string> failurePointOperations();
 ZQ_HOST_API void stopFailurePoints();
 // A dictionary entry whose object cannot be opened, an id that cannot be named.
 ZQ_HOST_API void failOpenOf(AcDbObjectId id);

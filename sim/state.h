@@ -30,12 +30,14 @@ struct Fault {
 // Failure points counted across operations, as a fault sweep numbers them:
 // every faultable call during a LISP call is one. While `counting`, the
 // point numbered `failAt` fails (1 is the first), and with `persistent`
-// every later one too.
+// every later one too; `alsoFailAt`, when not 0, fails as well.
 struct FailurePoints {
   bool counting = false;
   int met = 0;
   int failAt = 0;
   bool persistent = false;
+  int alsoFailAt = 0;
+  std::vector<std::string> names;  // the operation of each point met
 };
 
 // One node of the argument chain as the host delivered it.

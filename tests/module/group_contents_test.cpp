@@ -7,9 +7,7 @@ namespace {
 
 std::wstring argumentMessage() { return printed::groupEntsArgument(); }
 std::wstring notFoundMessage(const std::wstring& name) { return printed::groupEntsNotFound(name); }
-std::wstring noInformationMessage(const std::wstring& name) {
-  return printed::groupEntsNoInformation(name);
-}
+std::wstring noInformationMessage(const std::wstring& name) { return printed::groupEntsNoInformation(name); }
 
 // Groups "G" (e0 e1 e2), "One" (e0), "Empty" and "50%s" (e1); entries
 // "Foreign" and "100%d%s" of another class.

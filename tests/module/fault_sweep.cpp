@@ -12,8 +12,8 @@
 //
 // Usage: fault_sweep [MODULE [FUNCTION]], by default the module this tree
 // built and all nine functions. Ends with "fault sweep: R runs, P failure
-// points, B breaches"; fails when B is not 0, after naming the first
-// breaches found.
+// points, B breaches" ("fault sweep of MODULE, FUNCTION: ..." for another
+// module); fails when B is not 0, after naming the first breaches found.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -256,6 +256,10 @@ int main(int argc, char** argv) {
     }
   }
   module.reset();
-  std::printf("fault sweep: %d runs, %d failure points, %d breaches\n", sweep.runs(), sweep.points(), sweep.breaches());
+  // Another module's figures are told apart from this tree's.
+  const std::string of =
+      argc > 1 ? std::string(" of ") + argv[1] + (only != nullptr ? std::string(", ") + only : "") : "";
+  std::printf("fault sweep%s: %d runs, %d failure points, %d breaches\n", of.c_str(), sweep.runs(), sweep.points(),
+              sweep.breaches());
   return sweep.breaches() == 0 ? 0 : 1;
 }

@@ -4,9 +4,12 @@ For the real drawings beside the project and for drawings ezdxf writes here,
 the groups the module reports through zqhost are the groups ezdxf reads;
 after a script changes groups and zqhost saves, ezdxf reads the saved file,
 finds the groups as the script left them, and its audit finds no error the
-input did not have. Exits 77 (skipped) when ezdxf is missing.
+input did not have; and the release answers T with its entity in no
+group. Ends with the count of cases it checked and of those that failed;
+exits 77 (skipped) when ezdxf is missing. MODULE, when given, is the
+module zqhost loads (a mutant, which must fail here).
 
-    /usr/bin/python3 ezdxf_oracle.py ZQHOST SHARED_DXF_DIR FIXTURES_DIR WORK_DIR
+    /usr/bin/python3 ezdxf_oracle.py ZQHOST SHARED_DXF_DIR FIXTURES_DIR WORK_DIR [MODULE]
 """
 import collections
 import os
@@ -21,8 +24,10 @@ except ImportError:
     sys.exit(77)
 
 ZQHOST, SHARED, FIXTURES, WORK = sys.argv[1:5]
+MODULE = sys.argv[5:6]
 os.makedirs(WORK, exist_ok=True)
 failures = []
+ran = []  # the cases checked, each a drawing or one of the checks below
 
 HELPERS = r'''
 (defun handle (e) (cdr (assoc 5 (entget e))))
@@ -58,7 +63,7 @@ CHANGES = r'''
   (progn (setq touched (cons (car (zq_getGroupEnts target)) touched))
          (zq_UnRegEntityFromGrp (car touched) target)
          (zq_regentitytogrp e2 target)))
-(zq_explodegroupall (ssadd e1))
+(princ (strcat "\nR|" (if (zq_explodegroupall (ssadd e1)) "T" "nil") "|" (handle e1)))
 (entmake '((0 . "LINE") (8 . "0") (10 0.0 0.0 0.0) (11 1.0 1.0 0.0)))
 (zq_regentitytogrp (entlast) new)
 (princ "\nT|")
@@ -79,7 +84,7 @@ def zqhost(case, script, open_path=None, save_path=None):
     path = os.path.join(WORK, case + ".lsp")
     with open(path, "w", encoding="utf-8") as f:
         f.write(HELPERS + script)
-    command = [ZQHOST]
+    command = [ZQHOST] + (["--module", MODULE[0]] if MODULE else [])
     if open_path:
         command += ["--open", open_path]
     if save_path:
@@ -179,7 +184,21 @@ def check_reactors(case, doc, before=None):
         fail(case, f"{handle}: reactors {named} != holders {holding}")
 
 
+def check_release(case, output, doc):
+    """The release answered T, and the entity it released is in no group
+    of the saved file."""
+    answers = [line.split("|") for line in output.splitlines() if line.startswith("R|")]
+    if len(answers) != 1 or answers[0][1] != "T":
+        fail(case, f"the release did not answer T: {answers}")
+        return
+    released = answers[0][2].upper()
+    for name, group in doc.groups:
+        if group.dxftype() == "GROUP" and released in {e.dxf.handle.upper() for e in group}:
+            fail(case, f"{released}, released, is still in group {unescape(name)}")
+
+
 def check_drawing(case, path, changes=True):
+    ran.append(case)
     compare(case, path, reported(zqhost(case, "(list-groups)", open_path=path)))
     if not changes:
         return
@@ -191,6 +210,7 @@ def check_drawing(case, path, changes=True):
     untouched = set(reactor_mismatches(original)) - touched
     before_errors = audit_errors(original)
     doc = compare(case + " saved", saved, after)
+    check_release(case + " saved", output, doc)
     check_reactors(case + " saved", doc, untouched)
     if before_errors is None:
         return
@@ -269,16 +289,19 @@ for case, path in made_drawings():
 check_drawing("r13 xdata", os.path.join(FIXTURES, "r13_group_dictionary_xdata.dxf"))
 
 # The walk reports an entry that is not a group, once.
+ran.append("foreign.walk")
 walk = zqhost("foreign.walk", '(zq_grpenamlistfrom (ssget "X"))', open_path=os.path.join(WORK, "foreign.dxf"))
 if walk.count("A none AcDbGroup object found in the group dictionary.") != 1:
     fail("foreign.walk", "the walk did not report the entry that is not a group once: " + walk)
 
 # The Japanese name is written back as the same bytes.
+ran.append("cp932 saved")
 with open(os.path.join(WORK, "cp932.saved.dxf"), "rb") as f:
     if "部品".encode("cp932") not in f.read():
         fail("cp932 saved", "the group name's cp932 bytes are gone")
 
 # A drawing the script built, saved as a new file.
+ran.append("built")
 built = os.path.join(WORK, "built.dxf")
 script = r'''
 (entmake '((0 . "LINE") (8 . "WALLS") (10 0.0 0.0 0.0) (11 10.0 0.0 0.0)))
@@ -304,5 +327,6 @@ if complaints:
 
 for failure in failures:
     print("FAIL", failure)
-print(f"{'0' if failures else '1'} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+failed_cases = {failure.split(":")[0].replace(" saved", "").replace(".changed", "") for failure in failures}
+print(f"ezdxf oracle: {len(ran)} cases checked, {len(failed_cases)} failed, {len(failures)} failures")
+sys.exit(1 if failures or not ran else 0)

@@ -17,8 +17,9 @@
 // hundred kilobytes, well inside kMemoryNoise; a leak of a dozen bytes a
 // call would not be.
 //
-// Prints "soak: C calls on E entities, G groups made, F faults, 0 breaches;
-// resident memory X MB in the first tenth of the run, Y MB in the last".
+// Prints "soak: C calls on E entities, G groups made, F faults, B breaches;
+// resident memory X MB in the first tenth of the run, Y MB in the last",
+// and fails when B is not 0, after naming the first breaches.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -47,23 +48,15 @@ const int kFaultEvery = 50;  // calls, on average
 const long kMemoryNoise = 1 << 20;
 const int kSamplesPerTenth = 20;
 
-// The host's failure points, less the module's loading (no call reaches
-// it) and the few the soak's mix has always left out, so its figures hold.
+// The host's failure points, less those of the module's loading, which no
+// LISP call reaches: a fault drawn for one of them would never fire.
 std::vector<std::string> soakedOperations() {
-  const std::vector<std::string> leftOut = {"acedDefun",
-                                            "acedUndef",
-                                            "acedRegFunc",
-                                            "odrxAlloc",
-                                            "AfxInitExtensionModule",
-                                            "acdbHostApplicationServices",
-                                            "workingDatabase",
-                                            "numEntities",
-                                            "name",
-                                            "setAnonymous"};
+  const std::vector<std::string> loading = {"acedDefun", "acedUndef", "acedRegFunc", "odrxAlloc",
+                                            "AfxInitExtensionModule"};
   std::vector<std::string> operations = zqsim::faultableOperations();
   operations.erase(std::remove_if(operations.begin(), operations.end(),
                                   [&](const std::string& operation) {
-                                    return std::find(leftOut.begin(), leftOut.end(), operation) != leftOut.end();
+                                    return std::find(loading.begin(), loading.end(), operation) != loading.end();
                                   }),
                    operations.end());
   return operations;
@@ -84,8 +77,8 @@ class Soak {
     zqsim::setUserPrompter([this](const std::wstring&) { return zqsim::UserAnswer{RTNORM, m_picks}; });
   }
 
-  // One call, chosen by weight; false on a breach.
-  bool step() {
+  // One call, chosen by weight; its breaches are counted.
+  void step() {
     if (below(kFaultEvery) == 0) injectFault();
     const int roll = below(1000);
     if (roll < 125) getGroupEnts();
@@ -100,10 +93,11 @@ class Soak {
     zqsim::clearFaults();
     zqsim::watchAllocations(false);
     ++m_calls;
-    return reportBreaches();
+    countBreaches();
   }
 
   int faults() const { return m_faults; }
+  int breaches() const { return m_breaches; }
   int groupsMade() const { return m_groupsMade; }
 
  private:
@@ -232,10 +226,12 @@ class Soak {
     zqsim::releaseSelectionSet(set.name);  // gone already unless a fault kept it
   }
 
-  bool reportBreaches() {
+  // The first few are named.
+  void countBreaches() {
     const std::vector<std::string> found = zqsim::breaches();
-    for (const std::string& breach : found) std::fprintf(stderr, "call %d: %s\n", m_calls, breach.c_str());
-    return found.empty();
+    for (const std::string& breach : found)
+      if (++m_breaches <= 20) std::fprintf(stderr, "call %d: %s\n", m_calls, breach.c_str());
+    zqsim::clearBreaches();
   }
 
   zqsim::Module& m_module;
@@ -249,6 +245,7 @@ class Soak {
   int m_faults = 0;
   int m_groupsMade = 0;
   int m_calls = 0;
+  int m_breaches = 0;
 };
 
 double megabytes(long bytes) { return static_cast<double>(bytes) / (1 << 20); }
@@ -264,15 +261,16 @@ int main() {
   const int tenth = kCalls / 10, every = tenth / kSamplesPerTenth;
   long first = 0, last = 0;
   for (int i = 0; i < kCalls; ++i) {
-    if (!soak.step()) return 1;
+    soak.step();
     if (i % every != every - 1) continue;
     if (i < tenth) first = std::max(first, residentBytes());
     if (i >= kCalls - tenth) last = std::max(last, residentBytes());
   }
   module.reset();
-  std::printf("soak: %d calls on %d entities, %d groups made, %d faults, 0 breaches; resident memory %.2f MB in the "
+  std::printf("soak: %d calls on %d entities, %d groups made, %d faults, %d breaches; resident memory %.2f MB in the "
               "first tenth of the run, %.2f MB in the last\n",
-              kCalls, kEntities, soak.groupsMade(), soak.faults(), megabytes(first), megabytes(last));
+              kCalls, kEntities, soak.groupsMade(), soak.faults(), soak.breaches(), megabytes(first), megabytes(last));
+  if (soak.breaches() != 0) return 1;
   if (last - first > kMemoryNoise) {
     std::fprintf(stderr, "the resident memory grew by %.2f MB, more than %.2f MB\n", megabytes(last - first),
                  megabytes(kMemoryNoise));

@@ -22,6 +22,13 @@ int setResult(const char* operation, Value value, bool isVoid) {
   return RTNORM;
 }
 
+// A failing result call sets nothing.
+int setFixedResult(const char* operation, Value value, bool isVoid) {
+  if (!faultNow(operation)) return setResult(operation, std::move(value), isVoid);
+  record(operation, [&] { return CallText{L"failed"}; });
+  return faultStatus(RTERROR);
+}
+
 // The chain is read only when every node is one the host handed out and
 // has not taken back.
 bool knownChain(const resbuf* chain) {
@@ -86,14 +93,15 @@ void forEachSetIn(const resbuf* chain, Visit visit) {
 
 extern "C" {
 
+// A failing acedGetArgs hands over no argument, as for a call without one.
 ZQ_HOST_API resbuf* acedGetArgs() {
   record("acedGetArgs");
-  return lispCall().inCall ? lispCall().args : nullptr;
+  return lispCall().inCall && !faultNow("acedGetArgs") ? lispCall().args : nullptr;
 }
 
-ZQ_HOST_API int acedRetNil() { return setResult("acedRetNil", Value::nil(), false); }
-ZQ_HOST_API int acedRetT() { return setResult("acedRetT", Value::t(), false); }
-ZQ_HOST_API int acedRetVoid() { return setResult("acedRetVoid", Value::nil(), true); }
+ZQ_HOST_API int acedRetNil() { return setFixedResult("acedRetNil", Value::nil(), false); }
+ZQ_HOST_API int acedRetT() { return setFixedResult("acedRetT", Value::t(), false); }
+ZQ_HOST_API int acedRetVoid() { return setFixedResult("acedRetVoid", Value::nil(), true); }
 
 ZQ_HOST_API int acedRetStr(const ACHAR* value) {
   if (faultNow("acedRetStr")) {
@@ -162,9 +170,10 @@ ZQ_HOST_API int acedRegFunc(int (*handler)(), int code) {
   return !faultNow("acedRegFunc") && handler != nullptr ? RTNORM : RTERROR;
 }
 
+// A failing acedGetFunCode answers no code.
 ZQ_HOST_API int acedGetFunCode() {
   record("acedGetFunCode");
-  return lispCall().inCall ? lispCall().funCode : -1;
+  return lispCall().inCall && !faultNow("acedGetFunCode") ? lispCall().funCode : -1;
 }
 
 }  // extern "C"

@@ -164,6 +164,7 @@ extern "C" ZQ_HOST_API int acutPrintf(const ACHAR* format, ...) {
   std::wstring text = formatHostText(format, &values);
   va_end(values);
   record("acutPrintf", [&] { return CallText{format ? format : L"", text}; });
+  if (faultNow("acutPrintf")) return -1;  // a failing write shows nothing
   writeCommandLine(text);
   return static_cast<int>(text.size());
 }

@@ -300,7 +300,8 @@ std::string judgeAnswer(int code, const Handed& handed, const Run& run, const zq
       if (answer.kind != zqsim::Value::Pickset || !zqsim::selectionMembers(answer.name, members))
         return "answer is neither nil nor a live set";
       if (code == kPssgetf && members.empty()) return "an empty set answered";
-      if (run.faultsFired == kAnyFaults) break;
+      // Without its arguments the call selects without the filter it was given.
+      if (run.faultsFired == kAnyFaults || failedAny(run, {"acedGetArgs"})) break;
       if (run.selection == nullptr || members != *run.selection) return "the set answered is not the selection";
       break;
     }

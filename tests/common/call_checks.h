@@ -84,7 +84,8 @@ struct Run {
   // The operations that failed, when known (the sweep's). A done() or
   // next() that ends a walk early looks like its end, a count of 0 like an
   // empty group: the release cannot know that it missed a group, and its T
-  // is not held against it then. A failed acedSSFree leaves its set live.
+  // is not held against it then. A failed acedSSFree leaves its set live;
+  // a failed acedGetArgs hands the call no argument.
   std::vector<std::string> failed;
 };
 constexpr int kAnyFaults = 1 << 30;

@@ -62,12 +62,16 @@ demo: build
 		examples/demo.lsp < examples/demo.in
 	@echo "saved $(BUILD)/groups-regrouped.dxf; pictures: $(BUILD)/groups-before.svg, $(BUILD)/groups-after.svg"
 
+# Ends with the figures of the fault sweep, the soak, the mutants and the
+# fuzzers, and one line that says what was skipped and why.
 test: test-deps build win sanitized
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	@ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
-	@ctest --test-dir $(BUILD)/win --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -O $(BUILD)/ctest.log
+	@ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS) -O $(SANITIZED)/ctest.log
+	@ctest --test-dir $(BUILD)/win --output-on-failure -j $(JOBS) -O $(BUILD)/win/ctest.log
 	@grep -h "^fault sweep:\|^soak:" $(BUILD)/Testing/Temporary/LastTest.log
+	@echo "mutants: $$(grep -c '^fault sweep of .*[1-9][0-9]* breaches' $(BUILD)/Testing/Temporary/LastTest.log) of $$(ls tests/mutants/*.mutant | wc -l) found by the fault sweep"
 	@grep -h "^fuzz " $(SANITIZED)/Testing/Temporary/LastTest.log
+	@tools/skipped.sh $(BUILD)/ctest.log $(SANITIZED)/ctest.log $(BUILD)/win/ctest.log
 
 # Each fuzzer for FUZZ_SECONDS, its corpus kept in $(SANITIZED)/fuzz.
 FUZZ_SECONDS ?= 180

@@ -277,6 +277,8 @@ def comparable(path):
 
 # The drawings beside the project are checked where they are; a checkout
 # without them still checks the drawings made here.
+if not os.path.isdir(SHARED):
+    print(f"{SHARED} is not there: the real drawings not compared")
 for name in sorted(os.listdir(SHARED)) if os.path.isdir(SHARED) else []:
     if name.endswith(".dxf") and comparable(os.path.join(SHARED, name)):
         check_drawing(name, os.path.join(SHARED, name))

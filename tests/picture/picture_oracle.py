@@ -322,7 +322,10 @@ check_pixels(drawing)
 check_before_and_after(drawing)
 check_hostile()
 check_report("picture.dxf", drawing, extents=True)
-for name in sorted(os.listdir(SHARED)):
+# The drawings beside the project, where a checkout has them.
+if not os.path.isdir(SHARED):
+    print(f"{SHARED} is not there: the real drawings not reported")
+for name in sorted(os.listdir(SHARED)) if os.path.isdir(SHARED) else []:
     path = os.path.join(SHARED, name)
     if name.endswith(".dxf") and open(path, "rb").read(22) != b"AutoCAD Binary DXF\r\n\x1a\x00":
         check_report(name, path)

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace wildcard {
 
@@ -39,8 +40,14 @@ Char foldAscii(Char c) {
 template <class Char>
 class Matcher {
  public:
+  // Where each bracket closes is found once, here: looked for at each
+  // '[' as the match goes, a pattern full of them took time cubic in its
+  // length. The match then costs at most each token's length per
+  // character of the text.
   Matcher(const Char* pattern, std::size_t length, bool ignoreCase)
-      : m_end(pattern + length), m_ignoreCase(ignoreCase), m_begin(pattern) {}
+      : m_end(pattern + length), m_ignoreCase(ignoreCase), m_begin(pattern), m_nextClose(length + 1, kNone) {
+    for (std::size_t i = length; i-- > 0;) m_nextClose[i] = pattern[i] == ']' ? i : m_nextClose[i + 1];
+  }
 
   bool matches(const Char* text, std::size_t length) const {
     const Char* textEnd = text + length;
@@ -78,9 +85,8 @@ class Matcher {
     const Char* p = open + 1;
     if (p != m_end && *p == '~') ++p;
     if (p != m_end && *p == ']') ++p;  // a ] first is literal
-    for (; p != m_end; ++p)
-      if (*p == ']') return p;
-    return nullptr;
+    const std::size_t close = m_nextClose[static_cast<std::size_t>(p - m_begin)];
+    return close == kNone ? nullptr : m_begin + close;
   }
 
   bool inSet(const Char* open, const Char* close, Char c) const {
@@ -156,9 +162,12 @@ class Matcher {
     }
   }
 
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
   const Char* m_end;
   bool m_ignoreCase;
   const Char* m_begin;
+  std::vector<std::size_t> m_nextClose;  // by position: the first ']' from there on
 };
 
 // Whether `text` matches `pattern`; `ignoreCase` folds ASCII letters.

@@ -36,4 +36,17 @@ TEST(Wildcard, ManyStarsOnALongTextEndAtOnce) {
   EXPECT_TRUE(wildcard::matches(text + L"b", std::wstring(L"*a*a*a*a*a*a*a*a*a*a*a*a*b")));
 }
 
+// Brackets are closed once per pattern, not looked for at each '[' as the
+// match goes: a long pattern full of them ends at once (it used to take
+// time cubic in its length), an unclosed one matching '[' literally.
+TEST(Wildcard, PatternsFullOfBracketsEndAtOnce) {
+  const std::wstring opens(4000, L'[');
+  EXPECT_TRUE(wildcard::matches(opens, opens));
+  EXPECT_FALSE(wildcard::matches(opens + L"a", L"*" + opens + L"b"));
+  std::wstring sets;
+  for (int i = 0; i < 500; ++i) sets += L"*[[]";
+  EXPECT_TRUE(wildcard::matches(std::wstring(500, L'['), sets));
+  EXPECT_FALSE(wildcard::matches(std::wstring(499, L'['), sets));
+}
+
 }  // namespace

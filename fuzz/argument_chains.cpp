@@ -207,7 +207,7 @@ void callOnce(FuzzedDataProvider& bytes, const char* drawing, World& world) {
   std::vector<std::string> found = zqsim::breaches();
   // Neither the selection a fuzzed filter keeps nor whether the fault fired
   // is known here: the judge asks what holds under any fault.
-  const checks::Run run{nullptr, checks::kAnyFaults};
+  const checks::Run run{nullptr, checks::kAnyFaults, {}};
   const std::string wrong = checks::judge(code, handed, run, result, before, checks::stateNow(world.e));
   if (!wrong.empty()) found.push_back(wrong + " (answer " + checks::narrow(zqsim::print(result.value)) + ")");
   if (!found.empty()) stop(drawing, code, described, fault, found);

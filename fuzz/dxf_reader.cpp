@@ -22,19 +22,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A folder of this process's own for the files it writes.
+// A folder of this process's own for the files one input writes, made for
+// the input and removed after it, and before the fuzzer stops: a folder
+// kept to the process's exit was left behind by every crash and fork job.
+// It lies in $ZQ_FUZZ_FILES when set (run_fuzzer.sh removes that after its
+// run), else in the temporary folder.
 const fs::path& folder() {
-  static const fs::path made = [] {
-    fs::path path = fs::temp_directory_path() / ("zq_dxf_fuzz." + std::to_string(getpid()));
-    fs::create_directories(path);
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(folder(), ignored);
-    });
-    return path;
+  static const fs::path path = [] {
+    const char* base = std::getenv("ZQ_FUZZ_FILES");
+    return (base != nullptr ? fs::path(base) : fs::temp_directory_path()) / ("zq_dxf_fuzz." + std::to_string(getpid()));
   }();
-  return made;
+  return path;
 }
+
+void removeFolder() {
+  std::error_code ignored;
+  fs::remove_all(folder(), ignored);
+}
+
+class InputFolder {
+ public:
+  InputFolder() { fs::create_directories(folder()); }
+  ~InputFolder() { removeFolder(); }
+  InputFolder(const InputFolder&) = delete;
+  InputFolder& operator=(const InputFolder&) = delete;
+};
 
 void writeBytes(const fs::path& path, const std::uint8_t* data, std::size_t size) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -47,6 +59,7 @@ std::string readBytes(const fs::path& path) {
 
 [[noreturn]] void stop(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());
+  removeFolder();
   std::abort();
 }
 
@@ -77,6 +90,7 @@ void readEverything() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const InputFolder files;
   const fs::path source = folder() / "source.dxf", saved = folder() / "saved.dxf";
   writeBytes(source, data, size);
   zqsim::reset();

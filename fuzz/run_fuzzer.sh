@@ -19,6 +19,9 @@ if [ -z "$FUZZ_SECONDS" ]; then
 fi
 mkdir -p "$corpus" "$work/findings"
 log="$work/last-run.log"
+# The files a target writes for an input, removed whatever the run's end.
+export ZQ_FUZZ_FILES="$work/files"
+trap 'rm -rf "$ZQ_FUZZ_FILES"' EXIT
 if ! "$fuzzer" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
     -artifact_prefix="$work/findings/" "$@" "$corpus" "$seeds" > "$log" 2>&1; then
   tail -n 60 "$log"

@@ -92,6 +92,13 @@ void HostSession::defineModuleFunctions() {
   }
 }
 
+void HostSession::newDrawing() {
+  zqsim::reset();
+  m_module->send(AcRx::kLoadDwgMsg, zqsim::currentDocument());
+  checkBreaches();
+  defineModuleFunctions();
+}
+
 void HostSession::stop() {
   if (m_stopped) return;
   m_stopped = true;

@@ -40,6 +40,11 @@ class HostSession {
   // The closing messages; the module is unloaded when the session ends.
   void stop();
 
+  // A fresh host with an empty drawing, the module still loaded and its
+  // functions defined in the new document, as when the host opens one: for
+  // a program that runs many scripts, each on a drawing of its own.
+  void newDrawing();
+
  private:
   explicit HostSession(std::unique_ptr<zqsim::Module> module) : m_module(std::move(module)) {}
   void startModuleObject();

@@ -1,17 +1,24 @@
-// The console's reader and evaluator on any text, run as a script is run.
-// With the interpreter's bounds on evaluation steps and depth, and memory
-// bounded here, every input ends, in its values or in an AutoLISP error;
-// a crash, a leak or any other way out is a finding. Each input starts
-// from the same bindings, those of the built-ins. The built-ins that read or write files or wait
-// for the user are refused here: a fuzzer must neither touch the disk nor
-// wait on its input.
+// The console's reader and evaluator on any text, run as a script is run,
+// with the module loaded: the entity, drawing and selection built-ins and
+// the module's nine functions are there as in zqhost. With the
+// interpreter's bounds on evaluation steps and depth, and memory bounded
+// here, every input ends, in its values or in an AutoLISP error; a crash,
+// a leak, a breach of the host's contract or any other way out is a
+// finding. Each input starts from the same bindings and an empty drawing
+// of its own; the user picks every entity at each prompt. The built-ins
+// that read or write files or wait for the user are refused here: a
+// fuzzer must neither touch the disk nor wait on its input.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "builtins.h"
 #include "eval.h"
 #include "interpreter.h"
+#include "session.h"
 #include "sysvars.h"
 #include "tests/common/limited_heap.h"
 #include "value.h"
@@ -23,21 +30,40 @@ const std::size_t kMemoryPerInput = 32u << 20;
 lisp::Value refused(lisp::Args&) { throw lisp::LispError("not available while fuzzing"); }
 
 const lisp::BuiltinReg kRefused[] = {
-    {"load", refused, 0, -1},      {"open", refused, 0, -1},     {"read-line", refused, 0, -1},
-    {"getstring", refused, 0, -1}, {"getint", refused, 0, -1},   {"getreal", refused, 0, -1},
-    {"getdist", refused, 0, -1},   {"getpoint", refused, 0, -1}, {"getkword", refused, 0, -1},
-    {nullptr, nullptr, 0, 0},
+    {"load", refused, 0, -1},       {"open", refused, 0, -1},          {"read-line", refused, 0, -1},
+    {"getstring", refused, 0, -1},  {"getint", refused, 0, -1},        {"getreal", refused, 0, -1},
+    {"getdist", refused, 0, -1},    {"getpoint", refused, 0, -1},      {"getkword", refused, 0, -1},
+    {"zqhost-svg", refused, 0, -1}, {"zqhost-report", refused, 0, -1}, {nullptr, nullptr, 0, 0},
 };
+
+// The module, loaded once for the whole run.
+lisp::HostSession& session() {
+  static lisp::HostSession* const started = [] {
+    std::string error;
+    std::unique_ptr<lisp::HostSession> made = lisp::HostSession::start(ZQ_MODULE_PATH, error);
+    if (!made) {
+      std::fprintf(stderr, "cannot load the module: %s\n", error.c_str());
+      std::exit(2);
+    }
+    return made.release();
+  }();
+  return *started;
+}
 
 // The built-ins' bindings, taken once.
 const lisp::Bindings& builtins() {
   static const lisp::Bindings bound = [] {
     lisp::registerCoreBuiltins();
+    lisp::registerEntityBuiltins();
+    lisp::registerDrawingBuiltins();
+    lisp::registerSelectionSetBuiltins();
     lisp::registerBuiltins(kRefused);
     return lisp::currentBindings();
   }();
   return bound;
 }
+
+zqsim::UserAnswer picksEverything(const std::wstring&) { return zqsim::UserAnswer{RTNORM, zqsim::entityIds()}; }
 
 }  // namespace
 
@@ -51,10 +77,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   lisp::restoreBindings(builtins());
+  session().newDrawing();  // the module's functions bound anew
+  zqsim::setUserPrompter(picksEverything);
   lisp::resetSystemVariables();
   limited_heap::byteLimit = limited_heap::bytesInUse + kMemoryPerInput;
   lisp::runScript(std::string(reinterpret_cast<const char*>(data), size));
   limited_heap::byteLimit = limited_heap::kNoLimit;
+  for (const std::string& breach : zqsim::breaches()) {
+    std::fprintf(stderr, "breach: %s\n", breach.c_str());
+    std::abort();
+  }
   lisp::restoreBindings(builtins());  // what the script made is freed before the next
   return 0;
 }

@@ -2,8 +2,8 @@
 // (the interpreter's tests, its fuzzer): this is the program's global
 // operator new, and an allocation fails (std::bad_alloc, or null for the
 // nothrow forms) while it would take the bytes in use past the limit;
-// freed blocks give their bytes back. A program that links it links no
-// host, whose operator new it would meet.
+// freed blocks give their bytes back. A program that links it and the
+// host sets ZQ_OWN_OPERATOR_NEW, so as not to meet the host's.
 #pragma once
 
 #include <cstddef>

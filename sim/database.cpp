@@ -446,6 +446,47 @@ ZQ_HOST_API bool groupInfo(AcDbObjectId id, GroupInfo& info) {
   return true;
 }
 
+namespace {
+
+AcDbImpObject* liveGroup(AcDbObjectId id) {
+  AcDbImpObject* object = findObject(id);
+  if (object == nullptr || object->kind != ObjectKind::Group || object->erased || keyOf(object).empty()) return nullptr;
+  return object;
+}
+
+}  // namespace
+
+ZQ_HOST_API Acad::ErrorStatus appendToGroup(AcDbObjectId group, AcDbObjectId entity) {
+  AcDbImpObject* object = liveGroup(group);
+  if (object == nullptr) return Acad::eInvalidInput;
+  AcDbImpObject* member = findObject(entity);
+  if (member == nullptr || member->kind != ObjectKind::Entity) return Acad::eNotAnEntity;
+  if (member->erased) return Acad::eWasErased;
+  GroupState& state = *object->group;
+  if (!state.memberSet.insert(entity.asOldId()).second) return Acad::eAlreadyInGroup;
+  state.members.push_back(entity);
+  return Acad::eOk;
+}
+
+ZQ_HOST_API Acad::ErrorStatus removeFromGroup(AcDbObjectId group, AcDbObjectId entity) {
+  AcDbImpObject* object = liveGroup(group);
+  if (object == nullptr) return Acad::eInvalidInput;
+  GroupState& state = *object->group;
+  if (state.memberSet.erase(entity.asOldId()) == 0) return Acad::eNotInGroup;
+  state.members.erase(std::find(state.members.begin(), state.members.end(), entity));
+  return Acad::eOk;
+}
+
+ZQ_HOST_API Acad::ErrorStatus eraseGroup(AcDbObjectId group) {
+  AcDbImpObject* object = liveGroup(group);
+  if (object == nullptr) return Acad::eInvalidInput;
+  auto& keys = db().groupKeys;
+  auto found = keys.find(keyOf(object));
+  if (found != keys.end() && found->second == object->id.asOldId()) eraseGroupKey(found);
+  object->erased = true;
+  return Acad::eOk;
+}
+
 ZQ_HOST_API bool nextGroupKey(const std::wstring& after, std::wstring& key) {
   const auto& keys = db().groupKeys;
   for (auto it = after.empty() ? keys.begin() : keys.upper_bound(after); it != keys.end(); ++it)

@@ -131,6 +131,14 @@ ZQ_HOST_API AcDbObjectId addForeignEntry(const std::wstring& name);
 ZQ_HOST_API std::vector<GroupInfo> groups();
 ZQ_HOST_API bool groupInfo(const std::wstring& name, GroupInfo& info);
 ZQ_HOST_API bool groupInfo(AcDbObjectId id, GroupInfo& info);  // a live group of the dictionary
+// Groups edited as the host's own object model edits them, outside any
+// module call: an entity appended at the end (eAlreadyInGroup when the
+// group holds it, eWasErased for an erased one), an entity taken out
+// (eNotInGroup), a group erased from the dictionary. eInvalidInput for
+// an id that names no live group.
+ZQ_HOST_API Acad::ErrorStatus appendToGroup(AcDbObjectId group, AcDbObjectId entity);
+ZQ_HOST_API Acad::ErrorStatus removeFromGroup(AcDbObjectId group, AcDbObjectId entity);
+ZQ_HOST_API Acad::ErrorStatus eraseGroup(AcDbObjectId group);
 // The first key of the group dictionary after `after` (the first of all for
 // an empty one) whose entry is a group; false past the last.
 ZQ_HOST_API bool nextGroupKey(const std::wstring& after, std::wstring& key);
@@ -165,6 +173,9 @@ ZQ_HOST_API AcDbObjectId tableRecord(const std::wstring& table, const std::wstri
 // The record tblnext answers: the one after the last it answered (the
 // first with rewind); null past the last.
 ZQ_HOST_API AcDbObjectId nextTableRecord(const std::wstring& table, bool rewind = false);
+// Every record tblnext would walk, in its order, leaving where tblnext
+// stands as it is.
+ZQ_HOST_API std::vector<AcDbObjectId> tableRecords(const std::wstring& table);
 // A record as tblsearch and tblnext show it: release 12's fields, without
 // handle, owner or markers; a block's from its BLOCK entity, with -2
 // naming the first entity of its definition.

@@ -210,6 +210,16 @@ ZQ_HOST_API AcDbObjectId nextTableRecord(const std::wstring& table, bool rewind)
   return AcDbObjectId();
 }
 
+ZQ_HOST_API std::vector<AcDbObjectId> tableRecords(const std::wstring& table) {
+  std::vector<AcDbObjectId> ids;
+  SymbolTable* t = findTable(tableOf(table));
+  if (t == nullptr) return ids;
+  for (Adesk::IntDbId raw : t->records)
+    if (AcDbImpObject* record = findObject(AcDbObjectId().setFromOldId(raw)); listed(tableOf(table), record))
+      ids.push_back(record->id);
+  return ids;
+}
+
 ZQ_HOST_API std::vector<DataGroup> tableRecordData(AcDbObjectId id) {
   AcDbImpObject* record = findObject(id);
   if (record == nullptr || record->erased) return {};

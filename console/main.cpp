@@ -17,6 +17,7 @@
 #endif
 
 #include "../dxf/dxf.h"
+#include "../objects/builtins.h"
 #include "builtins.h"
 #include "console_io.h"
 #include "eval.h"
@@ -141,6 +142,7 @@ int console(int argc, char** argv) {
   lisp::registerEntityBuiltins();
   lisp::registerDrawingBuiltins();
   lisp::registerSelectionSetBuiltins();
+  lisp::objects::registerObjectModelBuiltins();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
   lisp::Limits limits;
   limits.maxDepth = kConsoleDepth;

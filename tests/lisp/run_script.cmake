@@ -2,7 +2,10 @@
 # byte, and its exit status with what is expected.
 #   cmake -DZQHOST=... -DSCRIPT=x.lsp -DINPUT=x.in -DEXPECTED=x.out
 #         -DSTATUS=0 -DACTUAL=dir/x.actual -DWORKDIR=dir [-DLAUNCHER=wine]
-#         [-DMODULE=other.so] [-DOPEN=drawing.dxf] [-DERRORS_MATCH=regex] -P run_script.cmake
+#         [-DMODULE=other.so] [-DOPEN=drawing.dxf] [-DERRORS_MATCH=regex]
+#         [-DREOPEN=check.lsp] -P run_script.cmake
+# With REOPEN the drawing the script saves (ACTUAL.dxf) is opened again and
+# the check script run on it: its transcript follows the first.
 # An empty SCRIPT runs the read-eval-print loop over INPUT. INPUT may name a
 # file that does not exist: the run then reads nothing.
 foreach(var ZQHOST SCRIPT EXPECTED STATUS ACTUAL WORKDIR)
@@ -21,16 +24,34 @@ endif()
 if(DEFINED MODULE)
   set(module_args --module "${MODULE}")
 endif()
+set(script_args ${module_args})
 if(DEFINED OPEN)
-  list(APPEND module_args --open "${OPEN}")
+  list(APPEND script_args --open "${OPEN}")
+endif()
+if(DEFINED REOPEN)
+  list(APPEND script_args --save "${ACTUAL}.dxf")
 endif()
 execute_process(
-  COMMAND ${LAUNCHER} "${ZQHOST}" ${module_args} ${SCRIPT}
+  COMMAND ${LAUNCHER} "${ZQHOST}" ${script_args} ${SCRIPT}
   WORKING_DIRECTORY "${WORKDIR}"
   INPUT_FILE "${input_file}"
   OUTPUT_FILE "${ACTUAL}"
   ERROR_VARIABLE errors
   RESULT_VARIABLE status)
+if(DEFINED REOPEN AND "${status}" STREQUAL "${STATUS}")
+  execute_process(
+    COMMAND ${LAUNCHER} "${ZQHOST}" ${module_args} --open "${ACTUAL}.dxf" "${REOPEN}"
+    WORKING_DIRECTORY "${WORKDIR}"
+    INPUT_FILE "${input_file}"
+    OUTPUT_VARIABLE reopened
+    ERROR_VARIABLE reopen_errors
+    RESULT_VARIABLE reopen_status)
+  file(APPEND "${ACTUAL}" "${reopened}")
+  string(APPEND errors "${reopen_errors}")
+  if(NOT "${reopen_status}" STREQUAL "0")
+    message(FATAL_ERROR "the saved drawing's check ended with status ${reopen_status}\n--- stderr\n${errors}")
+  endif()
+endif()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${EXPECTED}" "${ACTUAL}" RESULT_VARIABLE differs)
 if(differs)

@@ -229,12 +229,17 @@ void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
 }
 
 // A changed dictionary keeps its tags; its entries are written anew where
-// the first of them stood.
+// the first of them stood, or, in a dictionary that had none, before its
+// XDATA: readers end an object's own data at the first 1001.
 void OpenedDrawingWriter::writeDictionary(std::size_t run, const std::vector<Entry>& entries) {
   std::vector<Tag> tags = tagsOf(m_file, run);
   bool written = false;
   bool afterKey = false;
   for (const Tag& tag : tags) {
+    if (tag.code == 1001 && !written) {
+      writeEntries(m_saving, entries);
+      written = true;
+    }
     if (tag.code == 3 || (afterKey && (tag.code == 350 || tag.code == 360))) {
       afterKey = tag.code == 3;
       if (!written) writeEntries(m_saving, entries);

@@ -6,7 +6,7 @@ after a script changes groups and zqhost saves, ezdxf reads the saved file,
 finds the groups as the script left them, and its audit finds no error the
 input did not have. Exits 77 (skipped) when ezdxf is missing.
 
-    /usr/bin/python3 ezdxf_oracle.py ZQHOST SHARED_DXF_DIR WORK_DIR
+    /usr/bin/python3 ezdxf_oracle.py ZQHOST SHARED_DXF_DIR FIXTURES_DIR WORK_DIR
 """
 import collections
 import os
@@ -20,7 +20,7 @@ except ImportError:
     print("ezdxf is missing (python3-ezdxf): skipped")
     sys.exit(77)
 
-ZQHOST, SHARED, WORK = sys.argv[1:4]
+ZQHOST, SHARED, FIXTURES, WORK = sys.argv[1:5]
 os.makedirs(WORK, exist_ok=True)
 failures = []
 
@@ -245,6 +245,10 @@ for name in sorted(os.listdir(SHARED)) if os.path.isdir(SHARED) else []:
 
 for case, path in made_drawings():
     check_drawing(case, path)
+
+# A release-13 group dictionary with no entry and XDATA: the new group's
+# entry must be where other readers look for it.
+check_drawing("r13 xdata", os.path.join(FIXTURES, "r13_group_dictionary_xdata.dxf"))
 
 # The walk reports an entry that is not a group, once.
 walk = zqhost("foreign.walk", '(zq_grpenamlistfrom (ssget "X"))', open_path=os.path.join(WORK, "foreign.dxf"))

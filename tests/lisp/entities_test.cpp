@@ -9,6 +9,7 @@
 
 #include "builtins.h"
 #include "interpreter.h"
+#include "lisp_cases.h"
 #include "printer.h"
 #include "sim/sim.h"
 #include "value.h"
@@ -277,16 +278,9 @@ class ConsoleEntities : public ::testing::TestWithParam<EntityCase> {
     (void)registered;
   }
   void SetUp() override { zqsim::reset(); }
-  static std::string run(const std::string& text) {
-    try {
-      return lisp::printed(lisp::evalText(text));
-    } catch (const lisp::LispError& error) {
-      return std::string("; error: ") + error.what();
-    }
-  }
 };
 
-TEST_P(ConsoleEntities, AnswerAsTheTableSays) { EXPECT_EQ(run(GetParam().expression), GetParam().expected); }
+TEST_P(ConsoleEntities, AnswerAsTheTableSays) { EXPECT_EQ(printedOrError(GetParam().expression), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Table, ConsoleEntities, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<EntityCase>& info) { return std::string(info.param.name); });

@@ -14,6 +14,7 @@
 #include "objects/builtins.h"
 #include "sim/sim.h"
 #include "tests/common/case_names.h"
+#include "tests/lisp/lisp_cases.h"
 
 namespace {
 
@@ -77,25 +78,18 @@ class ObjectModel : public ::testing::TestWithParam<ObjectCase> {
     lisp::resetSystemVariables();
     lisp::evalText("(setq r nil)");
   }
-  static std::string run(const std::string& text) {
-    try {
-      return lisp::printed(lisp::evalText(text));
-    } catch (const lisp::LispError& error) {
-      return std::string("; error: ") + error.what();
-    }
-  }
 };
 
-TEST_P(ObjectModel, AnswersAsTheTableSays) { EXPECT_EQ(run(GetParam().expression), GetParam().expected); }
+TEST_P(ObjectModel, AnswersAsTheTableSays) { EXPECT_EQ(printedOrError(GetParam().expression), GetParam().expected); }
 
-#define OBJECT_TABLE(name, cases) INSTANTIATE_TEST_SUITE_P(name, ObjectModel, ::testing::ValuesIn(cases), NameFromWhat())
+#define OBJECT_TABLE(name, cases) \
+  INSTANTIATE_TEST_SUITE_P(name, ObjectModel, ::testing::ValuesIn(cases), NameFromWhat())
 
 const ObjectCase kApplication[] = {
     {"TypesAndNames", "(list (type (vlax-get-acad-object)) (vla-get-name (vlax-get-acad-object)))",
      R"((VLA-OBJECT "AutoCAD"))"},
     {"OneObjectEachTime", "(list (eq (vla-get-activedocument (vlax-get-acad-object)) doc) (equal ms ps))", "(T nil)"},
-    {"TheDocumentsCollections",
-     "(mapcar 'vla-get-objectname (list ms (vla-get-item (vla-get-blocks doc) 0)))",
+    {"TheDocumentsCollections", "(mapcar 'vla-get-objectname (list ms (vla-get-item (vla-get-blocks doc) 0)))",
      "; error: no function definition: VLA-GET-ITEM"},
     {"ApplicationOfAnything", "(eq (vla-get-application (vla-get-document (line))) (vlax-get-acad-object))", "T"},
     {"HandleToObject", "(progn (setq o (line)) (eq (vla-handletoobject doc (vla-get-handle o)) o))", "T"},
@@ -126,7 +120,8 @@ const ObjectCase kSpaces[] = {
     {"RefusedDataMakesNothing", "(list (err 'vla-addcircle (list ms (pt 0 0) -1.0)) (vla-get-count ms))",
      R"(("ActiveX Server returned an error: The parameter is incorrect" 0))"},
     {"TooFewArguments", "(err 'vla-addline (list ms (pt 0 0)))", R"("too few arguments")"},
-    {"AddArcText", R"((list (vla-get-objectname (vla-addarc ms (pt 0 0) 1.0 0.0 pi)) (vla-get-textstring (vla-addtext ms "Room" (pt 1 1) 2.5))))",
+    {"AddArcText",
+     R"((list (vla-get-objectname (vla-addarc ms (pt 0 0) 1.0 0.0 pi)) (vla-get-textstring (vla-addtext ms "Room" (pt 1 1) 2.5))))",
      R"(("AcDbArc" "Room"))"},
     {"AddMText", R"((assoc 1 (data (vla-addmtext ms (pt 0 0) 10.0 "Two\\Plines"))))", R"((1 . "Two\\Plines"))"},
     {"AddPolyline", "(vlax-get (vla-addlightweightpolyline ms (reals '(0 0 4 0 4 4))) 'Coordinates)",
@@ -150,7 +145,8 @@ const ObjectCase kBlocks[] = {
 OBJECT_TABLE(Blocks, kBlocks);
 
 const ObjectCase kLayers[] = {
-    {"AddJoinsTheTable", R"((progn (vla-add layers "WALLS") (list (vla-get-count layers) (cdr (assoc 2 (tblsearch "LAYER" "walls"))))))",
+    {"AddJoinsTheTable",
+     R"((progn (vla-add layers "WALLS") (list (vla-get-count layers) (cdr (assoc 2 (tblsearch "LAYER" "walls"))))))",
      R"((2 "WALLS"))"},
     {"AddOfAnExistingLayerFindsIt", R"((eq (vla-add layers "0") (vla-item layers 0)))", "T"},
     {"ItemOfNoLayer", R"((err 'vla-item (list layers "NONE")))", R"("Automation Error. Key not found")"},
@@ -166,7 +162,8 @@ const ObjectCase kLayers[] = {
      R"("Automation Error. Key not found")"},
     {"NameIsReadOnly", R"((err 'vlax-put-property (list (vla-item layers "0") 'Name "ZERO")))",
      R"("ActiveX Server returned the error: unknown name: NAME")"},
-    {"EveryLayerByVlaxFor", R"((progn (vla-add layers "B") (vlax-for l layers (setq r (cons (vla-get-name l) r))) (reverse r)))",
+    {"EveryLayerByVlaxFor",
+     R"((progn (vla-add layers "B") (vlax-for l layers (setq r (cons (vla-get-name l) r))) (reverse r)))",
      R"(("0" "B"))"},
 };
 OBJECT_TABLE(Layers, kLayers);
@@ -221,7 +218,8 @@ const ObjectCase kEntity[] = {
     {"WrittenAsEntmodWritesThem",
      R"((progn (setq o (line)) (vla-add layers "WALLS") (vla-put-layer o "WALLS") (vla-put-color o 1) (vla-put-visible o :vlax-false) (mapcar '(lambda (c) (cdr (assoc c (data o)))) '(8 62 60))))",
      R"(("WALLS" 1 1))"},
-    {"ALayerMustExist", R"((progn (setq o (line)) (list (err 'vla-put-layer (list o "NONE")) (tblsearch "LAYER" "NONE"))))",
+    {"ALayerMustExist",
+     R"((progn (setq o (line)) (list (err 'vla-put-layer (list o "NONE")) (tblsearch "LAYER" "NONE"))))",
      R"(("Automation Error. Key not found" nil))"},
     {"TextWhereANumberGoes", R"((err 'vla-put-color (list (line) "red")))",
      R"("ActiveX Server returned an error: Type mismatch")"},
@@ -250,9 +248,11 @@ OBJECT_TABLE(Entity, kEntity);
 
 const ObjectCase kLine[] = {
     {"PointsAsVariants", "(vlax-safearray->list (vlax-variant-value (vla-get-endpoint (line))))", "(3.0 4.0 0.0)"},
-    {"LengthAndAngle", "(progn (setq o (line)) (list (vla-get-length o) (vla-get-angle (vla-addline ms (pt 0 0) (pt 0 -1)))))",
+    {"LengthAndAngle",
+     "(progn (setq o (line)) (list (vla-get-length o) (vla-get-angle (vla-addline ms (pt 0 0) (pt 0 -1)))))",
      "(5.0 4.71239)"},
-    {"EndPointWritten", "(progn (setq o (line)) (vla-put-endpoint o (pt 6 8)) (list (assoc 11 (data o)) (vla-get-length o)))",
+    {"EndPointWritten",
+     "(progn (setq o (line)) (vla-put-endpoint o (pt 6 8)) (list (assoc 11 (data o)) (vla-get-length o)))",
      "((11 6.0 8.0 0.0) 10.0)"},
     {"APointOfTwoCoordinates", "(progn (setq o (line)) (vlax-put o 'StartPoint '(1 2 3 4)) (vlax-get o 'StartPoint))",
      "; error: ActiveX Server returned an error: The parameter is incorrect"},
@@ -260,7 +260,8 @@ const ObjectCase kLine[] = {
 OBJECT_TABLE(Line, kLine);
 
 const ObjectCase kCircle[] = {
-    {"RadiusDiameterArea", "(progn (setq o (circle)) (vla-put-diameter o 6) (list (vla-get-radius o) (assoc 40 (data o)) (vla-get-area o) (vla-get-circumference o)))",
+    {"RadiusDiameterArea",
+     "(progn (setq o (circle)) (vla-put-diameter o 6) (list (vla-get-radius o) (assoc 40 (data o)) (vla-get-area o) (vla-get-circumference o)))",
      "(3.0 (40 . 3.0) 28.2743 18.8496)"},
     {"ARadiusRefused", "(progn (setq o (circle)) (list (err 'vla-put-radius (list o 0)) (vla-get-radius o)))",
      R"(("ActiveX Server returned an error: The parameter is incorrect" 2.0))"},
@@ -273,13 +274,14 @@ const ObjectCase kArc[] = {
      "(progn (setq o (vla-addarc ms (pt 0 0) 2.0 (/ pi 2) pi)) (list (vla-get-startangle o) (vla-get-totalangle o) (vla-get-arclength o) (vlax-get o 'StartPoint) (vlax-get o 'EndPoint)))",
      "(1.5708 1.5708 3.14159 (1.22465e-16 2.0 0.0) (-2.0 2.44929e-16 0.0))"},
     {"AcrossZero", "(vla-get-totalangle (vla-addarc ms (pt 0 0) 1.0 (* 1.5 pi) (/ pi 2)))", "3.14159"},
-    {"EndAngleWritten", "(progn (setq o (vla-addarc ms (pt 0 0) 1.0 0 pi)) (vla-put-endangle o 1.0) (assoc 51 (data o)))",
-     "(51 . 1.0)"},
+    {"EndAngleWritten",
+     "(progn (setq o (vla-addarc ms (pt 0 0) 1.0 0 pi)) (vla-put-endangle o 1.0) (assoc 51 (data o)))", "(51 . 1.0)"},
 };
 OBJECT_TABLE(Arc, kArc);
 
 const ObjectCase kPoint[] = {
-    {"Coordinates", "(progn (setq o (vla-addpoint ms (pt 1 2))) (vlax-put o 'Coordinates '(3 4 5)) (list (vlax-get o 'Coordinates) (assoc 10 (data o))))",
+    {"Coordinates",
+     "(progn (setq o (vla-addpoint ms (pt 1 2))) (vlax-put o 'Coordinates '(3 4 5)) (list (vlax-get o 'Coordinates) (assoc 10 (data o))))",
      "((3.0 4.0 5.0) (10 3.0 4.0 5.0))"},
 };
 OBJECT_TABLE(Point, kPoint);
@@ -307,7 +309,8 @@ const ObjectCase kPolyline[] = {
     {"CoordinatesWritten",
      "(progn (setq o (vla-addlightweightpolyline ms (reals '(0 0 4 0)))) (vla-put-coordinates o (reals '(1 1 2 2 3 3))) (list (vlax-get o 'Coordinates) (assoc 90 (data o))))",
      "((1.0 1.0 2.0 2.0 3.0 3.0) (90 . 3))"},
-    {"ABulgeCounted", "(progn (entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (10 0 0) (42 . 1.0) (10 2 0))) (vla-get-length (vlax-ename->vla-object (entlast))))",
+    {"ABulgeCounted",
+     "(progn (entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (10 0 0) (42 . 1.0) (10 2 0))) (vla-get-length (vlax-ename->vla-object (entlast))))",
      "3.14159"},
 };
 OBJECT_TABLE(Polyline, kPolyline);
@@ -316,7 +319,8 @@ const ObjectCase kBlockReference[] = {
     {"InsertBlock",
      R"((progn (door) (setq o (vla-insertblock ms (pt 5 5) "door" 2 3 1 0.5)) (list (vla-get-objectname o) (vla-get-name o) (vla-get-xscalefactor o) (vla-get-yscalefactor o) (vla-get-rotation o) (vlax-get o 'InsertionPoint))))",
      R"(("AcDbBlockReference" "DOOR" 2.0 3.0 0.5 (5.0 5.0 0.0)))"},
-    {"ANameOfNoBlock", R"((progn (door) (err 'vla-put-name (list (vla-insertblock ms (pt 0 0) "DOOR" 1 1 1 0) "NONE"))))",
+    {"ANameOfNoBlock",
+     R"((progn (door) (err 'vla-put-name (list (vla-insertblock ms (pt 0 0) "DOOR" 1 1 1 0) "NONE"))))",
      R"("Automation Error. Key not found")"},
 };
 OBJECT_TABLE(BlockReference, kBlockReference);
@@ -325,7 +329,8 @@ const ObjectCase kVariants[] = {
     {"DefaultTypes",
      R"((mapcar 'vlax-variant-type (list (vlax-make-variant) (vlax-make-variant 5) (vlax-make-variant 5.0) (vlax-make-variant "a") (vlax-make-variant :vlax-true) (vlax-make-variant ms) (vlax-3d-point 1 2))))",
      "(0 3 5 8 11 9 8197)"},
-    {"Printed", R"((list (vlax-make-variant) (vlax-make-variant 5 vlax-vbInteger) (vlax-make-variant "ghost") (vlax-3d-point '(1 2 3))))",
+    {"Printed",
+     R"((list (vlax-make-variant) (vlax-make-variant 5 vlax-vbInteger) (vlax-make-variant "ghost") (vlax-3d-point '(1 2 3))))",
      "(#<variant 0 > #<variant 2 5> #<variant 8 ghost> #<variant 8197 ...>)"},
     {"ChangeType", "(vlax-variant-value (vlax-variant-change-type (vlax-make-variant 2.6) vlax-vbLong))", "3"},
     {"NoCoercion", "(vlax-make-variant \"a\" vlax-vbDouble)",
@@ -347,7 +352,8 @@ const ObjectCase kVariants[] = {
     {"IndexOutOfBounds", "(vlax-safearray-get-element (vlax-make-safearray vlax-vbLong '(1 . 2)) 0)",
      "; error: bad argument value: 0"},
     {"NotAVariant", "(vlax-variant-value 5)", "; error: bad argument type: variantp 5"},
-    {"TypesOfTheirOwn", "(list (type (vlax-make-variant)) (type (vlax-make-safearray vlax-vbLong '(0 . 1))) vlax-vbDouble :vlax-true)",
+    {"TypesOfTheirOwn",
+     "(list (type (vlax-make-variant)) (type (vlax-make-safearray vlax-vbLong '(0 . 1))) vlax-vbDouble :vlax-true)",
      "(VARIANT SAFEARRAY 5 :VLAX-TRUE)"},
 };
 OBJECT_TABLE(Variants, kVariants);

@@ -81,8 +81,17 @@ AcDbImpObject* adoptedImp = nullptr;
 
 AcDbImpDatabase& db() { return *host().db; }
 
+namespace {
+unsigned long long g_entityChanges = 0;
+}  // namespace
+
+void noteEntityChange() { ++g_entityChanges; }
+
+ZQ_HOST_API unsigned long long entityChanges() { return g_entityChanges; }
+
 void installDrawing(AcDbImpDatabase* d) {
   Host& h = host();
+  noteEntityChange();
   invalidateIterators();
   if (h.db != nullptr) {
     tearingDown = true;
@@ -107,6 +116,7 @@ bool objectDeletedByHost() { return tearingDown; }
 
 AcDbImpObject* addObject(ObjectKind kind, Adesk::IntDbId handle) {
   AcDbImpDatabase& d = db();
+  noteEntityChange();
   auto imp = std::make_unique<AcDbImpObject>();
   imp->kind = kind;
   if (kind == ObjectKind::Group) imp->group = std::make_unique<GroupState>();
@@ -300,6 +310,7 @@ ZQ_HOST_API bool eraseEntity(AcDbObjectId id) {
   AcDbImpObject* entity = liveEntity(id);
   if (entity == nullptr || entity->owner != 0) return false;
   entity->erased = true;
+  noteEntityChange();
   return true;
 }
 
@@ -307,6 +318,7 @@ ZQ_HOST_API bool restoreEntity(AcDbObjectId id) {
   AcDbImpObject* entity = findObject(id);
   if (entity == nullptr || entity->kind != ObjectKind::Entity || !entity->erased || entity->owner != 0) return false;
   entity->erased = false;
+  noteEntityChange();
   return true;
 }
 

@@ -155,6 +155,9 @@ AcDbImpObject* newEntity(const std::vector<DataGroup>& data);
 // or model or paper space's) and its handle after the type, as entget
 // shows them; the owner and handle its data was given last time are replaced.
 void setMadeData(AcDbImpObject* entity, std::vector<DataGroup> data);
+// Counted by entityChanges(): an object made, erased or restored, or an
+// entity's data changed.
+void noteEntityChange();
 // Makes `d` the working drawing, throwing the old one away.
 void installDrawing(AcDbImpDatabase* d);
 // The group an AcDbGroup constructor is to take over (host-made groups).

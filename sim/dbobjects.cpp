@@ -203,6 +203,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
     keys[key] = imp->id.asOldId();
   }
   imp->erased = erasing;
+  noteEntityChange();
   return Acad::eOk;
 }
 

@@ -185,25 +185,28 @@ const Collection& collectionOf(const VlaObject& object) {
 Value mapCollection(Args& a) {
   const VlaObject& object = objectArg(a, 0);
   Value function = functionDesignator(a[1]);
-  for (const Value& item : collectionOf(object).items(object)) {
-    std::vector<Value> args = {item};
+  const Collection& collection = collectionOf(object);
+  for (std::size_t i = 0; i < collection.count(object); ++i) {
+    std::vector<Value> args = {collection.at(object, i)};
     applyFunction(function, args);
   }
   return a[0];
 }
 
 // (vlax-for symbol collection body...): the body for each item, the symbol
-// bound to it; the last value.
+// bound to it; the last value. A body that adds or takes out items sees
+// the collection as it stands at each step.
 Value vlaxFor(const Value& operands) {
   Value symbol = car(operands);
   if (!is(symbol, Type::Sym)) badArgument("symbolp", symbol);
-  std::vector<Value> collection = {eval(car(cdr(operands)))};
-  Args a(collection);
+  std::vector<Value> evaluated = {eval(car(cdr(operands)))};
+  Args a(evaluated);
   const VlaObject& object = objectArg(a, 0);
+  const Collection& collection = collectionOf(object);
   Value result;
-  for (const Value& item : collectionOf(object).items(object)) {
+  for (std::size_t i = 0; i < collection.count(object); ++i) {
     DynamicBindings binding;
-    binding.bind(symbol, item);
+    binding.bind(symbol, collection.at(object, i));
     result = evalBody(cdr(cdr(operands)));
   }
   return result;

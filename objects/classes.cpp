@@ -63,7 +63,7 @@ Value objectOf(AcDbObjectId id) {
 }
 
 Value collectionCount(const VlaObject& collection) {
-  return makeInt(static_cast<std::int32_t>(collection.objectClass.collection->items(collection).size()));
+  return makeInt(static_cast<std::int32_t>(collection.objectClass.collection->count(collection)));
 }
 
 // By a 0-based index (an integer or a real) or, where items have names, by name.
@@ -77,10 +77,9 @@ Value collectionItem(const VlaObject& collection, const std::vector<Value>& args
     return item;
   }
   if (!isNumber(key)) serverError("Type mismatch");
-  std::vector<Value> items = kind.items(collection);
   double index = numberValue(key);
-  if (index < 0 || index >= static_cast<double>(items.size())) serverError("Invalid index");
-  return items[static_cast<std::size_t>(index)];
+  if (index < 0 || index >= static_cast<double>(kind.count(collection))) serverError("Invalid index");
+  return kind.at(collection, static_cast<std::size_t>(index));
 }
 
 Value applicationOf(const VlaObject&) { return makeObject(kApplicationClass); }

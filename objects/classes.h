@@ -28,11 +28,12 @@ struct Method {
   Value (*call)(const VlaObject& object, const std::vector<Value>& args);
 };
 
-// What a collection holds, for Count, Item and vlax-for: its items in
-// order, and the item of a name (nil when none has it; null for a
-// collection whose items have no names).
+// What a collection holds, for Count, Item and vlax-for: how many items,
+// the item at a 0-based index below that, and the item of a name (nil
+// when none has it; null for a collection whose items have no names).
 struct Collection {
-  std::vector<Value> (*items)(const VlaObject& collection);
+  std::size_t (*count)(const VlaObject& collection);
+  Value (*at)(const VlaObject& collection, std::size_t index);
   Value (*named)(const VlaObject& collection, const std::string& name);
 };
 

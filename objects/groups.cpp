@@ -14,13 +14,10 @@ Value groupNamed(const VlaObject&, const std::string& name) {
   return zqsim::groupInfo(toWide(name), info) ? makeObject(kGroupClass, info.id) : nullptr;
 }
 
-std::vector<Value> groupItems(const VlaObject&) {
-  std::vector<Value> items;
-  for (const zqsim::GroupInfo& info : zqsim::groups()) items.push_back(makeObject(kGroupClass, info.id));
-  return items;
-}
+std::size_t groupCount(const VlaObject&) { return zqsim::groups().size(); }
+Value groupItem(const VlaObject&, std::size_t index) { return makeObject(kGroupClass, zqsim::groups()[index].id); }
 
-const Collection kGroupItems = {groupItems, groupNamed};
+const Collection kGroupItems = {groupCount, groupItem, groupNamed};
 
 // "*" asks for an anonymous group, named *A<n> by the drawing.
 Value addGroup(const VlaObject&, const std::vector<Value>& a) {
@@ -49,14 +46,18 @@ zqsim::GroupInfo liveGroup(const VlaObject& group) {
 }
 
 // The members still in the drawing, in the group's order.
-std::vector<Value> memberItems(const VlaObject& group) {
-  std::vector<Value> items;
+std::vector<AcDbObjectId> liveMembers(const VlaObject& group) {
+  std::vector<AcDbObjectId> live;
+  zqsim::EntityInfo info;
   for (AcDbObjectId member : liveGroup(group).members)
-    if (Value object = objectOf(member)) items.push_back(object);
-  return items;
+    if (zqsim::entityInfo(member, info) && !info.erased) live.push_back(member);
+  return live;
 }
 
-const Collection kMemberItems = {memberItems, nullptr};
+std::size_t memberCount(const VlaObject& group) { return liveMembers(group).size(); }
+Value memberItem(const VlaObject& group, std::size_t index) { return objectOf(liveMembers(group)[index]); }
+
+const Collection kMemberItems = {memberCount, memberItem, nullptr};
 
 Value groupName(const VlaObject& group) { return makeString(toUtf8(liveGroup(group).name)); }
 

@@ -10,17 +10,14 @@ namespace {
 
 Value layerOf(AcDbObjectId record) { return record.isNull() ? nullptr : makeObject(kLayerClass, record); }
 
-std::vector<Value> layerItems(const VlaObject&) {
-  std::vector<Value> items;
-  for (AcDbObjectId record : zqsim::tableRecords(L"LAYER")) items.push_back(layerOf(record));
-  return items;
-}
+std::size_t layerCount(const VlaObject&) { return zqsim::tableRecords(L"LAYER").size(); }
+Value layerItem(const VlaObject&, std::size_t index) { return layerOf(zqsim::tableRecords(L"LAYER")[index]); }
 
 Value layerNamed(const VlaObject&, const std::string& name) {
   return layerOf(zqsim::tableRecord(L"LAYER", toWide(name)));
 }
 
-const Collection kLayerItems = {layerItems, layerNamed};
+const Collection kLayerItems = {layerCount, layerItem, layerNamed};
 
 // A layer of the name, made when the drawing has none.
 Value addLayer(const VlaObject& layers, const std::vector<Value>& a) {

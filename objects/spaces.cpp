@@ -14,15 +14,25 @@ bool inPaperSpace(AcDbObjectId id) {
   return false;
 }
 
-std::vector<Value> spaceItems(const VlaObject& space) {
-  const bool paper = &space.objectClass == &kPaperSpaceClass;
-  std::vector<Value> items;
-  for (AcDbObjectId id : liveEntityIds())
-    if (inPaperSpace(id) == paper) items.push_back(objectOf(id));
-  return items;
+// The entities of each space, made again only once the drawing's objects
+// have changed: a script that walks a space by index asks for its count
+// and each item in turn.
+const std::vector<AcDbObjectId>& spaceIds(const VlaObject& space) {
+  static unsigned long long madeAt = ~0ULL;
+  static std::vector<AcDbObjectId> model, paper;
+  if (madeAt != zqsim::entityChanges()) {
+    model.clear();
+    paper.clear();
+    for (AcDbObjectId id : liveEntityIds()) (inPaperSpace(id) ? paper : model).push_back(id);
+    madeAt = zqsim::entityChanges();
+  }
+  return &space.objectClass == &kPaperSpaceClass ? paper : model;
 }
 
-const Collection kSpaceItems = {spaceItems, nullptr};
+std::size_t spaceCount(const VlaObject& space) { return spaceIds(space).size(); }
+Value spaceItem(const VlaObject& space, std::size_t index) { return objectOf(spaceIds(space)[index]); }
+
+const Collection kSpaceItems = {spaceCount, spaceItem, nullptr};
 
 zqsim::DataGroup group(int code, const Value& value) { return zqsim::DataGroup{code, toHostValue(value)}; }
 zqsim::DataGroup text(int code, const wchar_t* value) { return zqsim::DataGroup{code, zqsim::Value::of(value)}; }
@@ -107,10 +117,11 @@ const Property kPaperSpaceProperties[] = {
 
 Value blockOf(AcDbObjectId record) { return record.isNull() ? nullptr : makeObject(kBlockClass, record); }
 
-std::vector<Value> blockItems(const VlaObject&) {
-  std::vector<Value> items = {makeObject(kModelSpaceClass), makeObject(kPaperSpaceClass)};
-  for (AcDbObjectId record : zqsim::tableRecords(L"BLOCK")) items.push_back(blockOf(record));
-  return items;
+// The two spaces, then the blocks the drawing defines.
+std::size_t blockCount(const VlaObject&) { return 2 + zqsim::tableRecords(L"BLOCK").size(); }
+Value blockItem(const VlaObject&, std::size_t index) {
+  if (index < 2) return makeObject(index == 0 ? kModelSpaceClass : kPaperSpaceClass);
+  return blockOf(zqsim::tableRecords(L"BLOCK")[index - 2]);
 }
 
 Value blockNamed(const VlaObject&, const std::string& name) {
@@ -120,7 +131,7 @@ Value blockNamed(const VlaObject&, const std::string& name) {
   return blockOf(zqsim::tableRecord(L"BLOCK", toWide(name)));
 }
 
-const Collection kBlockItems = {blockItems, blockNamed};
+const Collection kBlockItems = {blockCount, blockItem, blockNamed};
 
 const Property kBlocksProperties[] = {
     {"Count", Kind::Integer, collectionCount, nullptr},

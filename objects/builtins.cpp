@@ -165,13 +165,13 @@ Value erasedp(Args& a) {
 }
 
 // Released values only: another value of the same object can still be had.
-const VlaObject& heldObject(const Args& a) {
+VlaObject& heldObject(const Args& a) {
   if (!is(a[0], Type::VlaObject)) badArgument("VLA-OBJECT", a[0]);
   return as<VlaObject>(a[0]);
 }
 
 Value releaseObject(Args& a) {
-  const_cast<VlaObject&>(heldObject(a)).released = true;
+  heldObject(a).released = true;
   return nullptr;
 }
 

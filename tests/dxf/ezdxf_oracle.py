@@ -16,6 +16,7 @@ import sys
 
 try:
     import ezdxf
+    from ezdxf.lldxf.const import DXFError
 except ImportError:
     print("ezdxf is missing (python3-ezdxf): skipped")
     sys.exit(77)
@@ -237,10 +238,26 @@ def made_drawings():
     yield "cp932", cp932
 
 
+def comparable(path):
+    """Whether the drawing can be compared: zqhost reads ASCII drawings only
+    (it refuses binary DXF, saying so), and one ezdxf itself refuses (some
+    releases refuse a layer name they do not hold valid) is no test of ours."""
+    with open(path, "rb") as f:
+        if f.read(18) == b"AutoCAD Binary DXF":
+            print(f"{os.path.basename(path)}: binary DXF, which zqhost does not read: not compared")
+            return False
+    try:
+        ezdxf.readfile(path)
+        return True
+    except DXFError as error:
+        print(f"{os.path.basename(path)}: ezdxf {ezdxf.__version__} cannot read it ({error}): not compared")
+        return False
+
+
 # The drawings beside the project are checked where they are; a checkout
 # without them still checks the drawings made here.
 for name in sorted(os.listdir(SHARED)) if os.path.isdir(SHARED) else []:
-    if name.endswith(".dxf"):
+    if name.endswith(".dxf") and comparable(os.path.join(SHARED, name)):
         check_drawing(name, os.path.join(SHARED, name))
 
 for case, path in made_drawings():

@@ -209,7 +209,7 @@ void NewDrawingWriter::write() {
 
 bool writeNewDrawing(AcDbImpDatabase& d, std::FILE* file, std::string&) {
   Output out(file, "\r\n");
-  TextCodec codec;
+  drawing::TextCodec codec;
   codec.choose("AC1024", "ANSI_1252");
   Saving saving(d, codec, out);
   findHolders(saving);

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "tags.h"
+#include "../drawing/tags.h"
 
 namespace dxf {
 

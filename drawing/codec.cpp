@@ -14,7 +14,7 @@
 #include <iconv.h>
 #endif
 
-namespace dxf {
+namespace drawing {
 
 namespace {
 
@@ -272,4 +272,4 @@ std::string TextCodec::encode(const std::wstring& text) const {
 
 #endif
 
-}  // namespace dxf
+}  // namespace drawing

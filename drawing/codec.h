@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace dxf {
+namespace drawing {
 
 class TextCodec {
  public:
@@ -36,4 +36,4 @@ class TextCodec {
   void* m_fromWide = nullptr;
 };
 
-}  // namespace dxf
+}  // namespace drawing

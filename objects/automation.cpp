@@ -194,6 +194,9 @@ Value toModel(Kind kind, const Value& value, Form form) {
   }
 }
 
+const std::string& textOf(const Value& text) { return as<String>(text).text; }
+std::int32_t integerOf(const Value& number) { return static_cast<std::int32_t>(numberValue(number)); }
+
 Value fromModel(Kind kind, const Value& value, Form form) {
   switch (kind) {
     case Kind::None: return nullptr;

@@ -94,6 +94,10 @@ enum class Kind { None, String, Integer, Real, Boolean, Point, Reals, Object, Ob
 enum class Form { Automation, Lisp };
 
 Value toModel(Kind kind, const Value& value, Form form);
+// What a value holds once its kind is known (toModel's checks, a DXF
+// group's value): a string's text, a number as an integer.
+const std::string& textOf(const Value& text);
+std::int32_t integerOf(const Value& number);
 Value fromModel(Kind kind, const Value& value, Form form);
 
 }  // namespace lisp::objects

@@ -72,7 +72,7 @@ Value collectionItem(const VlaObject& collection, const std::vector<Value>& args
   const Value& key = args[0];
   if (is(key, Type::Str)) {
     if (kind.named == nullptr) serverError("Invalid index");
-    Value item = kind.named(collection, as<String>(key).text);
+    Value item = kind.named(collection, textOf(key));
     if (!item) automationError("Key not found");
     return item;
   }

@@ -30,9 +30,7 @@ Value layers(const VlaObject&) { return makeObject(kLayersClass); }
 Value blocks(const VlaObject&) { return makeObject(kBlocksClass); }
 Value groups(const VlaObject&) { return makeObject(kGroupsClass); }
 
-Value activeLayer(const VlaObject&) {
-  return objectOf(recordNamed(L"LAYER", as<String>(systemVariable("CLAYER")).text));
-}
+Value activeLayer(const VlaObject&) { return objectOf(recordNamed(L"LAYER", textOf(systemVariable("CLAYER")))); }
 
 void setActiveLayer(const VlaObject&, const Value& layer) {
   const VlaObject& record = as<VlaObject>(layer);
@@ -41,13 +39,13 @@ void setActiveLayer(const VlaObject&, const Value& layer) {
 }
 
 Value handleToObject(const VlaObject&, const std::vector<Value>& args) {
-  Value object = objectOf(zqsim::objectByHandle(toWide(upperAscii(as<String>(args[0]).text))));
+  Value object = objectOf(zqsim::objectByHandle(toWide(upperAscii(textOf(args[0])))));
   if (!object) automationError("Invalid input");
   return object;
 }
 
 Value objectIdToObject(const VlaObject&, const std::vector<Value>& args) {
-  Value object = objectOf(AcDbObjectId().setFromOldId(as<Integer>(args[0]).value));
+  Value object = objectOf(AcDbObjectId().setFromOldId(integerOf(args[0])));
   if (!object) automationError("Invalid input");
   return object;
 }

@@ -50,7 +50,7 @@ const Property kObjectProperties[] = {
 // A layer, linetype or block must be in its table before an entity names it.
 template <int Code, const wchar_t* Table>
 void putRecordName(const VlaObject& object, const Value& name) {
-  recordNamed(Table, as<String>(name).text);
+  recordNamed(Table, textOf(name));
   setField(object, Code, name);
 }
 const wchar_t kLayerTable[] = L"LAYER";
@@ -62,9 +62,7 @@ Value color(const VlaObject& object) { return field(object, 62, makeInt(256)); }
 Value linetype(const VlaObject& object) { return field(object, 6, makeString("ByLayer")); }
 Value linetypeScale(const VlaObject& object) { return makeReal(realOf(object, 48, 1.0)); }
 Value lineweight(const VlaObject& object) { return field(object, 370, makeInt(-1)); }
-Value visible(const VlaObject& object) {
-  return boolean(!is(field(object, 60), Type::Int) || as<Integer>(field(object, 60)).value == 0);
-}
+Value visible(const VlaObject& object) { return boolean(integerOf(field(object, 60, makeInt(0))) == 0); }
 void setVisible(const VlaObject& object, const Value& shown) { setField(object, 60, makeInt(shown ? 0 : 1)); }
 
 Value erase(const VlaObject& object, const std::vector<Value>&) {
@@ -206,10 +204,7 @@ std::vector<Vertex> vertices(const VlaObject& object) {
   return out;
 }
 
-bool isClosed(const VlaObject& object) {
-  Value flags = field(object, 70);
-  return is(flags, Type::Int) && (as<Integer>(flags).value & 1) != 0;
-}
+bool isClosed(const VlaObject& object) { return (integerOf(field(object, 70, makeInt(0))) & 1) != 0; }
 
 Value coordinates(const VlaObject& object) {
   std::vector<Value> reals;
@@ -231,8 +226,7 @@ void setCoordinates(const VlaObject& object, const Value& reals) {
 
 Value closed(const VlaObject& object) { return boolean(isClosed(object)); }
 void setClosed(const VlaObject& object, const Value& closing) {
-  Value flags = field(object, 70, makeInt(0));
-  std::int32_t bits = (as<Integer>(flags).value & ~1) | (closing ? 1 : 0);
+  std::int32_t bits = (integerOf(field(object, 70, makeInt(0))) & ~1) | (closing ? 1 : 0);
   setField(object, 70, makeInt(bits));
 }
 

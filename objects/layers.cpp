@@ -21,7 +21,7 @@ const Collection kLayerItems = {layerCount, layerItem, layerNamed};
 
 // A layer of the name, made when the drawing has none.
 Value addLayer(const VlaObject& layers, const std::vector<Value>& a) {
-  const std::string& name = as<String>(a[0]).text;
+  const std::string& name = textOf(a[0]);
   if (Value found = layerNamed(layers, name)) return found;
   std::vector<zqsim::DataGroup> data = {
       {0, zqsim::Value::of(L"LAYER")},
@@ -47,12 +47,12 @@ const Method kLayersMethods[] = {
 };
 
 // A layer's colour is the size of its 62; a layer turned off has it negative.
-std::int32_t signedColor(const VlaObject& layer) { return as<Integer>(field(layer, 62, makeInt(7))).value; }
-std::int32_t flags(const VlaObject& layer) { return as<Integer>(field(layer, 70, makeInt(0))).value; }
+std::int32_t signedColor(const VlaObject& layer) { return integerOf(field(layer, 62, makeInt(7))); }
+std::int32_t flags(const VlaObject& layer) { return integerOf(field(layer, 70, makeInt(0))); }
 
 Value color(const VlaObject& layer) { return makeInt(std::abs(signedColor(layer))); }
 void setColor(const VlaObject& layer, const Value& color) {
-  std::int32_t value = as<Integer>(color).value;
+  std::int32_t value = integerOf(color);
   if (value < 1 || value > 255) serverError("The parameter is incorrect");
   setField(layer, 62, makeInt(signedColor(layer) < 0 ? -value : value));
 }
@@ -72,7 +72,7 @@ void setFlag(const VlaObject& layer, const Value& on) {
 }
 
 void setLinetype(const VlaObject& layer, const Value& name) {
-  recordNamed(L"LTYPE", as<String>(name).text);
+  recordNamed(L"LTYPE", textOf(name));
   setField(layer, 6, name);
 }
 

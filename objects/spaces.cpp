@@ -73,7 +73,7 @@ Value addPolyline(const VlaObject& space, const std::vector<Value>& a) {
 }
 
 Value insertBlock(const VlaObject& space, const std::vector<Value>& a) {
-  recordNamed(L"BLOCK", as<String>(a[1]).text);
+  recordNamed(L"BLOCK", textOf(a[1]));
   return add(space, {text(0, L"INSERT"), group(2, a[1]), group(10, a[0]), group(41, a[2]), group(42, a[3]),
                      group(43, a[4]), group(50, a[5])});
 }

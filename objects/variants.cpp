@@ -81,7 +81,7 @@ Value makeSafearray(Args& a) {
   for (std::size_t i = 1; i < a.size(); ++i) {
     Value dimension = a.list(i);
     if (!is(car(dimension), Type::Int) || !is(cdr(dimension), Type::Int)) badArgument("consp", dimension);
-    int lower = as<Integer>(car(dimension)).value, upper = as<Integer>(cdr(dimension)).value;
+    int lower = integerOf(car(dimension)), upper = integerOf(cdr(dimension));
     if (upper < lower) throw LispError("bad argument value: " + printed(dimension));
     bounds.emplace_back(lower, upper);
   }

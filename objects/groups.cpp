@@ -22,6 +22,7 @@ const Collection kGroupItems = {groupCount, groupItem, groupNamed};
 // "*" asks for an anonymous group, named *A<n> by the drawing.
 Value addGroup(const VlaObject&, const std::vector<Value>& a) {
   const std::string& name = textOf(a[0]);
+  if (name.empty()) automationError("Invalid input");
   AcDbObjectId made = zqsim::addGroup(toWide(name), {}, name == "*");
   if (made.isNull()) statusError(Acad::eDuplicateKey);
   return makeObject(kGroupClass, made);

@@ -176,6 +176,8 @@ const ObjectCase kGroups[] = {
      R"(("*A1" "*A2"))"},
     {"ANameTaken", R"((progn (vla-add groups "G") (list (err 'vla-add (list groups "g")) (vla-get-count groups))))",
      R"(("Automation Error. Duplicate key" 1))"},
+    {"AGroupNeedsAName", R"((list (err 'vla-add (list groups "")) (vla-get-count groups)))",
+     R"(("Automation Error. Invalid input" 0))"},
     {"ItemOfNoGroup", R"((err 'vla-item (list groups "NONE")))", R"("Automation Error. Key not found")"},
     {"AppendItemsInOrderAsTheHostHoldsThem",
      R"((progn (setq g (vla-add groups "G") a (line) b (circle)) (vla-appenditems g (objects (list b a))) (list (vla-get-count g) (equal (handles g) (mapcar 'vla-get-handle (list b a))) (equal (members g) (mapcar 'vlax-vla-object->ename (list b a))))))",

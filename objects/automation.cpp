@@ -77,10 +77,6 @@ Safearray::Safearray(int elementType, std::vector<std::pair<int, int>> dimension
   elements.assign(count, elementOf(elementType, nullptr));
 }
 
-std::size_t Safearray::rowLength() const {
-  return static_cast<std::size_t>(bounds.back().second - bounds.back().first + 1);
-}
-
 Value makeObject(const ObjectClass& objectClass, AcDbObjectId id) {
   return std::make_shared<VlaObject>(objectClass, id);
 }

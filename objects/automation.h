@@ -55,11 +55,12 @@ struct Variant : Automation {
 };
 
 // A safearray: its element type, the bounds of each dimension, and its
-// elements in row order.
+// elements in row order. Made only with bounds whose elements number at
+// most kMostElements.
 struct Safearray : Automation {
+  static const long long kMostElements = 1LL << 24;
   Safearray(int elementType, std::vector<std::pair<int, int>> bounds);
   std::string printedForm() const override { return "#<safearray...>"; }
-  std::size_t rowLength() const;  // elements of the last dimension
   int elementType;
   std::vector<std::pair<int, int>> bounds;
   std::vector<Value> elements;

@@ -78,7 +78,7 @@ Value collectionItem(const VlaObject& collection, const std::vector<Value>& args
   }
   if (!isNumber(key)) serverError("Type mismatch");
   double index = numberValue(key);
-  if (index < 0 || index >= static_cast<double>(kind.count(collection))) serverError("Invalid index");
+  if (!(index >= 0 && index < static_cast<double>(kind.count(collection)))) serverError("Invalid index");
   return kind.at(collection, static_cast<std::size_t>(index));
 }
 

@@ -78,11 +78,14 @@ Value makeSafearray(Args& a) {
   int type = a.integer(0);
   if (!isElementType(type)) throw LispError("bad argument value: " + printed(a[0]));
   std::vector<std::pair<int, int>> bounds;
+  long long elements = 1;
   for (std::size_t i = 1; i < a.size(); ++i) {
     Value dimension = a.list(i);
     if (!is(car(dimension), Type::Int) || !is(cdr(dimension), Type::Int)) badArgument("consp", dimension);
     int lower = integerOf(car(dimension)), upper = integerOf(cdr(dimension));
     if (upper < lower) throw LispError("bad argument value: " + printed(dimension));
+    elements *= static_cast<long long>(upper) - lower + 1;
+    if (elements > Safearray::kMostElements) throw LispError("insufficient memory");
     bounds.emplace_back(lower, upper);
   }
   if (bounds.size() > 16) throw LispError("too many arguments");

@@ -181,6 +181,9 @@ ZQ_HOST_API AcDbObjectId nextTableRecord(const std::wstring& table, bool rewind 
 // Every record tblnext would walk, in its order, leaving where tblnext
 // stands as it is.
 ZQ_HOST_API std::vector<AcDbObjectId> tableRecords(const std::wstring& table);
+// The entities of a block definition, in its order (a BLOCK_RECORD's id);
+// none for any other id.
+ZQ_HOST_API std::vector<AcDbObjectId> blockEntities(AcDbObjectId record);
 // A record as tblsearch and tblnext show it: release 12's fields, without
 // handle, owner or markers; a block's from its BLOCK entity, with -2
 // naming the first entity of its definition.

@@ -220,6 +220,29 @@ ZQ_HOST_API std::vector<AcDbObjectId> tableRecords(const std::wstring& table) {
   return ids;
 }
 
+ZQ_HOST_API std::vector<AcDbObjectId> blockEntities(AcDbObjectId record) {
+  std::vector<AcDbObjectId> ids;
+  AcDbImpObject* object = findObject(record);
+  if (object == nullptr || object->erased || dataText(object, 0) != L"BLOCK_RECORD") return ids;
+  auto begin = db().blockBegins.find(recordName(object));
+  if (begin == db().blockBegins.end()) return ids;
+  auto keep = [&ids](Adesk::IntDbId raw) {
+    AcDbImpObject* entity = findObject(AcDbObjectId().setFromOldId(raw));
+    if (entity != nullptr && !entity->subentity && !entity->erased) ids.push_back(entity->id);
+  };
+  for (const BlockDefinition& made : db().madeBlocks)
+    if (made.begin == begin->second) {
+      for (Adesk::IntDbId raw : made.entities) keep(raw);
+      return ids;
+    }
+  const drawing::DrawingFile* file = db().file.get();
+  const AcDbImpObject* block = findObject(AcDbObjectId().setFromOldId(begin->second));
+  if (file == nullptr || block == nullptr || block->run == drawing::kNone) return ids;
+  for (std::size_t run = block->run + 1; run < file->runs.size() && drawing::runType(*file, run) != "ENDBLK"; ++run)
+    keep(file->runs[run].id);
+  return ids;
+}
+
 ZQ_HOST_API std::vector<DataGroup> tableRecordData(AcDbObjectId id) {
   AcDbImpObject* record = findObject(id);
   if (record == nullptr || record->erased) return {};

@@ -9,7 +9,8 @@ namespace {
 
 bool sameName(const char* member, const std::string& name) { return upperAscii(member) == upperAscii(name); }
 
-const ObjectClass& entityClassOf(const std::wstring& type) {
+// The class of an entity type the model knows; null for any other type.
+const ObjectClass* entityClassOf(const std::wstring& type) {
   static const std::pair<const wchar_t*, const ObjectClass*> kByType[] = {
       {L"LINE", &kLineClass},
       {L"CIRCLE", &kCircleClass},
@@ -21,8 +22,16 @@ const ObjectClass& entityClassOf(const std::wstring& type) {
       {L"INSERT", &kBlockReferenceClass},
   };
   for (const auto& [name, objectClass] : kByType)
-    if (type == name) return *objectClass;
-  return kEntityClass;
+    if (type == name) return objectClass;
+  return nullptr;
+}
+
+// A block definition's entity read from a file says what it is by its
+// subclass marker.
+bool isEntityData(const std::vector<zqsim::DataGroup>& data) {
+  for (const zqsim::DataGroup& group : data)
+    if (group.code == 100 && group.value.text == L"AcDbEntity") return true;
+  return false;
 }
 
 }  // namespace
@@ -55,8 +64,9 @@ Value objectOf(AcDbObjectId id) {
   std::vector<zqsim::DataGroup> data = zqsim::objectData(id);
   if (data.empty() || data[0].code != 0) return nullptr;
   const std::wstring& type = data[0].value.text;
+  if (const ObjectClass* entityClass = entityClassOf(type)) return makeObject(*entityClass, id);
   zqsim::EntityInfo info;
-  if (zqsim::entityInfo(id, info)) return makeObject(entityClassOf(type), id);
+  if (zqsim::entityInfo(id, info) || isEntityData(data)) return makeObject(kEntityClass, id);
   if (type == L"GROUP") return makeObject(kGroupClass, id);
   if (type == L"LAYER") return makeObject(kLayerClass, id);
   return makeObject(kObjectClass, id);

@@ -78,6 +78,9 @@ Value insertBlock(const VlaObject& space, const std::vector<Value>& a) {
                      group(43, a[4]), group(50, a[5])});
 }
 
+// The two spaces are their layouts' blocks; no block here refers to another drawing.
+Value isLayout(const VlaObject& block) { return boolean(&block.objectClass != &kBlockClass); }
+Value isXref(const VlaObject&) { return nullptr; }
 Value modelSpaceName(const VlaObject&) { return makeString("*Model_Space"); }
 Value paperSpaceName(const VlaObject&) { return makeString("*Paper_Space"); }
 
@@ -101,6 +104,8 @@ const Method kSpaceMethods[] = {
 const Property kModelSpaceProperties[] = {
     {"Count", Kind::Integer, collectionCount, nullptr},
     {"Name", Kind::String, modelSpaceName, nullptr},
+    {"IsLayout", Kind::Boolean, isLayout, nullptr},
+    {"IsXRef", Kind::Boolean, isXref, nullptr},
     {"Application", Kind::Object, applicationOf, nullptr},
     {"Document", Kind::Object, documentOf, nullptr},
     {nullptr, Kind::None, nullptr, nullptr},
@@ -108,6 +113,8 @@ const Property kModelSpaceProperties[] = {
 const Property kPaperSpaceProperties[] = {
     {"Count", Kind::Integer, collectionCount, nullptr},
     {"Name", Kind::String, paperSpaceName, nullptr},
+    {"IsLayout", Kind::Boolean, isLayout, nullptr},
+    {"IsXRef", Kind::Boolean, isXref, nullptr},
     {"Application", Kind::Object, applicationOf, nullptr},
     {"Document", Kind::Object, documentOf, nullptr},
     {nullptr, Kind::None, nullptr, nullptr},
@@ -144,9 +151,27 @@ const Method kBlocksMethods[] = {
     {nullptr, Kind::None, {}, 0, nullptr},
 };
 
+// A block definition's entities, as scripts walk every block's.
+std::size_t blockEntityCount(const VlaObject& block) { return zqsim::blockEntities(block.id).size(); }
+Value blockEntity(const VlaObject& block, std::size_t index) { return objectOf(zqsim::blockEntities(block.id)[index]); }
+
+const Collection kBlockEntities = {blockEntityCount, blockEntity, nullptr};
+
+// Where the definition's BLOCK puts its base point.
+Value origin(const VlaObject& block) {
+  for (const zqsim::DataGroup& group : zqsim::tableRecordData(block.id))
+    if (group.code == 10) return fromHostValue(group.value);
+  return makeList({makeReal(0), makeReal(0), makeReal(0)});
+}
+
 const Property kBlockProperties[] = {
-    {"Name", Kind::String, fieldOf<2>, nullptr},
-    {nullptr, Kind::None, nullptr, nullptr},
+    {"Name", Kind::String, fieldOf<2>, nullptr}, {"Count", Kind::Integer, collectionCount, nullptr},
+    {"Origin", Kind::Point, origin, nullptr},    {"IsLayout", Kind::Boolean, isLayout, nullptr},
+    {"IsXRef", Kind::Boolean, isXref, nullptr},  {nullptr, Kind::None, nullptr, nullptr},
+};
+const Method kBlockMethods[] = {
+    {"Item", Kind::Object, {Kind::Any}, 1, collectionItem},
+    {nullptr, Kind::None, {}, 0, nullptr},
 };
 
 }  // namespace
@@ -157,7 +182,7 @@ const ObjectClass kPaperSpaceClass = {"IAcadPaperSpace",     "AcDbBlockTableReco
                                       kPaperSpaceProperties, kSpaceMethods,          &kSpaceItems};
 const ObjectClass kBlocksClass = {"IAcadBlocks",     "AcDbBlockTable", nullptr,
                                   kBlocksProperties, kBlocksMethods,   &kBlockItems};
-const ObjectClass kBlockClass = {"IAcadBlock", "AcDbBlockTableRecord", &kObjectClass, kBlockProperties, nullptr,
-                                 nullptr};
+const ObjectClass kBlockClass = {"IAcadBlock",     "AcDbBlockTableRecord", &kObjectClass,
+                                 kBlockProperties, kBlockMethods,          &kBlockEntities};
 
 }  // namespace lisp::objects

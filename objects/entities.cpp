@@ -76,6 +76,49 @@ Value accepted(const VlaObject& object, const std::vector<Value>&) {
   return nullptr;
 }
 
+// Where an entity of each type is placed: the point groups Move carries
+// along (a polyline's vertices with what each vertex holds, so that its
+// bulges and widths stay on their vertices). A TEXT's 11 counts only when
+// it is aligned (72 or 73 not 0).
+bool isPlacement(const std::wstring& type, int code, bool alignedText) {
+  if (type == L"LINE") return code == 10 || code == 11;
+  if (type == L"TEXT") return code == 10 || (code == 11 && alignedText);
+  if (type == L"LWPOLYLINE") return code == 10 || code == 40 || code == 41 || code == 42 || code == 91;
+  return code == 10 &&
+         (type == L"CIRCLE" || type == L"ARC" || type == L"POINT" || type == L"INSERT" || type == L"MTEXT");
+}
+
+// Moves the entity by the displacement from the first point to the second.
+Value move(const VlaObject& object, const std::vector<Value>& a) {
+  std::vector<Value> from = listItems(a[0]), to = listItems(a[1]);
+  double delta[3];
+  for (int i = 0; i < 3; ++i) delta[i] = numberValue(to[i]) - numberValue(from[i]);
+  std::vector<zqsim::DataGroup> data = liveData(object), placed;
+  const std::wstring type = data[0].value.text;
+  bool aligned = false;
+  for (const zqsim::DataGroup& group : data)
+    if ((group.code == 72 || group.code == 73) && group.value.integer != 0) aligned = true;
+  for (zqsim::DataGroup group : data) {
+    if (!isPlacement(type, group.code, aligned)) continue;
+    if (group.code == 10 || group.code == 11)
+      for (std::size_t i = 0; i < group.value.items.size() && i < 3; ++i) group.value.items[i].real += delta[i];
+    placed.push_back(group);
+  }
+  if (placed.empty()) serverError("Not implemented");
+  if (type == L"LWPOLYLINE" && delta[2] != 0)
+    placed.push_back(zqsim::DataGroup{38, zqsim::Value::ofReal(realOf(object, 38) + delta[2])});
+  setFields(object, placed);
+  return nullptr;
+}
+
+// A new entity of the same data, in the same space, as entmake makes it.
+Value copy(const VlaObject& object, const std::vector<Value>&) {
+  std::vector<zqsim::DataGroup> data;
+  for (const zqsim::DataGroup& group : liveData(object))
+    if (group.code != 5 && group.code != 330) data.push_back(group);
+  return makeEntityObject(data);
+}
+
 const Property kEntityProperties[] = {
     {"Layer", Kind::String, fieldOf<8>, putRecordName<8, kLayerTable>},
     {"Color", Kind::Integer, color, putField<62>},
@@ -86,10 +129,9 @@ const Property kEntityProperties[] = {
     {nullptr, Kind::None, nullptr, nullptr},
 };
 const Method kEntityMethods[] = {
-    {"Delete", Kind::None, {}, 0, erase},
-    {"Highlight", Kind::None, {Kind::Boolean}, 1, accepted},
-    {"Update", Kind::None, {}, 0, accepted},
-    {nullptr, Kind::None, {}, 0, nullptr},
+    {"Delete", Kind::None, {}, 0, erase},    {"Move", Kind::None, {Kind::Point, Kind::Point}, 2, move},
+    {"Copy", Kind::Object, {}, 0, copy},     {"Highlight", Kind::None, {Kind::Boolean}, 1, accepted},
+    {"Update", Kind::None, {}, 0, accepted}, {nullptr, Kind::None, {}, 0, nullptr},
 };
 
 Value thickness(const VlaObject& object) { return makeReal(realOf(object, 39)); }

@@ -52,10 +52,10 @@ const Method* findMethod(const ObjectClass& objectClass, const std::string& name
 
 const std::vector<const ObjectClass*>& allClasses() {
   static const std::vector<const ObjectClass*> classes = {
-      &kApplicationClass, &kDocumentClass, &kModelSpaceClass, &kPaperSpaceClass, &kBlocksClass,
-      &kBlockClass,       &kLayersClass,   &kLayerClass,      &kGroupsClass,     &kGroupClass,
-      &kObjectClass,      &kEntityClass,   &kLineClass,       &kCircleClass,     &kArcClass,
-      &kPointClass,       &kTextClass,     &kMTextClass,      &kPolylineClass,   &kBlockReferenceClass,
+      &kApplicationClass, &kDocumentClass,       &kModelSpaceClass,   &kPaperSpaceClass, &kBlocksClass, &kBlockClass,
+      &kLayersClass,      &kLayerClass,          &kGroupsClass,       &kGroupClass,      &kObjectClass, &kEntityClass,
+      &kLineClass,        &kCircleClass,         &kArcClass,          &kPointClass,      &kTextClass,   &kMTextClass,
+      &kPolylineClass,    &kBlockReferenceClass, &kSelectionSetClass,
   };
   return classes;
 }

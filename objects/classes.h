@@ -53,7 +53,7 @@ const std::vector<const ObjectClass*>& allClasses();
 
 extern const ObjectClass kApplicationClass, kDocumentClass;
 extern const ObjectClass kModelSpaceClass, kPaperSpaceClass, kBlocksClass, kBlockClass;
-extern const ObjectClass kLayersClass, kLayerClass, kGroupsClass, kGroupClass;
+extern const ObjectClass kLayersClass, kLayerClass, kGroupsClass, kGroupClass, kSelectionSetClass;
 extern const ObjectClass kObjectClass, kEntityClass, kLineClass, kCircleClass, kArcClass, kPointClass, kTextClass,
     kMTextClass, kPolylineClass, kBlockReferenceClass;
 

@@ -29,6 +29,10 @@ Value paperSpace(const VlaObject&) { return makeObject(kPaperSpaceClass); }
 Value layers(const VlaObject&) { return makeObject(kLayersClass); }
 Value blocks(const VlaObject&) { return makeObject(kBlocksClass); }
 Value groups(const VlaObject&) { return makeObject(kGroupsClass); }
+Value activeSelectionSet(const VlaObject&) { return makeObject(kSelectionSetClass); }
+Value documentName(const VlaObject&) { return systemVariable("DWGNAME"); }
+// Model space is active: the console has no layouts to switch to.
+Value activeSpace(const VlaObject&) { return makeInt(1); }
 
 Value activeLayer(const VlaObject&) { return objectOf(recordNamed(L"LAYER", textOf(systemVariable("CLAYER")))); }
 
@@ -58,6 +62,9 @@ const Property kDocumentProperties[] = {
     {"Blocks", Kind::Object, blocks, nullptr},
     {"Groups", Kind::Object, groups, nullptr},
     {"ActiveLayer", Kind::Object, activeLayer, setActiveLayer},
+    {"ActiveSelectionSet", Kind::Object, activeSelectionSet, nullptr},
+    {"ActiveSpace", Kind::Integer, activeSpace, nullptr},
+    {"Name", Kind::String, documentName, nullptr},
     {nullptr, Kind::None, nullptr, nullptr},
 };
 const Method kDocumentMethods[] = {

@@ -67,6 +67,7 @@ class ObjectModel : public ::testing::TestWithParam<ObjectCase> {
       lisp::registerCoreBuiltins();
       lisp::registerEntityBuiltins();
       lisp::registerDrawingBuiltins();
+      lisp::registerSelectionSetBuiltins();
       lisp::objects::registerObjectModelBuiltins();
       lisp::evalText(kHelpers);
       return true;
@@ -100,6 +101,18 @@ const ObjectCase kApplication[] = {
      R"(("WALLS" "WALLS" "WALLS"))"},
 };
 OBJECT_TABLE(Application, kApplication);
+
+const ObjectCase kSelectionSet[] = {
+    {"NothingSelectedYet", "(progn (line) (vla-get-count (vla-get-activeselectionset doc)))", "0"},
+    {"ThePreviousSelection",
+     R"((progn (line) (circle) (ssget "X" '((0 . "CIRCLE"))) (setq ss (vla-get-activeselectionset doc)) (list (vla-get-count ss) (vla-get-objectname (vla-item ss 0)) (progn (vlax-for o ss (setq r (cons (vla-get-objectname o) r))) r))))",
+     R"((1 "AcDbCircle" ("AcDbCircle")))"},
+    {"EraseErasesWhatIsSelected",
+     R"((progn (line) (circle) (ssget "X") (vla-erase (vla-get-activeselectionset doc)) (list (vla-get-count ms) (entlast))))",
+     "(0 nil)"},
+    {"DocumentNameAndSpace", "(list (vla-get-name doc) (vla-get-activespace doc))", R"(("Drawing1.dwg" 1))"},
+};
+OBJECT_TABLE(SelectionSet, kSelectionSet);
 
 const ObjectCase kSpaces[] = {
     {"AddLineAsEntmakeMakesIt", "(data (line))",

@@ -287,6 +287,24 @@ Value polylineLength(const VlaObject& object) {
   return makeReal(length);
 }
 
+// The area the outline encloses, closed or not: the polygon of its vertices
+// (the shoelace sum) and, for each bulged segment, the circular segment
+// between its chord and its arc, on the side the bulge's sign gives.
+Value polylineArea(const VlaObject& object) {
+  std::vector<Vertex> points = vertices(object);
+  double twice = 0, segments = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Vertex& a = points[i];
+    const Vertex& b = points[(i + 1) % points.size()];
+    twice += a.x * b.y - b.x * a.y;
+    if (a.bulge == 0) continue;
+    double angle = 4 * std::atan(a.bulge);
+    double radius = std::hypot(b.x - a.x, b.y - a.y) / (2 * std::sin(angle / 2));
+    segments += radius * radius * (angle - std::sin(angle)) / 2;
+  }
+  return makeReal(std::fabs(twice / 2 + segments));
+}
+
 Value constantWidth(const VlaObject& object) { return makeReal(realOf(object, 43)); }
 Value elevation(const VlaObject& object) { return makeReal(realOf(object, 38)); }
 
@@ -297,6 +315,7 @@ const Property kPolylineProperties[] = {
     {"Elevation", Kind::Real, elevation, putField<38>},
     {"Thickness", Kind::Real, thickness, putField<39>},
     {"Length", Kind::Real, polylineLength, nullptr},
+    {"Area", Kind::Real, polylineArea, nullptr},
     {nullptr, Kind::None, nullptr, nullptr},
 };
 

@@ -24,7 +24,7 @@ Value type(Args& a) {
                                        "LIST",       "ENAME",    "PICKSET",  "SUBR",
                                        "USUBR",      "EXRXSUBR", "FILE",     "VL-CATCH-ALL-APPLY-ERROR",
                                        "VLA-OBJECT", "VARIANT",  "SAFEARRAY"};
-  return a[0] ? intern(kNames[static_cast<int>(a[0]->type)]) : nullptr;
+  return a[0] ? intern(kNames[static_cast<int>(typeOf(a[0]))]) : nullptr;
 }
 
 Symbol& symbolArg(Args& a, std::size_t i) {
@@ -53,7 +53,7 @@ Value catchAllApply(Args& a) {
     std::vector<Value> args = listItems(a.list(1));
     return applyFunction(function, args);
   } catch (const LispError& error) {
-    return std::make_shared<CatchAllError>(error.what());
+    return makeObject<CatchAllError>(error.what());
   }
 }
 

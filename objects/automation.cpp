@@ -49,7 +49,7 @@ Value realsOf(const std::vector<Value>& items) {
 }
 
 Value asVariantArray(int elementType, const Value& list) {
-  return std::make_shared<Variant>(kArray + elementType, arrayOf(elementType, listItems(list)));
+  return lisp::makeObject<Variant>(kArray + elementType, arrayOf(elementType, listItems(list)));
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ Safearray::Safearray(int elementType, std::vector<std::pair<int, int>> dimension
 }
 
 Value makeObject(const ObjectClass& objectClass, AcDbObjectId id) {
-  return std::make_shared<VlaObject>(objectClass, id);
+  return lisp::makeObject<VlaObject>(objectClass, id);
 }
 
 Value elementOf(int elementType, const Value& value) {
@@ -104,14 +104,14 @@ Value elementOf(int elementType, const Value& value) {
     case kObject:
       if (value && !is(value, Type::VlaObject)) noCoercion(value);
       return value;
-    default: return is(value, Type::Variant) ? value : std::make_shared<Variant>(kEmpty, nullptr);
+    default: return is(value, Type::Variant) ? value : lisp::makeObject<Variant>(kEmpty, nullptr);
   }
 }
 
 Value arrayOf(int elementType, const std::vector<Value>& items) {
-  auto array = std::make_shared<Safearray>(elementType,
-                                           std::vector<std::pair<int, int>>{{0, static_cast<int>(items.size()) - 1}});
-  for (std::size_t i = 0; i < items.size(); ++i) array->elements[i] = elementOf(elementType, items[i]);
+  Value array = lisp::makeObject<Safearray>(elementType,
+                                            std::vector<std::pair<int, int>>{{0, static_cast<int>(items.size()) - 1}});
+  for (std::size_t i = 0; i < items.size(); ++i) as<Safearray>(array).elements[i] = elementOf(elementType, items[i]);
   return array;
 }
 

@@ -34,7 +34,7 @@ int defaultType(const Value& value) {
   if (!value) return kEmpty;
   if (value == intern(":vlax-null")) return kNull;
   if (value == intern(":vlax-true") || value == intern(":vlax-false")) return kBoolean;
-  switch (value->type) {
+  switch (typeOf(value)) {
     case Type::Int: return kLong;
     case Type::Real: return kDouble;
     case Type::Str: return kString;
@@ -47,13 +47,13 @@ int defaultType(const Value& value) {
 
 Value variantOf(const Value& value, int type) {
   if (is(value, Type::Variant)) return variantOf(as<Variant>(value).value, type);
-  if (type == kEmpty || type == kNull) return std::make_shared<Variant>(type, nullptr);
+  if (type == kEmpty || type == kNull) return lisp::makeObject<Variant>(type, nullptr);
   if (type >= kArray) {
     if (!is(value, Type::Safearray) || as<Safearray>(value).elementType != type - kArray) noCoercion(value);
-    return std::make_shared<Variant>(type, value);
+    return lisp::makeObject<Variant>(type, value);
   }
   if (!isElementType(type) || type == kVariantType) throw LispError("bad argument value: " + std::to_string(type));
-  return std::make_shared<Variant>(type, elementOf(type, value));
+  return lisp::makeObject<Variant>(type, elementOf(type, value));
 }
 
 Value makeVariant(Args& a) {
@@ -66,12 +66,13 @@ Value variantType(Args& a) { return makeInt(variantArg(a, 0).variantType); }
 Value changeType(Args& a) { return variantOf(variantArg(a, 0).value, a.integer(1)); }
 
 Value point3d(Args& a) {
-  std::vector<Value> coordinates = a.size() == 1 ? listItems(a.list(0)) : a.all();
+  std::vector<Value> given(a.begin(), a.end());
+  std::vector<Value> coordinates = a.size() == 1 ? listItems(a.list(0)) : given;
   if (coordinates.size() == 2) coordinates.push_back(makeReal(0));
-  if (coordinates.size() != 3) badArgument("3dpointp", a.size() == 1 ? a[0] : makeList(a.all()));
+  if (coordinates.size() != 3) badArgument("3dpointp", a.size() == 1 ? a[0] : makeList(given));
   for (const Value& c : coordinates)
     if (!isNumber(c)) badArgument("numberp", c);
-  return std::make_shared<Variant>(kArray + kDouble, arrayOf(kDouble, coordinates));
+  return lisp::makeObject<Variant>(kArray + kDouble, arrayOf(kDouble, coordinates));
 }
 
 Value makeSafearray(Args& a) {
@@ -89,7 +90,7 @@ Value makeSafearray(Args& a) {
     bounds.emplace_back(lower, upper);
   }
   if (bounds.size() > 16) throw LispError("too many arguments");
-  return std::make_shared<Safearray>(type, bounds);
+  return lisp::makeObject<Safearray>(type, bounds);
 }
 
 // Fills from the first element on; fewer values leave the rest as they are.

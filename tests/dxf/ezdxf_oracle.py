@@ -16,7 +16,6 @@ import sys
 
 try:
     import ezdxf
-    from ezdxf.lldxf.const import DXFError
 except ImportError:
     print("ezdxf is missing (python3-ezdxf): skipped")
     sys.exit(77)
@@ -239,18 +238,20 @@ def made_drawings():
 
 
 def comparable(path):
-    """Whether the drawing can be compared: zqhost reads ASCII drawings only
-    (it refuses binary DXF, saying so), and one ezdxf itself refuses (some
-    releases refuse a layer name they do not hold valid) is no test of ours."""
-    with open(path, "rb") as f:
-        if f.read(18) == b"AutoCAD Binary DXF":
-            print(f"{os.path.basename(path)}: binary DXF, which zqhost does not read: not compared")
+    """Whether there is anything to compare: zqhost reads ASCII drawings only
+    (a binary one is refused, as the reader's tests show), and a drawing
+    ezdxf itself refuses (this version refuses the \\U+ escapes in the
+    release 12 sample's layer names) gives nothing to compare with."""
+    name = os.path.basename(path)
+    with open(path, "rb") as file:
+        if file.read(18) == b"AutoCAD Binary DXF":
+            print(f"{name}: a binary drawing: not compared")
             return False
     try:
         ezdxf.readfile(path)
         return True
-    except DXFError as error:
-        print(f"{os.path.basename(path)}: ezdxf {ezdxf.__version__} cannot read it ({error}): not compared")
+    except ezdxf.DXFError as error:
+        print(f"{name}: ezdxf {ezdxf.__version__} cannot read it ({error}): not compared")
         return False
 
 

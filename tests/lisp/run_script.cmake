@@ -2,12 +2,13 @@
 # byte, and its exit status with what is expected.
 #   cmake -DZQHOST=... -DSCRIPT=x.lsp -DINPUT=x.in -DEXPECTED=x.out
 #         -DSTATUS=0 -DACTUAL=dir/x.actual -DWORKDIR=dir [-DLAUNCHER=wine]
-#         [-DMODULE=other.so] [-DOPEN=drawing.dxf] [-DERRORS_MATCH=regex]
+#         [-DMODULE=other.so] [-DOPEN=drawing.dxf] [-DSAVE=folder/out.dxf] [-DERRORS_MATCH=regex]
 #         [-DREOPEN=check.lsp] -P run_script.cmake
-# With REOPEN the drawing the script saves (ACTUAL.dxf) is opened again and
-# the check script run on it: its transcript follows the first.
 # An empty SCRIPT runs the read-eval-print loop over INPUT. INPUT may name a
-# file that does not exist: the run then reads nothing.
+# file that does not exist: the run then reads nothing. SAVE names a file in
+# a folder of its own, made anew: after the run it must hold a whole drawing
+# and nothing else be there. With REOPEN too, the saved drawing is opened
+# again and the check script run on it: its transcript follows the first.
 foreach(var ZQHOST SCRIPT EXPECTED STATUS ACTUAL WORKDIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_script.cmake: ${var} is not set")
@@ -28,8 +29,11 @@ set(script_args ${module_args})
 if(DEFINED OPEN)
   list(APPEND script_args --open "${OPEN}")
 endif()
-if(DEFINED REOPEN)
-  list(APPEND script_args --save "${ACTUAL}.dxf")
+if(DEFINED SAVE)
+  list(APPEND script_args --save "${SAVE}")
+  get_filename_component(save_folder "${SAVE}" DIRECTORY)
+  file(REMOVE_RECURSE "${save_folder}")
+  file(MAKE_DIRECTORY "${save_folder}")
 endif()
 execute_process(
   COMMAND ${LAUNCHER} "${ZQHOST}" ${script_args} ${SCRIPT}
@@ -40,7 +44,7 @@ execute_process(
   RESULT_VARIABLE status)
 if(DEFINED REOPEN AND "${status}" STREQUAL "${STATUS}")
   execute_process(
-    COMMAND ${LAUNCHER} "${ZQHOST}" ${module_args} --open "${ACTUAL}.dxf" "${REOPEN}"
+    COMMAND ${LAUNCHER} "${ZQHOST}" ${module_args} --open "${SAVE}" "${REOPEN}"
     WORKING_DIRECTORY "${WORKDIR}"
     INPUT_FILE "${input_file}"
     OUTPUT_VARIABLE reopened
@@ -64,4 +68,14 @@ if(DEFINED ERRORS_MATCH AND NOT errors MATCHES "${ERRORS_MATCH}")
 endif()
 if(NOT "${status}" STREQUAL "${STATUS}")
   message(FATAL_ERROR "exit status ${status}, expected ${STATUS}\n--- stderr\n${errors}")
+endif()
+if(DEFINED SAVE)
+  file(GLOB left LIST_DIRECTORIES true "${save_folder}/*")
+  if(NOT left STREQUAL "${SAVE}")
+    message(FATAL_ERROR "the save's folder holds ${left}, not ${SAVE} alone")
+  endif()
+  file(READ "${SAVE}" saved)
+  if(NOT saved MATCHES "^  0\r?\nSECTION\r?\n" OR NOT saved MATCHES "\r?\n  0\r?\nEOF\r?\n$")
+    message(FATAL_ERROR "${SAVE} is not a whole drawing")
+  endif()
 endif()

@@ -13,21 +13,13 @@
 #include "console/interpreter.h"
 #include "lisp_forms.h"
 #include "objects/builtins.h"
-#include "ratio_reporter.h"
 #include "sim/sim.h"
 
 namespace {
 
-struct Form {
-  const char* name;
-  const char* text;
-};
-
 const Form kForms[] = {
-    {"vla-get-layer", "(vla-get-layer last)"},
-    {"entget", "(entget lastName)"},
-    {"vla-put-color", "(vla-put-color last 3)"},
-    {"vla-item_ms_i", "(vla-item ms (setq i (rem (1+ i) n)))"},
+    {"vla-get-layer", "(vla-get-layer last)"},   {"entget", "(entget lastName)"},
+    {"vla-put-color", "(vla-put-color last 3)"}, {"vla-item_ms_i", "(vla-item ms (setq i (rem (1+ i) n)))"},
     {"vla-addline", "(vla-addline ms from to)"},
 };
 
@@ -45,11 +37,6 @@ void makeDrawing(long entities) {
       " from (vlax-3d-point 0 0 0) to (vlax-3d-point 1 1 0))");
 }
 
-void EvalForm(benchmark::State& state, const char* text) {
-  makeDrawing(state.range(0));
-  evalEachIteration(state, text);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,13 +48,6 @@ int main(int argc, char** argv) {
   lisp::registerEntityBuiltins();
   lisp::objects::registerObjectModelBuiltins();
   lisp::evalText("(vl-load-com)");
-  for (const Form& form : kForms) {
-    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(form.name, EvalForm, form.text);
-    b->Arg(small)->Arg(large)->Unit(benchmark::kMicrosecond);
-    if (smoke) b->Iterations(1);
-  }
-  std::vector<std::string> names;
-  for (const Form& form : kForms) names.push_back(form.name);
-  runAndReportRatios(argv, names, small, large);
+  timeFormsAtTwoSizes(argv, kForms, makeDrawing, small, large, smoke);
   return 0;
 }

@@ -46,13 +46,7 @@ const char* const kHelpers = R"(
   (entmake '((0 . "ENDBLK"))))
 )";
 
-struct EntityCase {
-  const char* name;
-  const char* expression;
-  const char* expected;  // printed with prin1, or "; error: ..."
-};
-
-std::ostream& operator<<(std::ostream& out, const EntityCase& c) { return out << c.expression; }
+using EntityCase = DrawingCase;
 
 const EntityCase
     kCases
@@ -283,6 +277,6 @@ class ConsoleEntities : public ::testing::TestWithParam<EntityCase> {
 TEST_P(ConsoleEntities, AnswerAsTheTableSays) { EXPECT_EQ(printedOrError(GetParam().expression), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Table, ConsoleEntities, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<EntityCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<EntityCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -52,13 +52,7 @@ const char* const kHelpers = R"(
   (reverse r))
 )";
 
-struct ObjectCase {
-  const char* what;
-  const char* expression;
-  const char* expected;  // printed with prin1, or "; error: ..."
-};
-
-std::ostream& operator<<(std::ostream& out, const ObjectCase& c) { return out << c.expression; }
+using ObjectCase = DrawingCase;
 
 class ObjectModel : public ::testing::TestWithParam<ObjectCase> {
  protected:

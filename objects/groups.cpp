@@ -83,7 +83,7 @@ Value appendItems(const VlaObject& group, const std::vector<Value>& a) {
     if (std::count(members.begin(), members.end(), adding[i]) != 0 ||
         std::count(adding.begin(), adding.begin() + i, adding[i]) != 0)
       statusError(Acad::eAlreadyInGroup);
-  for (AcDbObjectId id : adding) zqsim::appendToGroup(group.id, id);
+  for (AcDbObjectId id : adding) zqsim::addToGroup(group.id, id);
   return nullptr;
 }
 

@@ -19,19 +19,14 @@ Value layerNamed(const VlaObject&, const std::string& name) {
 
 const Collection kLayerItems = {layerCount, layerItem, layerNamed};
 
-// A layer of the name, made when the drawing has none.
+// A layer of the name, made as the LAYER command makes one when the
+// drawing has none.
 Value addLayer(const VlaObject& layers, const std::vector<Value>& a) {
   const std::string& name = textOf(a[0]);
   if (Value found = layerNamed(layers, name)) return found;
-  std::vector<zqsim::DataGroup> data = {
-      {0, zqsim::Value::of(L"LAYER")},
-      {100, zqsim::Value::of(L"AcDbSymbolTableRecord")},
-      {100, zqsim::Value::of(L"AcDbLayerTableRecord")},
-      {2, zqsim::Value::of(toWide(name))},
-      {70, zqsim::Value::of(0LL)},
-  };
-  if (zqsim::makeEntity(data).isNull()) serverError("The parameter is incorrect");
-  return layerNamed(layers, name);
+  AcDbObjectId made = zqsim::newLayer(toWide(name));
+  if (made.isNull()) serverError("The parameter is incorrect");
+  return layerOf(made);
 }
 
 const Property kLayersProperties[] = {

@@ -151,9 +151,21 @@ const Method kBlocksMethods[] = {
     {nullptr, Kind::None, {}, 0, nullptr},
 };
 
-// A block definition's entities, as scripts walk every block's.
-std::size_t blockEntityCount(const VlaObject& block) { return zqsim::blockEntities(block.id).size(); }
-Value blockEntity(const VlaObject& block, std::size_t index) { return objectOf(zqsim::blockEntities(block.id)[index]); }
+// A block definition's entities, as scripts walk every block's: those
+// still there, without the vertices and attributes that belong to another.
+std::vector<AcDbObjectId> entitiesOfBlock(const VlaObject& block) {
+  std::vector<AcDbObjectId> ids;
+  for (AcDbObjectId id : zqsim::blockEntities(toWide(textOf(field(block, 2))))) {
+    std::vector<zqsim::DataGroup> data = zqsim::objectData(id);
+    if (data.empty()) continue;
+    const std::wstring& type = data[0].value.text;
+    if (type != L"VERTEX" && type != L"SEQEND" && type != L"ATTRIB") ids.push_back(id);
+  }
+  return ids;
+}
+
+std::size_t blockEntityCount(const VlaObject& block) { return entitiesOfBlock(block).size(); }
+Value blockEntity(const VlaObject& block, std::size_t index) { return objectOf(entitiesOfBlock(block)[index]); }
 
 const Collection kBlockEntities = {blockEntityCount, blockEntity, nullptr};
 

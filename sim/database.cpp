@@ -68,6 +68,8 @@ GroupInfo infoOf(const AcDbImpObject* group) {
   info.id = group->id;
   info.name = keyOf(group);
   info.anonymous = group->group->anonymous;
+  info.selectable = group->group->selectable;
+  info.description = group->group->description;
   info.members = group->group->members;
   return info;
 }
@@ -283,6 +285,7 @@ void setMadeData(AcDbImpObject* entity, std::vector<DataGroup> data) {
   Adesk::IntDbId owner = entity->owner != 0 ? entity->owner : spaceRecord(paper);
   auto handle = data.insert(data.begin() + 1, DataGroup{5, Value::of(idText(entity->id))});
   if (owner != 0) data.insert(handle, DataGroup{330, Value::of(idText(AcDbObjectId().setFromOldId(owner)))});
+  noteChange(entity);
   entity->text = dxf::madeTags(data);
 }
 
@@ -308,16 +311,19 @@ ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id) {
 ZQ_HOST_API bool eraseEntity(AcDbObjectId id) {
   AcDbImpObject* entity = liveEntity(id);
   if (entity == nullptr || entity->owner != 0) return false;
+  noteChange(entity);
   entity->erased = true;
-  noteEntityChange();
   return true;
 }
 
 ZQ_HOST_API bool restoreEntity(AcDbObjectId id) {
   AcDbImpObject* entity = findObject(id);
   if (entity == nullptr || entity->kind != ObjectKind::Entity || !entity->erased || entity->owner != 0) return false;
+  // One whose making UNDO took back is out of the drawing's order: gone for good.
+  const std::vector<Adesk::IntDbId>& order = db().entityOrder;
+  if (entity->position >= order.size() || order[entity->position] != entity->id.asOldId()) return false;
+  noteChange(entity);
   entity->erased = false;
-  noteEntityChange();
   return true;
 }
 
@@ -455,47 +461,6 @@ ZQ_HOST_API bool groupInfo(AcDbObjectId id, GroupInfo& info) {
   if (object == nullptr || object->kind != ObjectKind::Group || object->erased || keyOf(object).empty()) return false;
   info = infoOf(object);
   return true;
-}
-
-namespace {
-
-AcDbImpObject* liveGroup(AcDbObjectId id) {
-  AcDbImpObject* object = findObject(id);
-  if (object == nullptr || object->kind != ObjectKind::Group || object->erased || keyOf(object).empty()) return nullptr;
-  return object;
-}
-
-}  // namespace
-
-ZQ_HOST_API Acad::ErrorStatus appendToGroup(AcDbObjectId group, AcDbObjectId entity) {
-  AcDbImpObject* object = liveGroup(group);
-  if (object == nullptr) return Acad::eInvalidInput;
-  AcDbImpObject* member = findObject(entity);
-  if (member == nullptr || member->kind != ObjectKind::Entity) return Acad::eNotAnEntity;
-  if (member->erased) return Acad::eWasErased;
-  GroupState& state = *object->group;
-  if (!state.memberSet.insert(entity.asOldId()).second) return Acad::eAlreadyInGroup;
-  state.members.push_back(entity);
-  return Acad::eOk;
-}
-
-ZQ_HOST_API Acad::ErrorStatus removeFromGroup(AcDbObjectId group, AcDbObjectId entity) {
-  AcDbImpObject* object = liveGroup(group);
-  if (object == nullptr) return Acad::eInvalidInput;
-  GroupState& state = *object->group;
-  if (state.memberSet.erase(entity.asOldId()) == 0) return Acad::eNotInGroup;
-  state.members.erase(std::find(state.members.begin(), state.members.end(), entity));
-  return Acad::eOk;
-}
-
-ZQ_HOST_API Acad::ErrorStatus eraseGroup(AcDbObjectId group) {
-  AcDbImpObject* object = liveGroup(group);
-  if (object == nullptr) return Acad::eInvalidInput;
-  auto& keys = db().groupKeys;
-  auto found = keys.find(keyOf(object));
-  if (found != keys.end() && found->second == object->id.asOldId()) eraseGroupKey(found);
-  object->erased = true;
-  return Acad::eOk;
 }
 
 ZQ_HOST_API bool nextGroupKey(const std::wstring& after, std::wstring& key) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/builtins.h"
+#include "console/commands/command_line.h"
 #include "console/interpreter.h"
 #include "console/printer.h"
 #include "console/sysvars.h"
@@ -62,6 +63,7 @@ class ObjectModel : public ::testing::TestWithParam<ObjectCase> {
       lisp::registerEntityBuiltins();
       lisp::registerDrawingBuiltins();
       lisp::registerSelectionSetBuiltins();
+      lisp::commands::registerCommandBuiltins();
       lisp::objects::registerObjectModelBuiltins();
       lisp::evalText(kHelpers);
       return true;
@@ -139,6 +141,9 @@ const ObjectCase kSpaces[] = {
      R"("ActiveX Server returned an error: The parameter is incorrect")"},
     {"InsertBlockOfNoBlock", R"((err 'vla-insertblock (list ms (pt 0 0) "DOOR" 1 1 1 0)))",
      R"("Automation Error. Key not found")"},
+    {"UndoneEntitiesLeaveTheSpace",
+     R"((progn (command "LINE" '(0 0) '(1 1) "") (setq before (vla-get-count ms)) (command "LINE" '(0 0) '(2 2) "") (setq after (vla-get-count ms)) (command "UNDO" "1") (list before after (vla-get-count ms))))",
+     "(1 2 1)"},
     {"Names", "(list (vla-get-name ms) (vla-get-name ps))", R"(("*Model_Space" "*Paper_Space"))"},
 };
 OBJECT_TABLE(Spaces, kSpaces);

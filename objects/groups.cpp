@@ -62,6 +62,14 @@ const Collection kMemberItems = {memberCount, memberItem, nullptr};
 
 Value groupName(const VlaObject& group) { return makeString(toUtf8(liveGroup(group).name)); }
 
+// A new name the dictionary does not hold yet (in any case), "*" names excepted.
+void rename(const VlaObject& group, const Value& name) {
+  liveGroup(group);
+  const std::string& text = textOf(name);
+  if (text.empty() || text[0] == '*') automationError("Invalid input");
+  if (!zqsim::renameGroup(group.id, toWide(text))) statusError(Acad::eDuplicateKey);
+}
+
 // The entities of the array; the whole call refused, with nothing changed,
 // when one of them cannot go in (or out).
 std::vector<AcDbObjectId> entitiesOf(const Value& objects) {
@@ -111,7 +119,7 @@ Value highlight(const VlaObject& group, const std::vector<Value>&) {
 }
 
 const Property kGroupProperties[] = {
-    {"Name", Kind::String, groupName, nullptr},
+    {"Name", Kind::String, groupName, rename},
     {"Count", Kind::Integer, collectionCount, nullptr},
     {nullptr, Kind::None, nullptr, nullptr},
 };

@@ -210,7 +210,7 @@ void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
 }
 
 // A changed group keeps its tags; its members are written anew where the
-// first of them stood.
+// first of them stood, or, in a group that had none, before its XDATA.
 void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
   std::vector<Tag> tags = tagsOf(m_file, group.run);
   bool written = false;
@@ -219,6 +219,7 @@ void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
     written = true;
   };
   for (const Tag& tag : tags) {
+    if (tag.code == 1001 && !written) members();
     if (tag.code == 340) {
       if (!written) members();
       continue;

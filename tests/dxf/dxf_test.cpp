@@ -486,6 +486,26 @@ TEST(Saving, ANewGroupsEntryGoesBeforeTheDictionarysXdata) {
   EXPECT_EQ(info.members, std::vector<AcDbObjectId>{entityByHandle(L"25")});
 }
 
+// And a group that had no member yet takes its first before its XDATA.
+TEST(Saving, ANewMemberGoesBeforeTheGroupsXdata) {
+  reset();
+  fs::path source = writeBytes(
+      "group-xdata.dxf",
+      drawing({{0, "SECTION"},     {2, "ENTITIES"}, {0, "LINE"},       {5, "20"},      {8, "0"},          {0, "ENDSEC"},
+               {0, "SECTION"},     {2, "OBJECTS"},  {0, "DICTIONARY"}, {5, "C"},       {3, "ACAD_GROUP"}, {350, "D"},
+               {0, "DICTIONARY"},  {5, "D"},        {3, "G"},          {350, "40"},    {0, "GROUP"},      {5, "40"},
+               {100, "AcDbGroup"}, {70, "0"},       {1001, "ACAD"},    {1000, "kept"}, {0, "ENDSEC"},     {0, "EOF"}}));
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  AcDbObject* object = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(object, handle(L"40"), AcDb::kForWrite, AcDbGroup::desc()), Acad::eOk);
+  static_cast<AcDbGroup*>(object)->append(handle(L"20"));
+  object->close();
+  fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "group-xdata-saved.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  EXPECT_THAT(readBytes(saved), HasSubstr(" 70\r\n0\r\n340\r\n20\r\n1001\r\nACAD\r\n1000\r\nkept\r\n  0\r\nENDSEC"));
+}
+
 TEST(Saving, ADrawingScriptsBuiltBecomesANewFile) {
   reset();
   AcDbObjectId line = addEntity(L"LINE", L"WALLS");

@@ -1,6 +1,7 @@
 // Text of a drawing file: UTF-8 from release 2007 on, the code page that
 // $DWGCODEPAGE names before it, with \U+XXXX escapes for what that code page
-// cannot hold.
+// cannot hold; a line end as ^J or ^M and a caret as "^ ", as DXF writes
+// them, so that a value stays one line and reads back as it was written.
 #pragma once
 
 #include <string>
@@ -20,8 +21,7 @@ class TextCodec {
   void choose(const std::string& version, const std::string& codePage);
   bool utf8() const { return m_codePage == 0; }
   // The text the host keeps for the objects it makes: UTF-8, which holds
-  // every string a script gives, with a line end or a caret written as DXF
-  // writes control characters (^J, ^M, "^ "), so that a value stays one line.
+  // every string a script gives, its carets as a file's.
   static const TextCodec& own();
 
   std::wstring decode(std::string_view bytes) const;

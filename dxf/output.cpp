@@ -19,12 +19,6 @@ void Output::tag(int code, std::string_view value) {
   std::snprintf(buffer, sizeof buffer, "%3d", code);
   bytes(buffer);
   bytes(m_newline);
-  // A line end inside a value would end the value's line and shift every
-  // later pair; it goes as DXF writes control characters, ^J and ^M.
-  for (std::size_t end; (end = value.find_first_of("\r\n")) != std::string_view::npos; value.remove_prefix(end + 1)) {
-    bytes(value.substr(0, end));
-    bytes(value[end] == '\n' ? "^J" : "^M");
-  }
   bytes(value);
   bytes(m_newline);
 }

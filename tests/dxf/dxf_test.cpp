@@ -538,7 +538,39 @@ TEST(Saving, ALineEndInAValueKeepsTheFileReadable) {
   GroupInfo info;
   ASSERT_TRUE(groupInfo(L"*A1", info)) << "the pairs after the value are read as they were written";
   ASSERT_EQ(info.members.size(), 1u);
-  EXPECT_EQ(textOf(info.members[0], 1), L"two^Jlines^M");
+  EXPECT_EQ(textOf(info.members[0], 1), L"two\nlines\r");
+}
+
+// A caret and a letter read back as the character written: a name with a
+// line end saves, reopens and saves again as the same bytes.
+TEST(Saving, CaretsReadBackAsTheCharactersWritten) {
+  reset();
+  fs::path source = writeBytes(
+      "carets.dxf",
+      drawing({{0, "SECTION"}, {2, "ENTITIES"},    {0, "TEXT"},    {5, "20"},         {8, "0"},      {1, "a^ b^Jc^d"},
+               {0, "ENDSEC"},  {0, "SECTION"},     {2, "OBJECTS"}, {0, "DICTIONARY"}, {5, "C"},      {3, "ACAD_GROUP"},
+               {350, "D"},     {0, "DICTIONARY"},  {5, "D"},       {3, "as^MHEADER"}, {350, "40"},   {0, "GROUP"},
+               {5, "40"},      {100, "AcDbGroup"}, {70, "0"},      {340, "20"},       {0, "ENDSEC"}, {0, "EOF"}}));
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  EXPECT_EQ(textOf(handle(L"20"), 1), L"a^b\nc^d") << "a caret before a letter beyond _ is a caret";
+  ASSERT_EQ(groups().size(), 1u);
+  EXPECT_EQ(groups()[0].name, L"as\rHEADER");
+  addGroup(L"new^\nline", {handle(L"20")});
+  // Each save writes the dictionary anew: each key encoded from what was read.
+  for (int save = 0; save < 2; ++save) {
+    fs::path saved = fs::path(ZQ_TEST_OUTPUT) / ("carets-saved-" + std::to_string(save) + ".dxf");
+    ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+    std::string bytes = readBytes(saved);
+    EXPECT_THAT(bytes, HasSubstr("\r\nas^MHEADER\r\n")) << save;
+    EXPECT_THAT(bytes, HasSubstr("\r\nnew^ ^Jline\r\n")) << save;
+    ASSERT_TRUE(openDrawing(saved.string(), error)) << error;
+    GroupInfo info;
+    ASSERT_TRUE(groupInfo(L"new^\nline", info)) << save;
+    EXPECT_EQ(info.members, std::vector<AcDbObjectId>{handle(L"20")});
+    EXPECT_TRUE(groupInfo(L"as\rHEADER", info)) << save;
+    addGroup(L"*A" + std::to_wstring(save + 1), {});
+  }
 }
 
 TEST(Saving, TextInTheDrawingsCodePage) {

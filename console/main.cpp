@@ -1,4 +1,4 @@
-// zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf] [SCRIPT.lsp | - ...]
+// zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf [--save-as ascii|binary]] [SCRIPT.lsp | - ...]
 //
 // Loads the module as the CAD host does and runs each script in turn ("-"
 // reads one from standard input), or, with none, reads expressions from
@@ -27,13 +27,15 @@
 namespace {
 
 const char* const kVersion = "zqhost 1.0.3";
-const char* const kUsage = "usage: zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf] [SCRIPT.lsp | - ...]\n"
+const char* const kUsage = "usage: zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf [--save-as ascii|binary]]\n"
+                           "              [SCRIPT.lsp | - ...]\n"
                            "  Runs each script against a drawing with the module loaded, or reads\n"
                            "  expressions from standard input when no script is given.\n"
                            "  -                read a script from standard input\n"
                            "  --module PATH    the module to load (default: beside zqhost)\n"
                            "  --open FILE.dxf  the drawing to work on (default: a new one)\n"
                            "  --save OUT.dxf   where to save the drawing when every script ran to its end\n"
+                           "  --save-as FORMAT save it as ascii or binary DXF (default: as the file opened was)\n"
                            "  -h, --help       show this help\n"
                            "  --version        show the version";
 
@@ -76,14 +78,14 @@ int run(lisp::HostSession& session, const std::vector<std::string>& scripts) {
 
 // A drawing is saved only after every script ran to its end, so that a
 // script stopped half-way changes no file.
-int save(int status, const std::string& path) {
+int save(int status, const std::string& path, zqsim::FileFormat format) {
   if (path.empty()) return status;
   if (status != 0) {
     std::fprintf(stderr, "zqhost: %s not saved: a script stopped on an error\n", path.c_str());
     return status;
   }
   std::string error;
-  if (zqsim::saveDrawing(path, error)) return status;
+  if (zqsim::saveDrawing(path, error, format)) return status;
   std::fprintf(stderr, "zqhost: %s\n", error.c_str());
   return 2;
 }
@@ -111,7 +113,7 @@ bool readScript(const std::string& arg, std::string& text) {
 int console(int argc, char** argv) {
   std::string modulePath = lisp::defaultModulePath(argv[0]);
   std::vector<std::string> scripts;
-  std::string openPath, savePath;
+  std::string openPath, savePath, saveAs;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") {
@@ -128,6 +130,10 @@ int console(int argc, char** argv) {
     } else if (arg == "--open" || arg == "--save") {
       if (++i == argc) return usageError(arg + " needs a file");
       (arg == "--open" ? openPath : savePath) = argv[i];
+    } else if (arg == "--save-as") {
+      if (++i == argc) return usageError("--save-as needs ascii or binary");
+      saveAs = argv[i];
+      if (saveAs != "ascii" && saveAs != "binary") return usageError("--save-as takes ascii or binary, not " + saveAs);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return usageError("unknown option " + arg);
     } else {
@@ -136,6 +142,11 @@ int console(int argc, char** argv) {
       scripts.push_back(text);
     }
   }
+
+  if (!saveAs.empty() && savePath.empty()) return usageError("--save-as needs --save");
+  zqsim::FileFormat format = saveAs.empty()       ? zqsim::FileFormat::AsOpened
+                             : saveAs == "binary" ? zqsim::FileFormat::Binary
+                                                  : zqsim::FileFormat::Ascii;
 
   lisp::registerCoreBuiltins();
   lisp::registerEntityBuiltins();
@@ -158,7 +169,7 @@ int console(int argc, char** argv) {
       std::fprintf(stderr, "zqhost: cannot load module %s: %s\n", modulePath.c_str(), error.c_str());
       return 2;
     }
-    return save(run(*session, scripts), savePath);
+    return save(run(*session, scripts), savePath, format);
   } catch (const lisp::HostBreach& breach) {
     return reportBreach(breach);
   }

@@ -65,23 +65,30 @@ std::string escape(wchar_t c) {
 // writes them, so that a value stays one line; read back, a caret and a
 // letter from @ to _ is the control character, and the text is what was
 // written.
-template <typename Char>
-std::basic_string<Char> withCarets(std::basic_string_view<Char> text) {
+// `lead` tells a byte that begins a double-byte character, whose second
+// byte is never read as a caret.
+template <typename Char, typename Lead>
+std::basic_string<Char> withCarets(std::basic_string_view<Char> text, Lead lead) {
   std::basic_string<Char> out;
-  for (Char c : text) {
-    if (c == '^') (out += '^') += ' ';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    Char c = text[i];
+    if (lead(c) && i + 1 < text.size() && text[i + 1] != '\n' && text[i + 1] != '\r') (out += c) += text[++i];
+    else if (c == '^') (out += '^') += ' ';
     else if (c == '\n' || c == '\r') (out += '^') += static_cast<Char>(c + 64);
     else out += c;
   }
   return out;
 }
 
-template <typename Char>
-std::basic_string<Char> withoutCarets(std::basic_string_view<Char> text) {
+template <typename Char, typename Lead>
+std::basic_string<Char> withoutCarets(std::basic_string_view<Char> text, Lead lead) {
   std::basic_string<Char> out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     Char next = i + 1 < text.size() ? text[i + 1] : 0;
-    if (text[i] == '^' && (next == ' ' || (next >= '@' && next <= '_'))) {
+    if (lead(text[i]) && i + 1 < text.size()) {
+      (out += text[i]) += next;
+      ++i;
+    } else if (text[i] == '^' && (next == ' ' || (next >= '@' && next <= '_'))) {
       out += next == ' ' ? '^' : static_cast<Char>(next - 64);
       ++i;
     } else {
@@ -90,6 +97,11 @@ std::basic_string<Char> withoutCarets(std::basic_string_view<Char> text) {
   }
   return out;
 }
+
+// Wide text is characters: no byte leads another.
+bool noLead(wchar_t) { return false; }
+std::wstring withCarets(std::wstring_view text) { return withCarets(text, noLead); }
+std::wstring withoutCarets(std::wstring_view text) { return withoutCarets(text, noLead); }
 
 bool holdsCarets(std::wstring_view text) { return text.find_first_of(L"^\r\n") != std::wstring_view::npos; }
 
@@ -114,6 +126,25 @@ constexpr char kPrintableAscii[] =
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
 }  // namespace
+
+bool TextCodec::leadByte(unsigned char c) const {
+  switch (m_codePage) {
+    case 932: return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    case 936:
+    case 949:
+    case 950: return c >= 0x81 && c <= 0xFE;
+    case 1361: return (c >= 0x84 && c <= 0xD3) || (c >= 0xD8 && c <= 0xDE) || (c >= 0xE0 && c <= 0xF9);
+    default: return false;
+  }
+}
+
+std::string TextCodec::withCaretBytes(std::string_view raw) const {
+  return withCarets(raw, [this](char c) { return leadByte(static_cast<unsigned char>(c)); });
+}
+
+std::string TextCodec::withoutCaretBytes(std::string_view text) const {
+  return withoutCarets(text, [this](char c) { return leadByte(static_cast<unsigned char>(c)); });
+}
 
 TextCodec::TextCodec() = default;
 TextCodec::~TextCodec() { close(); }

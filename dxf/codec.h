@@ -26,9 +26,15 @@ class TextCodec {
 
   std::wstring decode(std::string_view bytes) const;
   std::string encode(const std::wstring& text) const;
+  // The same carets on a value's bytes in this code page, for a file whose
+  // values are not lines (binary DXF): the bytes as an ASCII file holds
+  // them, and back.
+  std::string withCaretBytes(std::string_view raw) const;
+  std::string withoutCaretBytes(std::string_view text) const;
 
  private:
   void close();
+  bool leadByte(unsigned char c) const;  // the first byte of a double-byte character
 
   unsigned m_codePage = 0;  // 0: UTF-8
   bool m_own = false;

@@ -4,6 +4,7 @@
 // A run's tags are read from run(i), where offsets count.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "../host/acdb.h"
+#include "binary.h"
 #include "codec.h"
 
 namespace dxf {
@@ -30,6 +32,8 @@ struct DrawingFile {
   std::string bytes;
   std::vector<Run> runs;
   TextCodec codec;
+  bool binary = false;  // a binary file, whose tags `bytes` holds as ASCII text
+  BinaryForm binaryForm;
   std::string newline = "\r\n";                            // as the file's first line ends
   std::string version;                                     // $ACADVER
   std::size_t handseedBegin = kNone, handseedEnd = kNone;  // $HANDSEED's value line
@@ -45,6 +49,14 @@ struct DrawingFile {
   // Runs whose object changed since (an entity entmod changed): their tags
   // as they are now, which every reader and the saver take instead.
   std::unordered_map<std::size_t, std::string> changedRuns;
+
+  // Where a line of `bytes` is in the file, as an error names it: the line,
+  // or in a binary file the offset of the tag.
+  std::string where(std::size_t line) const {
+    if (!binary) return "line " + std::to_string(line);
+    std::size_t tag = std::min((line - 1) / 2, binaryForm.offsets.size() - 1);
+    return "byte " + std::to_string(binaryForm.offsets.empty() ? 0 : binaryForm.offsets[tag]);
+  }
 
   std::string_view run(std::size_t i) const {
     if (!changedRuns.empty())

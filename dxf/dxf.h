@@ -1,5 +1,5 @@
-// Drawing files: an ASCII DXF file read into the host's database, and the
-// database written back as one.
+// Drawing files: an ASCII or binary DXF file read into the host's database,
+// and the database written back as one.
 #pragma once
 
 #include <string>
@@ -13,10 +13,14 @@ namespace zqsim {
 // file where it went wrong).
 ZQ_HOST_API bool openDrawing(const std::string& path, std::string& error);
 
+// How a drawing is saved: as the file it came from was written (ASCII for
+// a drawing built by scripts), or as ASCII or binary DXF.
+enum class FileFormat { AsOpened, Ascii, Binary };
+
 // Writes the working drawing to `path`: a drawing opened from a file as it
 // came, with the changes made since; a drawing built by scripts as a new
 // file. The file is replaced only by a complete one; on failure it is as it
 // was and `error` says why.
-ZQ_HOST_API bool saveDrawing(const std::string& path, std::string& error);
+ZQ_HOST_API bool saveDrawing(const std::string& path, std::string& error, FileFormat format = FileFormat::AsOpened);
 
 }  // namespace zqsim

@@ -18,10 +18,9 @@ namespace {
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-// What a file that is not an ASCII drawing looks like, said plainly.
-std::string notAsciiDxf(const std::string& bytes) {
+// What a file that is not a DXF drawing looks like, said plainly.
+std::string notDxf(const std::string& bytes) {
   if (bytes.empty()) return "the file is empty";
-  if (startsWith(bytes, "AutoCAD Binary DXF")) return "binary DXF is not supported: save the drawing as ASCII DXF";
   if (bytes.size() >= 6 && startsWith(bytes, "AC1") && std::isdigit(static_cast<unsigned char>(bytes[3])))
     return "this is a DWG drawing, not DXF: save it as ASCII DXF";
   if (bytes.find('\0', 0) != std::string::npos) return "not a DXF drawing: the file holds binary data";
@@ -134,7 +133,7 @@ bool Loader::scan(std::string& error) {
     }
     if ((tag.code == 5 || tag.code == 105) && m_runHandle == 0 && m_runType != "SECTION") {
       if (!parseHandle(tag.value, m_runHandle) || m_runHandle == 0) {
-        error = "line " + std::to_string(tag.line) + ": not a handle: \"" + std::string(tag.value) + "\"";
+        error = m_file.where(tag.line) + ": not a handle: \"" + std::string(tag.value) + "\"";
         return false;
       }
       continue;
@@ -156,7 +155,7 @@ bool Loader::scan(std::string& error) {
     return false;
   }
   if (!ended) {
-    error = "line " + std::to_string(reader.line() - 1) + ": the file ends before its EOF: it is truncated";
+    error = m_file.where(reader.line() - 1) + ": the file ends before its EOF: it is truncated";
     return false;
   }
   closeRun(bytes.size());
@@ -204,8 +203,7 @@ void Loader::closeRun(std::size_t end) {
   if (m_runIsModelSpace) m_file.modelSpace = m_runHandle;
   if (!m_db.objects.emplace(m_runHandle, std::move(made)).second) {
     std::wstring handle = zqsim::hexText(static_cast<unsigned long long>(m_runHandle));
-    m_error =
-        "line " + std::to_string(m_runLine) + ": handle " + zqsim::toUtf8(handle) + " is used by an earlier object too";
+    m_error = m_file.where(m_runLine) + ": handle " + zqsim::toUtf8(handle) + " is used by an earlier object too";
     if (entity) m_db.entityOrder.pop_back();
   }
 }
@@ -360,7 +358,16 @@ ZQ_HOST_API bool openDrawing(const std::string& path, std::string& error) {
     error = path + ": " + why;
     return false;
   }
-  why = dxf::notAsciiDxf(file->bytes);
+  if (dxf::isBinaryDxf(file->bytes)) {
+    std::string text;
+    if (!dxf::readBinary(file->bytes, text, file->binaryForm, why)) {
+      error = path + ": " + why;
+      return false;
+    }
+    file->bytes.swap(text);
+    file->binary = true;
+  }
+  why = dxf::notDxf(file->bytes);
   if (!why.empty()) {
     error = path + ": " + why;
     return false;

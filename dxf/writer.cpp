@@ -336,8 +336,7 @@ void OpenedDrawingWriter::write() {
 
 }  // namespace
 
-bool writeOpenedDrawing(AcDbImpDatabase& d, std::FILE* file, std::string& error) {
-  Output out(file, d.file->newline);
+bool writeOpenedDrawing(AcDbImpDatabase& d, Output& out, std::string& error) {
   Saving saving(d, d.file->codec, out);
   OpenedDrawingWriter writer(*d.file, saving);
   if (!writer.plan(error)) return false;

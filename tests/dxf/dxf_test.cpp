@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,6 +49,22 @@ std::wstring textOf(AcDbObjectId id, int code) {
   for (const DataGroup& group : objectData(id))
     if (group.code == code && group.value.kind == Value::Str) return group.value.text;
   return L"?";
+}
+
+// Binary DXF, spelled out byte by byte: two-byte codes, little-endian.
+const std::string kSentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
+std::string binaryCode(int code) { return {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8 & 0xFF)}; }
+std::string binaryText(int code, const std::string& text) { return binaryCode(code) + text + '\0'; }
+std::string binaryReal(int code, const std::string& bytes) { return binaryCode(code) + bytes; }
+std::string binaryReal(int code, double value) {
+  std::string bytes(8, '\0');
+  std::memcpy(&bytes[0], &value, 8);
+  return binaryCode(code) + bytes;
+}
+std::string binaryInteger(int code, long long value, int size) {
+  std::string bytes = binaryCode(code);
+  for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
+  return bytes;
 }
 
 // ---- The real drawings ----
@@ -113,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RealDrawing{"libredwg__example_r13.dxf", 0, 1}, RealDrawing{"libredwg__example_r14.dxf", 0, 1},
                       RealDrawing{"libredwg__2018_TS1.dxf", 1, 0},
                       RealDrawing{"ACadSharp__sample_AC1018_ascii.dxf", 0, 2},
-                      RealDrawing{"ACadSharp__sample_AC1021_ascii.dxf", 0, 2}),
+                      RealDrawing{"ACadSharp__sample_AC1021_ascii.dxf", 0, 2},
+                      RealDrawing{"ezdxf__bin_dxf_r2000.dxf", 0, 0}),
     name);
 
 // ---- Bad files ----
@@ -144,7 +162,13 @@ TEST_P(BadFiles, AreRefusedWithTheDrawingKept) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadFiles,
     ::testing::Values(
-        BadFile{"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "binary DXF is not supported"},
+        BadFile{"binary_in_a_code", kSentinel + std::string(1, '\0'), "byte 22: the file ends inside a group code"},
+        BadFile{"binary_in_a_value", kSentinel + std::string(2, '\0') + "SECTION",
+                "byte 24: the file ends inside the value of group code 0"},
+        BadFile{"binary_real",
+                kSentinel + binaryText(0, "SECTION") + binaryText(2, "ENTITIES") +
+                    binaryReal(10, std::string("\x01\0\0\0\0\0\xF8\x7F", 8)),
+                "byte 43: a value that cannot be read as its group code's"},
         BadFile{"dwg", std::string("AC1032\0\0\0\0", 10), "DWG"}, BadFile{"empty", "", "empty"},
         BadFile{"text", "hello\nworld\n", "not a DXF drawing"},
         BadFile{"truncated", kHeader + drawing({{0, "LINE"}, {5, "A"}}, "\n"), "line 8: the file ends before its EOF"},
@@ -446,6 +470,125 @@ TEST_F(Oddities, MadeAndErasedEntitiesSave) {
                                " 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n3.0\r\n  0\r\nENDSEC\r\n"));
   EXPECT_THAT(saved, ::testing::Not(HasSubstr("  5\r\n10\r\n"))) << "the erased line";
   EXPECT_THAT(saved, HasSubstr("340\r\n11\r\n  0\r\nGROUP")) << "and *A5 without it";
+}
+
+// ---- Binary files ----
+
+// A binary drawing of release 2000: a layer name with a caret, a text with
+// a line end, reals that only a binary file holds exactly, an 8-bit and a
+// 32-bit integer, a binary chunk in XDATA, a group; bytes after the EOF.
+const std::string kBinary =
+    kSentinel + binaryText(0, "SECTION") + binaryText(2, "HEADER") + binaryText(9, "$ACADVER") +
+    binaryText(1, "AC1015") + binaryText(9, "$HANDSEED") + binaryText(5, "50") + binaryText(0, "ENDSEC") +
+    binaryText(0, "SECTION") + binaryText(2, "ENTITIES") + binaryText(0, "LINE") + binaryText(5, "20") +
+    binaryText(8, "a^b") + binaryInteger(62, -2, 2) + binaryReal(10, 0.1) + binaryReal(20, 1e-300) +
+    binaryReal(30, -0.0) + binaryInteger(290, 1, 1) + binaryText(1001, "APP") + binaryCode(1004) +
+    std::string("\x03\x00\xFF\x0A", 4) + binaryInteger(1071, -999999, 4) + binaryText(0, "TEXT") + binaryText(5, "21") +
+    binaryText(8, "0") + binaryText(1, "two\nlines") + binaryText(0, "ENDSEC") + binaryText(0, "SECTION") +
+    binaryText(2, "OBJECTS") + binaryText(0, "DICTIONARY") + binaryText(5, "C") + binaryText(3, "ACAD_GROUP") +
+    binaryText(350, "D") + binaryText(0, "DICTIONARY") + binaryText(5, "D") + binaryText(3, "G") +
+    binaryText(350, "40") + binaryText(0, "GROUP") + binaryText(5, "40") + binaryText(100, "AcDbGroup") +
+    binaryInteger(70, 0, 2) + binaryText(340, "20") + binaryText(0, "ENDSEC") + binaryText(0, "EOF");
+const std::string kAfterEof = "\x1A kept";
+
+class BinaryFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset();
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    source = writeBytes("binary-" + test + ".dxf", kBinary + kAfterEof);
+    ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  }
+  std::string save(const std::string& name, FileFormat format) {
+    fs::path saved = fs::path(ZQ_TEST_OUTPUT) / name;
+    EXPECT_TRUE(saveDrawing(saved.string(), error, format)) << error;
+    return readBytes(saved);
+  }
+  fs::path source;
+  std::string error;
+};
+
+TEST_F(BinaryFiles, OpenWithTheirValuesAndSaveByteForByte) {
+  std::vector<DataGroup> line = objectData(handle(L"20"));
+  auto value = [&](int code) {
+    for (const DataGroup& group : line)
+      if (group.code == code) return group.value;
+    return Value();
+  };
+  EXPECT_EQ(value(8), Value::of(L"a^b"));
+  EXPECT_EQ(value(62), Value::of(-2LL));
+  ASSERT_EQ(value(10), Value::list({Value::ofReal(0.1), Value::ofReal(1e-300), Value::ofReal(-0.0)}));
+  EXPECT_TRUE(std::signbit(value(10).items[2].real));
+  EXPECT_EQ(value(290), Value::of(1LL));
+  EXPECT_EQ(value(1004), Value::of(L"00FF0A"));
+  EXPECT_EQ(value(1071), Value::of(-999999LL));
+  EXPECT_EQ(textOf(handle(L"21"), 1), L"two\nlines");
+  ASSERT_EQ(groups().size(), 1u);
+  EXPECT_EQ(groups()[0].members, std::vector<AcDbObjectId>{handle(L"20")});
+  EXPECT_TRUE(save("binary-unchanged.dxf", FileFormat::AsOpened) == kBinary + kAfterEof);
+}
+
+// Saved as ASCII, the tags are those of the binary file; that file saved as
+// binary is the binary file again, but for what followed its EOF.
+TEST_F(BinaryFiles, ConvertToAsciiAndBack) {
+  std::string ascii = save("binary-as-ascii.dxf", FileFormat::Ascii);
+  EXPECT_EQ(ascii.substr(0, 19), "  0\r\nSECTION\r\n  2\r\n");
+  for (const char* piece :
+       {"  8\r\na^ b\r\n 62\r\n    -2\r\n 10\r\n0.1\r\n 20\r\n1e-300\r\n 30\r\n-0.0\r\n290\r\n1\r\n",
+        "1004\r\n00FF0A\r\n1071\r\n-999999\r\n", "  1\r\ntwo^Jlines\r\n", "  0\r\nEOF\r\n"})
+    EXPECT_THAT(ascii, HasSubstr(piece));
+  ASSERT_TRUE(openDrawing((fs::path(ZQ_TEST_OUTPUT) / "binary-as-ascii.dxf").string(), error)) << error;
+  EXPECT_TRUE(save("binary-again.dxf", FileFormat::Binary) == kBinary);
+}
+
+TEST_F(BinaryFiles, ChangesSaveAsBinary) {
+  addGroup(L"*A1", {handle(L"21")}, true);
+  std::string saved = save("binary-changed.dxf", FileFormat::AsOpened);
+  EXPECT_EQ(saved.compare(0, kSentinel.size(), kSentinel), 0);
+  EXPECT_THAT(saved, HasSubstr(binaryText(3, "*A1") + binaryText(350, "50") + binaryText(3, "G")));
+  ASSERT_TRUE(openDrawing((fs::path(ZQ_TEST_OUTPUT) / "binary-changed.dxf").string(), error)) << error;
+  GroupInfo info;
+  ASSERT_TRUE(groupInfo(L"*A1", info));
+  EXPECT_EQ(info.members, std::vector<AcDbObjectId>{handle(L"21")});
+}
+
+// Before release 13 a code is one byte; 255 says two bytes follow.
+TEST(BinaryFile, OfRelease12HasOneByteCodes) {
+  reset();
+  auto code = [](int c) { return c < 255 ? std::string(1, static_cast<char>(c)) : "\xFF" + binaryCode(c); };
+  double x = 2.5;
+  std::string real(8, '\0');
+  std::memcpy(&real[0], &x, 8);
+  const std::string bytes = kSentinel + code(0) + "SECTION" + '\0' + code(2) + "ENTITIES" + '\0' + code(0) + "LINE" +
+                            '\0' + code(8) + "0" + '\0' + code(10) + real + code(1001) + "APP" + '\0' + code(1071) +
+                            std::string("\x3F\x42\x0F\x00", 4) + code(0) + "ENDSEC" + '\0' + code(0) + "EOF" + '\0';
+  fs::path source = writeBytes("binary-r12.dxf", bytes);
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  ASSERT_EQ(entityIds().size(), 1u);
+  std::vector<DataGroup> line = objectData(entityIds()[0]);
+  ASSERT_EQ(line.size(), 5u);
+  EXPECT_EQ(line[2].value, Value::ofReal(2.5));
+  EXPECT_EQ(line[4].code, 1071);
+  EXPECT_EQ(line[4].value, Value::of(999999LL));
+  fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "binary-r12-saved.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  EXPECT_TRUE(readBytes(saved) == bytes);
+}
+
+TEST(BinaryFile, AValueBinaryCannotHoldIsRefusedWithNothingWritten) {
+  reset();
+  fs::path source = writeBytes(
+      "not-binary.dxf",
+      drawing(
+          {{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {5, "20"}, {8, "0"}, {62, "red"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  fs::path target = writeBytes("not-binary-target.dxf", "as it was");
+  EXPECT_FALSE(saveDrawing(target.string(), error, FileFormat::Binary));
+  EXPECT_THAT(error, HasSubstr("line 11: group code 62 holds \"red\", which binary DXF cannot hold"));
+  EXPECT_THAT(error, HasSubstr("nothing was written"));
+  EXPECT_EQ(readBytes(target), "as it was");
 }
 
 // ---- Saving ----

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 
 #include "../sim/database.h"
 #include "dxf.h"
@@ -345,42 +346,47 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
   return true;
 }
 
+// The drawing of the file at `path`, or null with the reason.
+std::unique_ptr<AcDbImpDatabase> readDrawing(const std::string& path, std::string& why) {
+  auto file = std::make_unique<DrawingFile>();
+  file->path = path;
+  if (!readWhole(path, file->bytes, why)) return nullptr;
+  if (isBinaryDxf(file->bytes)) {
+    std::string text;
+    if (!readBinary(file->bytes, text, file->binaryForm, why)) return nullptr;
+    file->bytes.swap(text);
+    file->binary = true;
+  }
+  why = notDxf(file->bytes);
+  if (!why.empty()) return nullptr;
+  auto d = std::make_unique<AcDbImpDatabase>();
+  if (!Loader(*file, *d).load(why)) return nullptr;
+  d->file = std::move(file);
+  return d;
+}
+
 }  // namespace
 }  // namespace dxf
 
 namespace zqsim {
 
+// A drawing too large for the memory left is refused as any other that
+// cannot be read: the working drawing is kept, and nothing is thrown.
 ZQ_HOST_API bool openDrawing(const std::string& path, std::string& error) {
-  auto file = std::make_unique<dxf::DrawingFile>();
-  file->path = path;
   std::string why;
-  if (!dxf::readWhole(path, file->bytes, why)) {
-    error = path + ": " + why;
-    return false;
-  }
-  if (dxf::isBinaryDxf(file->bytes)) {
-    std::string text;
-    if (!dxf::readBinary(file->bytes, text, file->binaryForm, why)) {
+  try {
+    std::unique_ptr<AcDbImpDatabase> d = dxf::readDrawing(path, why);
+    if (d == nullptr) {
       error = path + ": " + why;
       return false;
     }
-    file->bytes.swap(text);
-    file->binary = true;
-  }
-  why = dxf::notDxf(file->bytes);
-  if (!why.empty()) {
-    error = path + ": " + why;
+    installDrawing(d.release());
+    if (db().groupDictionary == nullptr) db().groupDictionary = addObject(ObjectKind::Dictionary);
+    return true;
+  } catch (const std::bad_alloc&) {
+    error = path + ": there is not enough memory to open the drawing";
     return false;
   }
-  auto d = std::make_unique<AcDbImpDatabase>();
-  if (!dxf::Loader(*file, *d).load(why)) {
-    error = path + ": " + why;
-    return false;
-  }
-  d->file = std::move(file);
-  installDrawing(d.release());
-  if (db().groupDictionary == nullptr) db().groupDictionary = addObject(ObjectKind::Dictionary);
-  return true;
 }
 
 }  // namespace zqsim

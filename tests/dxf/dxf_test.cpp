@@ -187,6 +187,20 @@ TEST(DrawingFiles, ADirectoryOrAMissingFileIsNoDrawing) {
   EXPECT_THAT(error, HasSubstr("cannot be read"));
 }
 
+// A file larger than the memory left (a sparse terabyte, which takes no
+// disk) is refused with the drawing kept, not an abort.
+TEST(DrawingFiles, ADrawingTooLargeForTheMemoryLeftIsRefused) {
+  reset();
+  AcDbObjectId before = addEntity(L"LINE");
+  fs::path path = writeBytes("terabyte.dxf", drawing({{0, "SECTION"}, {2, "ENTITIES"}}));
+  fs::resize_file(path, std::uintmax_t(1) << 40);
+  std::string error;
+  EXPECT_FALSE(openDrawing(path.string(), error));
+  fs::remove(path);
+  EXPECT_EQ(error, path.string() + ": there is not enough memory to open the drawing");
+  EXPECT_EQ(entityIds(), std::vector<AcDbObjectId>{before});
+}
+
 // A dictionary that lists a key twice is walked to its end, each key once,
 // the first entry answering as a look-up finds it.
 TEST(DrawingFiles, AKeyListedTwiceIsWalkedOnce) {

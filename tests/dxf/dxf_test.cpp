@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,22 @@ fs::path writeBytes(const std::string& name, const std::string& bytes) {
   fs::path path = fs::path(ZQ_TEST_OUTPUT) / name;
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
+}
+
+// The files of a folder, hidden ones too: what a save left beside its target.
+std::vector<std::string> filesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+fs::path emptyFolder(const std::string& name) {
+  fs::path folder = fs::path(ZQ_TEST_OUTPUT) / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
 }
 
 // A drawing's text from (code, value) pairs, codes as CAD programs align them.
@@ -619,6 +636,9 @@ TEST(Saving, ARelease12DrawingCannotHoldGroups) {
   EXPECT_FALSE(saveDrawing(target.string(), error));
   EXPECT_THAT(error, HasSubstr("cannot hold groups"));
   EXPECT_EQ(readBytes(target), "as it was");
+  fs::path folder = emptyFolder("refused");
+  EXPECT_FALSE(saveDrawing((folder / "x.dxf").string(), error));
+  EXPECT_TRUE(filesIn(folder).empty()) << "the temporary file removed";
   EXPECT_FALSE(saveDrawing(std::string(ZQ_TEST_OUTPUT) + "/no-such-folder/x.dxf", error));
   EXPECT_THAT(error, HasSubstr("no-such-folder/x.dxf: cannot be written"));
 }
@@ -661,6 +681,25 @@ TEST(Saving, ANewMemberGoesBeforeTheGroupsXdata) {
   fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "group-xdata-saved.dxf";
   ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
   EXPECT_THAT(readBytes(saved), HasSubstr(" 70\r\n0\r\n340\r\n20\r\n1001\r\nACAD\r\n1000\r\nkept\r\n  0\r\nENDSEC"));
+}
+
+// Links planted where older builds put their temporary file (counted up
+// from 1 within a process) are never followed: the file they name keeps
+// its bytes, and the save leaves nothing but the target beside them.
+TEST(Saving, APlantedLinkIsNotFollowed) {
+  reset();
+  addEntity(L"LINE");
+  fs::path folder = emptyFolder("planted");
+  fs::path victim = folder / "victim";
+  std::ofstream(victim) << "precious";
+  const int kLinks = 50;
+  for (int serial = 1; serial <= kLinks; ++serial)
+    fs::create_symlink(victim, folder / (".out.dxf.saving-" + std::to_string(serial)));
+  std::string error;
+  ASSERT_TRUE(saveDrawing((folder / "out.dxf").string(), error)) << error;
+  EXPECT_EQ(readBytes(victim), "precious");
+  EXPECT_THAT(readBytes(folder / "out.dxf"), HasSubstr("LINE"));
+  EXPECT_EQ(filesIn(folder).size(), 52u) << "the links, the victim and the target";
 }
 
 TEST(Saving, ADrawingScriptsBuiltBecomesANewFile) {

@@ -1,4 +1,5 @@
-// zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf [--save-as ascii|binary]] [SCRIPT.lsp | - ...]
+// zqhost [--module PATH] [--open FILE.dxf [--codepage NAME]] [--save OUT.dxf [--save-as ascii|binary]]
+//        [SCRIPT.lsp | - ...]
 //
 // Loads the module as the CAD host does and runs each script in turn ("-"
 // reads one from standard input), or, with none, reads expressions from
@@ -27,13 +28,14 @@
 namespace {
 
 const char* const kVersion = "zqhost 1.0.3";
-const char* const kUsage = "usage: zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf [--save-as ascii|binary]]\n"
-                           "              [SCRIPT.lsp | - ...]\n"
+const char* const kUsage = "usage: zqhost [--module PATH] [--open FILE.dxf [--codepage NAME]]\n"
+                           "              [--save OUT.dxf [--save-as ascii|binary]] [SCRIPT.lsp | - ...]\n"
                            "  Runs each script against a drawing with the module loaded, or reads\n"
                            "  expressions from standard input when no script is given.\n"
                            "  -                read a script from standard input\n"
                            "  --module PATH    the module to load (default: beside zqhost)\n"
                            "  --open FILE.dxf  the drawing to work on (default: a new one)\n"
+                           "  --codepage NAME  its code page (ANSI_932, say) if it names none (default: ANSI_1252)\n"
                            "  --save OUT.dxf   where to save the drawing when every script ran to its end\n"
                            "  --save-as FORMAT save it as ascii or binary DXF (default: as the file opened was)\n"
                            "  -h, --help       show this help\n"
@@ -113,7 +115,7 @@ bool readScript(const std::string& arg, std::string& text) {
 int console(int argc, char** argv) {
   std::string modulePath = lisp::defaultModulePath(argv[0]);
   std::vector<std::string> scripts;
-  std::string openPath, savePath, saveAs;
+  std::string openPath, savePath, saveAs, codePage;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") {
@@ -130,6 +132,9 @@ int console(int argc, char** argv) {
     } else if (arg == "--open" || arg == "--save") {
       if (++i == argc) return usageError(arg + " needs a file");
       (arg == "--open" ? openPath : savePath) = argv[i];
+    } else if (arg == "--codepage") {
+      if (++i == argc) return usageError("--codepage needs the name of a code page");
+      codePage = argv[i];
     } else if (arg == "--save-as") {
       if (++i == argc) return usageError("--save-as needs ascii or binary");
       saveAs = argv[i];
@@ -144,6 +149,7 @@ int console(int argc, char** argv) {
   }
 
   if (!saveAs.empty() && savePath.empty()) return usageError("--save-as needs --save");
+  if (!codePage.empty() && openPath.empty()) return usageError("--codepage needs --open");
   zqsim::FileFormat format = saveAs.empty()       ? zqsim::FileFormat::AsOpened
                              : saveAs == "binary" ? zqsim::FileFormat::Binary
                                                   : zqsim::FileFormat::Ascii;
@@ -158,7 +164,7 @@ int console(int argc, char** argv) {
   lisp::setLimits(limits);
 
   std::string error;
-  if (!openPath.empty() && !zqsim::openDrawing(openPath, error)) {
+  if (!openPath.empty() && !zqsim::openDrawing(openPath, error, codePage)) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
     return 2;
   }

@@ -57,8 +57,8 @@ std::string byteText(std::size_t at) { return "byte " + std::to_string(at); }
 
 class Reader {
  public:
-  Reader(std::string_view bytes, std::string& text, BinaryForm& form)
-      : m_bytes(bytes), m_out(text, "\r\n"), m_form(form) {}
+  Reader(std::string_view bytes, const std::string& codePage, std::string& text, BinaryForm& form)
+      : m_bytes(bytes), m_out(text, "\r\n"), m_form(form), m_assumed(codePage) {}
   bool read(std::string& error);
   const TextCodec& codec() const { return m_codec; }
 
@@ -73,6 +73,7 @@ class Reader {
   Output m_out;
   BinaryForm& m_form;
   TextCodec m_codec;
+  std::string m_assumed;
   std::string m_variable, m_version, m_codePage;
   bool m_ended = false;
 };
@@ -96,7 +97,7 @@ void Reader::noteHeader(int code, std::string_view text) {
   if (code == 0 || code == 9) m_variable = code == 9 ? std::string(trimmed(text)) : "";
   if ((m_variable == "$ACADVER" && code == 1) || (m_variable == "$DWGCODEPAGE" && code == 3)) {
     (code == 1 ? m_version : m_codePage) = std::string(trimmed(text));
-    m_codec.choose(m_version, m_codePage.empty() ? "ANSI_1252" : m_codePage);
+    m_codec.choose(m_version, m_codePage.empty() ? m_assumed : m_codePage);
   }
 }
 
@@ -149,7 +150,7 @@ bool Reader::value(int code, std::string& error) {
 
 bool Reader::read(std::string& error) {
   m_form.byteCodes = m_bytes.size() > kSentinel.size() + 1 && m_bytes[kSentinel.size() + 1] != '\0';
-  m_codec.choose("", "ANSI_1252");
+  m_codec.choose("", m_assumed);
   while (!m_ended && m_at < m_bytes.size()) {
     m_form.offsets.push_back(m_at);
     int group = 0;
@@ -236,8 +237,9 @@ bool binaryValue(int code, std::string_view text, const TextCodec& codec, std::s
 
 bool isBinaryDxf(std::string_view bytes) { return bytes.substr(0, kSentinel.size()) == kSentinel; }
 
-bool readBinary(std::string_view bytes, std::string& text, BinaryForm& form, std::string& error) {
-  Reader reader(bytes, text, form);
+bool readBinary(std::string_view bytes, const std::string& codePage, std::string& text, BinaryForm& form,
+                std::string& error) {
+  Reader reader(bytes, codePage, text, form);
   if (!reader.read(error)) return false;
   // The text is what every later save writes from: it must give the file
   // back byte for byte, or a drawing saved unchanged would not be the same.

@@ -26,7 +26,9 @@ bool isBinaryDxf(std::string_view bytes);
 // The tags of a binary file as ASCII text, CR-LF line ends, the code page's
 // carets on every string. False, with the byte and what was wrong, for a
 // file that is not sound or whose text would not give its bytes back.
-bool readBinary(std::string_view bytes, std::string& text, BinaryForm& form, std::string& error);
+// `codePage` is the one of a file that names none.
+bool readBinary(std::string_view bytes, const std::string& codePage, std::string& text, BinaryForm& form,
+                std::string& error);
 
 // The tags of ASCII text as a binary file; false, with the line and why,
 // for a value that binary DXF cannot hold under its code.

@@ -146,6 +146,12 @@ std::string TextCodec::withoutCaretBytes(std::string_view text) const {
   return withoutCarets(text, [this](char c) { return leadByte(static_cast<unsigned char>(c)); });
 }
 
+bool TextCodec::knows(const std::string& codePage) {
+  TextCodec codec;
+  codec.choose("", codePage);
+  return codePageNumber(codePage) != 0 && codec.m_codePage == codePageNumber(codePage);
+}
+
 TextCodec::TextCodec() = default;
 TextCodec::~TextCodec() { close(); }
 

@@ -19,6 +19,8 @@ class TextCodec {
   // UTF-8 for release 2007 (AC1021) and later; otherwise the code page,
   // "ANSI_1252" when the name is unknown.
   void choose(const std::string& version, const std::string& codePage);
+  // Whether `codePage` names a code page that choose takes as it is.
+  static bool knows(const std::string& codePage);
   bool utf8() const { return m_codePage == 0; }
   // The text the host keeps for the objects it makes: UTF-8, which holds
   // every string a script gives, its carets as a file's.

@@ -32,7 +32,8 @@ struct DrawingFile {
   std::string bytes;
   std::vector<Run> runs;
   TextCodec codec;
-  bool binary = false;  // a binary file, whose tags `bytes` holds as ASCII text
+  std::string assumedCodePage = "ANSI_1252";  // for a file before release 2007 that names none
+  bool binary = false;                        // a binary file, whose tags `bytes` holds as ASCII text
   BinaryForm binaryForm;
   std::string newline = "\r\n";                            // as the file's first line ends
   std::string version;                                     // $ACADVER

@@ -10,8 +10,10 @@ namespace zqsim {
 
 // Replaces the working drawing with the file's. On failure the drawing is
 // as it was and `error` is one line naming the file (and the line of the
-// file where it went wrong).
-ZQ_HOST_API bool openDrawing(const std::string& path, std::string& error);
+// file, or the byte of a binary one, where it went wrong). `codePage`
+// ("ANSI_932", say) is the code page of a drawing that names none before
+// release 2007, whose text is otherwise read as ANSI_1252.
+ZQ_HOST_API bool openDrawing(const std::string& path, std::string& error, const std::string& codePage = "");
 
 // How a drawing is saved: as the file it came from was written (ASCII for
 // a drawing built by scripts), or as ASCII or binary DXF.

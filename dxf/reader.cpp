@@ -305,8 +305,7 @@ void Loader::loadGroups() {
 
 bool Loader::load(std::string& error) {
   if (!scan(error)) return false;
-  m_codePage.empty() ? m_file.codec.choose(m_file.version, "ANSI_1252")
-                     : m_file.codec.choose(m_file.version, m_codePage);
+  m_file.codec.choose(m_file.version, m_codePage.empty() ? m_file.assumedCodePage : m_codePage);
   m_db.nextHandle = std::max<Adesk::IntDbId>(std::max<Adesk::IntDbId>(m_file.handseed, m_highest + 1), 1);
   for (std::size_t run : m_unhandledEntities) {
     auto made = std::make_unique<AcDbImpObject>();
@@ -347,13 +346,14 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
 }
 
 // The drawing of the file at `path`, or null with the reason.
-std::unique_ptr<AcDbImpDatabase> readDrawing(const std::string& path, std::string& why) {
+std::unique_ptr<AcDbImpDatabase> readDrawing(const std::string& path, const std::string& codePage, std::string& why) {
   auto file = std::make_unique<DrawingFile>();
   file->path = path;
+  if (!codePage.empty()) file->assumedCodePage = codePage;
   if (!readWhole(path, file->bytes, why)) return nullptr;
   if (isBinaryDxf(file->bytes)) {
     std::string text;
-    if (!readBinary(file->bytes, text, file->binaryForm, why)) return nullptr;
+    if (!readBinary(file->bytes, file->assumedCodePage, text, file->binaryForm, why)) return nullptr;
     file->bytes.swap(text);
     file->binary = true;
   }
@@ -372,10 +372,14 @@ namespace zqsim {
 
 // A drawing too large for the memory left is refused as any other that
 // cannot be read: the working drawing is kept, and nothing is thrown.
-ZQ_HOST_API bool openDrawing(const std::string& path, std::string& error) {
+ZQ_HOST_API bool openDrawing(const std::string& path, std::string& error, const std::string& codePage) {
+  if (!codePage.empty() && !dxf::TextCodec::knows(codePage)) {
+    error = path + ": " + codePage + " is not a code page this host knows: the drawing was not opened";
+    return false;
+  }
   std::string why;
   try {
-    std::unique_ptr<AcDbImpDatabase> d = dxf::readDrawing(path, why);
+    std::unique_ptr<AcDbImpDatabase> d = dxf::readDrawing(path, codePage, why);
     if (d == nullptr) {
       error = path + ": " + why;
       return false;

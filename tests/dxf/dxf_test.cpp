@@ -809,6 +809,57 @@ TEST(Saving, ACodePageThatIsNotAsciiIsReadAsAnsi1252) {
   EXPECT_EQ(groups()[0].name, L"\u00E9t\u00E9");
 }
 
+// A drawing before release 2007 that names no code page is read in the one
+// the user names, else as ANSI_1252; one that names its own keeps it.
+struct AssumedCodePage {
+  const char* name;
+  const char* fileSays;  // $DWGCODEPAGE, "" for none
+  const char* assumed;   // openDrawing's codePage
+  const wchar_t* layer;  // as read; nullptr: refused
+};
+void PrintTo(const AssumedCodePage& c, std::ostream* os) { *os << c.name; }
+
+class AssumedCodePages : public ::testing::TestWithParam<AssumedCodePage> {};
+
+TEST_P(AssumedCodePages, ReadTheNamesOfADrawingThatDoesNotSay) {
+  reset();
+  const AssumedCodePage& c = GetParam();
+  std::string header = std::string(c.fileSays).empty()
+                           ? drawing({{9, "$ACADVER"}, {1, "AC1009"}})
+                           : drawing({{9, "$ACADVER"}, {1, "AC1009"}, {9, "$DWGCODEPAGE"}, {3, c.fileSays}});
+  // 部品 in cp932.
+  fs::path source =
+      writeBytes(std::string("assumed-") + c.name + ".dxf", drawing({{0, "SECTION"}, {2, "HEADER"}}) + header +
+                                                                drawing({{0, "ENDSEC"},
+                                                                         {0, "SECTION"},
+                                                                         {2, "ENTITIES"},
+                                                                         {0, "LINE"},
+                                                                         {8, "\x95\x94\x95i"},
+                                                                         {0, "ENDSEC"},
+                                                                         {0, "EOF"}}));
+  std::string error;
+  bool opened = openDrawing(source.string(), error, c.assumed);
+  if (c.layer == nullptr) {
+    EXPECT_FALSE(opened);
+    EXPECT_THAT(error, HasSubstr(std::string(c.assumed) + " is not a code page this host knows"));
+    return;
+  }
+  ASSERT_TRUE(opened) << error;
+  EntityInfo info;
+  ASSERT_TRUE(entityInfo(entityIds().at(0), info));
+  EXPECT_EQ(info.layer, c.layer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AssumedCodePages,
+    ::testing::Values(AssumedCodePage{"none", "", "", L"\u2022\u201D\u2022i"},
+                      AssumedCodePage{"named", "", "ANSI_932", L"\u90E8\u54C1"},
+                      AssumedCodePage{"named_as_dos", "", "DOS932", L"\u90E8\u54C1"},
+                      AssumedCodePage{"the_files_own_wins", "ANSI_1252", "ANSI_932", L"\u2022\u201D\u2022i"},
+                      AssumedCodePage{"unknown", "", "ANSI_99999", nullptr},
+                      AssumedCodePage{"no_number", "", "SHIFT_JIS", nullptr}),
+    [](const ::testing::TestParamInfo<AssumedCodePage>& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 // ---- Entities entmod changed ----

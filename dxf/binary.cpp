@@ -1,8 +1,7 @@
 #include "binary.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "output.h"
@@ -114,7 +113,8 @@ bool Reader::value(int code, std::string& error) {
     if (end == std::string_view::npos) return truncated();
     std::string_view text = m_bytes.substr(m_at, end - m_at);
     m_at = end + 1;
-    m_out.tag(code, m_codec.withCaretBytes(text));
+    if (text.find_first_of("^\r\n") == std::string_view::npos) m_out.tag(code, text);
+    else m_out.tag(code, m_codec.withCaretBytes(text));
     noteHeader(code, text);
     m_ended = code == 0 && text == "EOF";
     return true;
@@ -171,21 +171,14 @@ std::size_t firstDifference(std::string_view a, std::string_view b) {
   return i;
 }
 
-bool parseInteger(std::string_view text, long long& value) {
-  std::string digits(trimmed(text));
-  if (digits.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtoll(digits.c_str(), &end, 10);
-  return errno == 0 && *end == '\0';
-}
-
-bool parseReal(std::string_view text, double& value) {
-  std::string digits(trimmed(text));
-  if (digits.empty()) return false;
-  char* end = nullptr;
-  value = std::strtod(digits.c_str(), &end);
-  return *end == '\0';
+// The whole of a value's text, blanks around it aside, as a number.
+template <typename Number>
+bool parseNumber(std::string_view text, Number& value) {
+  std::string_view digits = trimmed(text);
+  if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);  // strtod's reading, which from_chars lacks
+  const char* end = digits.data() + digits.size();
+  auto parsed = std::from_chars(digits.data(), end, value);
+  return !digits.empty() && parsed.ec == std::errc() && parsed.ptr == end;
 }
 
 int hexValue(char c) {
@@ -200,10 +193,13 @@ int hexValue(char c) {
 bool binaryValue(int code, std::string_view text, const TextCodec& codec, std::string& out) {
   Form form = formOf(code);
   if (form == Form::Text) {
+    if (text.find('^') == std::string_view::npos) {
+      (out += text) += '\0';
+      return text.find('\0') == std::string_view::npos;
+    }
     std::string raw = codec.withoutCaretBytes(text);
-    if (raw.find('\0') != std::string::npos) return false;
     (out += raw) += '\0';
-    return true;
+    return raw.find('\0') == std::string::npos;
   }
   if (form == Form::Chunk) {
     std::string_view hex = trimmed(text);
@@ -218,7 +214,7 @@ bool binaryValue(int code, std::string_view text, const TextCodec& codec, std::s
   }
   if (form == Form::Real) {
     double real;
-    if (!parseReal(text, real)) return false;
+    if (!parseNumber(text, real)) return false;
     std::uint64_t bits;
     std::memcpy(&bits, &real, sizeof bits);
     putLittleEndian(out, bits, 8);
@@ -226,7 +222,7 @@ bool binaryValue(int code, std::string_view text, const TextCodec& codec, std::s
   }
   long long value;
   std::size_t size = sizeOf(form);
-  if (!parseInteger(text, value)) return false;
+  if (!parseNumber(text, value)) return false;
   // Either reading of the bytes, signed or not, is a value they hold.
   if (size < 8 && (value < -(1LL << (8 * size - 1)) || value >= (1LL << (8 * size)))) return false;
   putLittleEndian(out, static_cast<std::uint64_t>(value), size);

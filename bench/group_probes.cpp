@@ -1,6 +1,6 @@
 #include "group_probes.h"
 
-#include "frame/function_codes.h"
+#include "tests/common/function_names.h"
 
 namespace {
 

@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "../drawing/tags.h"
 #include "output.h"
-#include "tags.h"
 
 namespace dxf {
 namespace {
+
+using drawing::TextCodec;
+using drawing::trimmed;
 
 const std::string_view kSentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
 
@@ -256,8 +259,8 @@ bool writeBinary(std::string_view text, const BinaryForm& form, const TextCodec&
                  std::string& error) {
   bytes.assign(kSentinel);
   std::size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-  TagReader reader(text, start, text.size());
-  Tag tag;
+  drawing::TagReader reader(text, start, text.size());
+  drawing::Tag tag;
   while (reader.next(tag)) {
     if (tag.code == 999) continue;  // binary DXF holds no comments
     if (tag.code < -32768 || tag.code > 32767) {

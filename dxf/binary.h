@@ -11,15 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "codec.h"
+#include "../drawing/drawing_file.h"
 
 namespace dxf {
 
-struct BinaryForm {
-  bool byteCodes = false;            // one-byte group codes (255, then two bytes, for the others): before release 13
-  std::string tail;                  // the bytes after the EOF tag
-  std::vector<std::size_t> offsets;  // each tag's offset in the file, in the order of the text's tags
-};
+using drawing::BinaryForm;
 
 bool isBinaryDxf(std::string_view bytes);
 
@@ -32,7 +28,7 @@ bool readBinary(std::string_view bytes, const std::string& codePage, std::string
 
 // The tags of ASCII text as a binary file; false, with the line and why,
 // for a value that binary DXF cannot hold under its code.
-bool writeBinary(std::string_view text, const BinaryForm& form, const TextCodec& codec, std::string& bytes,
+bool writeBinary(std::string_view text, const BinaryForm& form, const drawing::TextCodec& codec, std::string& bytes,
                  std::string& error);
 
 }  // namespace dxf

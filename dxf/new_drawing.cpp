@@ -208,7 +208,7 @@ void NewDrawingWriter::write() {
 }  // namespace
 
 bool writeNewDrawing(AcDbImpDatabase& d, Output& out, std::string&) {
-  TextCodec codec;
+  drawing::TextCodec codec;
   codec.choose("AC1024", "ANSI_1252");
   Saving saving(d, codec, out);
   findHolders(saving);

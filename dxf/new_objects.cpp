@@ -7,7 +7,7 @@
 
 namespace dxf {
 
-void writeValue(Output& out, const TextCodec& codec, int code, const zqsim::Value& value) {
+void writeValue(Output& out, const drawing::TextCodec& codec, int code, const zqsim::Value& value) {
   switch (value.kind) {
     case zqsim::Value::Str: out.tag(code, codec.encode(value.text)); break;
     case zqsim::Value::Int: out.integer(code, value.integer); break;
@@ -61,7 +61,7 @@ std::vector<Adesk::IntDbId> liveMembers(const Saving& saving, const AcDbImpObjec
 void findHolders(Saving& saving) {
   for (const auto& [handle, object] : saving.db.objects) {
     if (object->kind != ObjectKind::Group || object->erased) continue;
-    if (object->run == kNone && zqsim::keyOf(object.get()).empty()) continue;
+    if (object->run == drawing::kNone && zqsim::keyOf(object.get()).empty()) continue;
     for (Adesk::IntDbId member : liveMembers(saving, *object)) saving.holding[member].push_back(handle);
   }
   for (auto& entry : saving.holding) std::sort(entry.second.begin(), entry.second.end());
@@ -146,13 +146,13 @@ void writeMadeEntity(Saving& saving, const AcDbImpObject& entity) {
   if (text && !secondText) out.tag(100, "AcDbText");
 }
 
-std::string rewrittenRun(const DrawingFile& file, std::size_t run, const std::vector<SourcedGroup>& groups) {
+std::string rewrittenRun(const drawing::DrawingFile& file, std::size_t run, const std::vector<SourcedGroup>& groups) {
   std::string text;
   Output out(text, file.newline);
   std::string_view source = file.run(run);
   const std::wstring& type = groups[0].group.value.text;
   for (const SourcedGroup& group : groups)
-    if (group.begin != kNone) out.bytes(source.substr(group.begin, group.end - group.begin));
+    if (group.begin != drawing::kNone) out.bytes(source.substr(group.begin, group.end - group.begin));
     else writeValue(out, file.codec, group.group.code, zqsim::toFileUnits(type, group.group.code, group.group.value));
   return text;
 }
@@ -170,9 +170,9 @@ void writeNewGroup(Saving& saving, const AcDbImpObject& group, Adesk::IntDbId di
   for (Adesk::IntDbId member : liveMembers(saving, group)) out.handle(340, member);
 }
 
-std::vector<Entry> groupEntries(const Saving& saving, const std::vector<DictionaryEntry>& fromFile) {
+std::vector<Entry> groupEntries(const Saving& saving, const std::vector<drawing::DictionaryEntry>& fromFile) {
   std::unordered_map<Adesk::IntDbId, int> codes;
-  for (const DictionaryEntry& entry : fromFile) codes.emplace(entry.handle, entry.code);
+  for (const drawing::DictionaryEntry& entry : fromFile) codes.emplace(entry.handle, entry.code);
   std::vector<Entry> entries;
   for (const auto& [key, handle] : saving.db.groupKeys) {
     auto code = codes.find(handle);

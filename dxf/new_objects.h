@@ -14,7 +14,7 @@ namespace dxf {
 
 struct Saving {
   AcDbImpDatabase& db;
-  const TextCodec& codec;
+  const drawing::TextCodec& codec;
   Output& out;
   Adesk::IntDbId owner = 0;       // the block record of model space; 0 for none
   Adesk::IntDbId paperOwner = 0;  // and of paper space
@@ -22,7 +22,7 @@ struct Saving {
   // Each entity in a group: the groups that hold it, by handle.
   std::unordered_map<Adesk::IntDbId, std::vector<Adesk::IntDbId>> holding;
 
-  Saving(AcDbImpDatabase& d, const TextCodec& c, Output& o) : db(d), codec(c), out(o) {}
+  Saving(AcDbImpDatabase& d, const drawing::TextCodec& c, Output& o) : db(d), codec(c), out(o) {}
   AcDbImpObject* find(Adesk::IntDbId handle) const;
 };
 
@@ -33,10 +33,10 @@ void findHolders(Saving& saving);
 
 // A group's value as its tags: a point as one tag a coordinate, an entity
 // name as the handle of what it names.
-void writeValue(Output& out, const TextCodec& codec, int code, const zqsim::Value& value);
+void writeValue(Output& out, const drawing::TextCodec& codec, int code, const zqsim::Value& value);
 // A run's text as the groups have it: each group the run holds copied as
 // it is, each other written anew.
-std::string rewrittenRun(const DrawingFile& file, std::size_t run, const std::vector<SourcedGroup>& groups);
+std::string rewrittenRun(const drawing::DrawingFile& file, std::size_t run, const std::vector<SourcedGroup>& groups);
 
 void writeReactors(Saving& saving, const std::vector<Adesk::IntDbId>& reactors);
 void writeMadeEntity(Saving& saving, const AcDbImpObject& entity);
@@ -54,7 +54,7 @@ struct Entry {
   int code;
 };
 // The group dictionary's entries as they stand: in key order.
-std::vector<Entry> groupEntries(const Saving& saving, const std::vector<struct DictionaryEntry>& fromFile);
+std::vector<Entry> groupEntries(const Saving& saving, const std::vector<struct drawing::DictionaryEntry>& fromFile);
 void writeEntries(Saving& saving, const std::vector<Entry>& entries);
 void writeNewDictionary(Saving& saving, Adesk::IntDbId handle, Adesk::IntDbId owner, const std::vector<Entry>& entries);
 

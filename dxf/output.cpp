@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "tags.h"
+#include "../drawing/tags.h"
 
 namespace dxf {
 

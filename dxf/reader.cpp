@@ -9,10 +9,11 @@
 #include <map>
 #include <new>
 
+#include "../drawing/tags.h"
 #include "../sim/database.h"
+#include "binary.h"
 #include "dxf.h"
 #include "object_data.h"
-#include "tags.h"
 
 namespace dxf {
 namespace {
@@ -30,7 +31,7 @@ std::string notDxf(const std::string& bytes) {
 
 class Loader {
  public:
-  Loader(DrawingFile& file, AcDbImpDatabase& d) : m_file(file), m_db(d) {}
+  Loader(drawing::DrawingFile& file, AcDbImpDatabase& d) : m_file(file), m_db(d) {}
   bool load(std::string& error);
 
  private:
@@ -48,7 +49,7 @@ class Loader {
     return found == m_db.objects.end() ? nullptr : found->second.get();
   }
 
-  DrawingFile& m_file;
+  drawing::DrawingFile& m_file;
   AcDbImpDatabase& m_db;
 
   // The run being read.
@@ -76,14 +77,14 @@ bool Loader::scan(std::string& error) {
   const std::string& bytes = m_file.bytes;
   // A byte-order mark some writers put first stays with the file's first run.
   std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  TagReader reader(bytes, start, bytes.size());
+  drawing::TagReader reader(bytes, start, bytes.size());
   m_db.objects.reserve(bytes.size() / 256);
-  Tag tag;
+  drawing::Tag tag;
   bool first = true;
   bool ended = false;
   while (!ended && reader.next(tag)) {
     if (first && tag.code != 999) {
-      if (tag.code != 0 || trimmed(tag.value) != "SECTION") {
+      if (tag.code != 0 || drawing::trimmed(tag.value) != "SECTION") {
         error = "not a DXF drawing: it does not begin with a SECTION";
         return false;
       }
@@ -97,7 +98,7 @@ bool Loader::scan(std::string& error) {
       m_inRun = true;
       m_runBegin = tag.begin;
       m_runLine = tag.line;
-      m_runType = trimmed(tag.value);
+      m_runType = drawing::trimmed(tag.value);
       m_runHandle = 0;
       m_runIsModelSpace = false;
       if (m_runType == "SECTION") m_expectSectionName = true;
@@ -112,15 +113,17 @@ bool Loader::scan(std::string& error) {
     }
     if (m_expectSectionName && tag.code == 2) {
       m_expectSectionName = false;
-      m_section = trimmed(tag.value);
+      m_section = drawing::trimmed(tag.value);
       if (m_section == "OBJECTS") m_file.objectsBegin = m_file.runs.size();
       continue;
     }
     if (m_section == "HEADER") {
-      if (tag.code == 9) m_headerVariable = trimmed(tag.value);
-      else if (m_headerVariable == "$ACADVER" && tag.code == 1) m_file.version = std::string(trimmed(tag.value));
-      else if (m_headerVariable == "$DWGCODEPAGE" && tag.code == 3) m_codePage = std::string(trimmed(tag.value));
-      else if (m_headerVariable == "$HANDSEED" && tag.code == 5 && parseHandle(tag.value, m_file.handseed)) {
+      if (tag.code == 9) m_headerVariable = drawing::trimmed(tag.value);
+      else if (m_headerVariable == "$ACADVER" && tag.code == 1)
+        m_file.version = std::string(drawing::trimmed(tag.value));
+      else if (m_headerVariable == "$DWGCODEPAGE" && tag.code == 3)
+        m_codePage = std::string(drawing::trimmed(tag.value));
+      else if (m_headerVariable == "$HANDSEED" && tag.code == 5 && drawing::parseHandle(tag.value, m_file.handseed)) {
         m_file.handseedBegin = tag.begin;
         m_file.handseedEnd = tag.end;
       }
@@ -128,20 +131,21 @@ bool Loader::scan(std::string& error) {
     }
     // A handle the file refers to is taken, whether an object has it or
     // not: a new object given it would be mistaken for the one meant.
-    if (valueTypeOf(tag.code) == ValueType::Handle) {
+    if (drawing::valueTypeOf(tag.code) == drawing::ValueType::Handle) {
       Adesk::IntDbId referred = 0;
-      if (parseHandle(tag.value, referred) && referred > m_highest) m_highest = referred;
+      if (drawing::parseHandle(tag.value, referred) && referred > m_highest) m_highest = referred;
     }
     if ((tag.code == 5 || tag.code == 105) && m_runHandle == 0 && m_runType != "SECTION") {
-      if (!parseHandle(tag.value, m_runHandle) || m_runHandle == 0) {
+      if (!drawing::parseHandle(tag.value, m_runHandle) || m_runHandle == 0) {
         error = m_file.where(tag.line) + ": not a handle: \"" + std::string(tag.value) + "\"";
         return false;
       }
       continue;
     }
-    if (tag.code == 2 && m_runType == "BLOCK_RECORD" && sameIgnoringCase(trimmed(tag.value), "*Model_Space"))
+    if (tag.code == 2 && m_runType == "BLOCK_RECORD" &&
+        drawing::sameIgnoringCase(drawing::trimmed(tag.value), "*Model_Space"))
       m_runIsModelSpace = true;
-    if (tag.code == 2 && m_runType == "TABLE" && m_table.empty()) m_table = std::string(trimmed(tag.value));
+    if (tag.code == 2 && m_runType == "TABLE" && m_table.empty()) m_table = std::string(drawing::trimmed(tag.value));
   }
   if (!reader.error().empty()) {
     error = first ? "not a DXF drawing: it does not begin with a SECTION" : reader.error();
@@ -167,12 +171,12 @@ bool Loader::scan(std::string& error) {
 // before the first SECTION, and the EOF run takes whatever follows it.
 void Loader::closeRun(std::size_t end) {
   if (!m_inRun) {
-    if (end > 0) m_file.runs.push_back(Run{0, end, 0});
+    if (end > 0) m_file.runs.push_back(drawing::Run{0, end, 0});
     return;
   }
   m_inRun = false;
   std::size_t index = m_file.runs.size();
-  m_file.runs.push_back(Run{m_runBegin, end, m_runHandle});
+  m_file.runs.push_back(drawing::Run{m_runBegin, end, m_runHandle});
   // GROUP names no entity: a group even where a file's sections go wrong.
   bool entity = m_section == "ENTITIES" && m_runType != "SECTION" && m_runType != "ENDSEC" && m_runType != "GROUP";
   if (m_section == "TABLES") noteTableRun(index);
@@ -199,7 +203,7 @@ void Loader::closeRun(std::size_t end) {
   } else {
     imp->kind = ObjectKind::Foreign;
   }
-  if (m_section == "OBJECTS" && m_file.rootDictionary == kNone && m_runType == "DICTIONARY")
+  if (m_section == "OBJECTS" && m_file.rootDictionary == drawing::kNone && m_runType == "DICTIONARY")
     m_file.rootDictionary = index;
   if (m_runIsModelSpace) m_file.modelSpace = m_runHandle;
   if (!m_db.objects.emplace(m_runHandle, std::move(made)).second) {
@@ -237,18 +241,19 @@ void Loader::indexTables() {
         m_db.objects.emplace(made->id.asOldId(), std::move(made));
       }
       t.records.push_back(m_file.runs[run].id);
-      t.byName.emplace(objectText(runText(m_file, run), 2), m_file.runs[run].id);
+      t.byName.emplace(drawing::objectText(drawing::runText(m_file, run), 2), m_file.runs[run].id);
     }
   }
   for (std::size_t run : m_blockRuns)
-    m_db.blockBegins.emplace(objectText(runText(m_file, run), 2), m_file.runs[run].id);
+    m_db.blockBegins.emplace(drawing::objectText(drawing::runText(m_file, run), 2), m_file.runs[run].id);
 }
 
 // A dictionary's entries in the file's order: each key (3) and the handle
 // that follows it (350 or 360).
 std::vector<std::pair<std::wstring, Adesk::IntDbId>> Loader::entries(std::size_t run) const {
   std::vector<std::pair<std::wstring, Adesk::IntDbId>> found;
-  for (const DictionaryEntry& entry : dictionaryEntries(m_file, run)) found.emplace_back(entry.key, entry.handle);
+  for (const drawing::DictionaryEntry& entry : drawing::dictionaryEntries(m_file, run))
+    found.emplace_back(entry.key, entry.handle);
   return found;
 }
 
@@ -262,11 +267,12 @@ bool Loader::holdsGroups(std::size_t run) const {
 // The root dictionary's "ACAD_GROUP": when it is there twice, the one that
 // holds groups, as CAD programs choose; both stay in the file.
 void Loader::findGroupDictionary() {
-  if (m_file.rootDictionary == kNone) return;
+  if (m_file.rootDictionary == drawing::kNone) return;
   AcDbImpObject* chosen = nullptr;
   for (const auto& [key, handle] : entries(m_file.rootDictionary)) {
     AcDbImpObject* candidate = object(handle);
-    if (key != L"ACAD_GROUP" || candidate == nullptr || runType(m_file, candidate->run) != "DICTIONARY") continue;
+    if (key != L"ACAD_GROUP" || candidate == nullptr || drawing::runType(m_file, candidate->run) != "DICTIONARY")
+      continue;
     if (chosen == nullptr) chosen = candidate;
     if (holdsGroups(candidate->run)) {
       chosen = candidate;
@@ -290,7 +296,7 @@ void Loader::loadGroups() {
   }
   // A member that names no entity is left out, as CAD programs leave it.
   for (AcDbImpObject* group : m_groups) {
-    GroupRecord record = groupRecord(m_file, group->run);
+    drawing::GroupRecord record = drawing::groupRecord(m_file, group->run);
     zqsim::GroupState& state = *group->group;
     state.anonymous = record.anonymous;
     state.selectable = record.selectable;
@@ -347,7 +353,7 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
 
 // The drawing of the file at `path`, or null with the reason.
 std::unique_ptr<AcDbImpDatabase> readDrawing(const std::string& path, const std::string& codePage, std::string& why) {
-  auto file = std::make_unique<DrawingFile>();
+  auto file = std::make_unique<drawing::DrawingFile>();
   file->path = path;
   if (!codePage.empty()) file->assumedCodePage = codePage;
   if (!readWhole(path, file->bytes, why)) return nullptr;
@@ -373,7 +379,7 @@ namespace zqsim {
 // A drawing too large for the memory left is refused as any other that
 // cannot be read: the working drawing is kept, and nothing is thrown.
 ZQ_HOST_API bool openDrawing(const std::string& path, std::string& error, const std::string& codePage) {
-  if (!codePage.empty() && !dxf::TextCodec::knows(codePage)) {
+  if (!codePage.empty() && !drawing::TextCodec::knows(codePage)) {
     error = path + ": " + codePage + " is not a code page this host knows: the drawing was not opened";
     return false;
   }

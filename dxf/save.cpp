@@ -168,7 +168,7 @@ bool writeBinary(AcDbImpDatabase& d, std::FILE* file, std::string& why) {
   dxf::BinaryForm made;
   made.byteCodes = d.file && d.file->version <= "AC1009";
   const dxf::BinaryForm& form = d.file && d.file->binary ? d.file->binaryForm : made;
-  const dxf::TextCodec utf8;
+  const drawing::TextCodec utf8;
   std::string bytes;
   if (!dxf::writeBinary(text, form, d.file ? d.file->codec : utf8, bytes, why)) {
     why += ": nothing was written";

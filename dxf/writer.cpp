@@ -7,23 +7,23 @@
 #include <map>
 #include <unordered_set>
 
+#include "../drawing/tags.h"
 #include "../sim/symbol_tables.h"
 #include "new_objects.h"
 #include "object_data.h"
 #include "save.h"
-#include "tags.h"
 
 namespace dxf {
 namespace {
 
 class OpenedDrawingWriter {
  public:
-  OpenedDrawingWriter(const DrawingFile& file, Saving& saving) : m_file(file), m_saving(saving) {}
+  OpenedDrawingWriter(const drawing::DrawingFile& file, Saving& saving) : m_file(file), m_saving(saving) {}
   bool plan(std::string& error);
   void write();
 
  private:
-  std::string_view bytesOf(std::size_t run, const Tag& tag) const {
+  std::string_view bytesOf(std::size_t run, const drawing::Tag& tag) const {
     return m_file.run(run).substr(tag.begin, tag.end - tag.begin);
   }
   void planGroups();
@@ -36,7 +36,7 @@ class OpenedDrawingWriter {
   void writeTableHead(std::size_t run, const zqsim::SymbolTable& table);
   void writeHeader(std::size_t i);
 
-  const DrawingFile& m_file;
+  const drawing::DrawingFile& m_file;
   Saving& m_saving;
   AcDbImpObject* m_dictionary = nullptr;
   bool m_dictionaryChanged = false;
@@ -52,10 +52,11 @@ class OpenedDrawingWriter {
 };
 
 // Loaded members as the file lists them, read as the loader read them.
-std::vector<Adesk::IntDbId> fileMembers(const Saving& saving, const DrawingFile& file, const AcDbImpObject& group) {
+std::vector<Adesk::IntDbId> fileMembers(const Saving& saving, const drawing::DrawingFile& file,
+                                        const AcDbImpObject& group) {
   std::vector<Adesk::IntDbId> members;
   std::unordered_set<Adesk::IntDbId> seen;
-  for (Adesk::IntDbId handle : groupRecord(file, group.run).members) {
+  for (Adesk::IntDbId handle : drawing::groupRecord(file, group.run).members) {
     AcDbImpObject* member = saving.find(handle);
     if (member != nullptr && member->kind == ObjectKind::Entity && seen.insert(handle).second)
       members.push_back(handle);
@@ -64,28 +65,28 @@ std::vector<Adesk::IntDbId> fileMembers(const Saving& saving, const DrawingFile&
 }
 
 // The place of a run's handle among its tags, kNone for a run without one.
-std::size_t handleTag(const std::vector<Tag>& tags) {
+std::size_t handleTag(const std::vector<drawing::Tag>& tags) {
   for (std::size_t i = 0; i < tags.size(); ++i)
     if (tags[i].code == 5) return i;
-  return kNone;
+  return drawing::kNone;
 }
 
 void OpenedDrawingWriter::planGroups() {
   for (const auto& [handle, object] : m_saving.db.objects) {
     if (object->kind != ObjectKind::Group) continue;
     std::vector<Adesk::IntDbId> before, after;
-    if (object->run != kNone) before = fileMembers(m_saving, m_file, *object);
-    bool written = !object->erased && (object->run != kNone || !zqsim::keyOf(object.get()).empty());
+    if (object->run != drawing::kNone) before = fileMembers(m_saving, m_file, *object);
+    bool written = !object->erased && (object->run != drawing::kNone || !zqsim::keyOf(object.get()).empty());
     if (written) after = liveMembers(m_saving, *object);
     if (before == after) continue;
-    if (object->run != kNone && written) m_changedGroups.insert(handle);
+    if (object->run != drawing::kNone && written) m_changedGroups.insert(handle);
     std::unordered_set<Adesk::IntDbId> kept(after.begin(), after.end());
     for (Adesk::IntDbId member : before)
       if (kept.erase(member) == 0) m_touched.insert(member);
     for (Adesk::IntDbId member : kept) m_touched.insert(member);
   }
   for (const auto& [handle, object] : m_saving.db.objects)
-    if (object->kind == ObjectKind::Group && object->erased && object->run != kNone)
+    if (object->kind == ObjectKind::Group && object->erased && object->run != drawing::kNone)
       for (Adesk::IntDbId member : fileMembers(m_saving, m_file, *object)) m_touched.insert(member);
 }
 
@@ -93,19 +94,19 @@ void OpenedDrawingWriter::planGroups() {
 // first group when it comes first, or after the group dictionary.
 void OpenedDrawingWriter::planNewGroups() {
   std::vector<const AcDbImpObject*> pending;
-  std::size_t lastRun = kNone;
+  std::size_t lastRun = drawing::kNone;
   for (const auto& [key, handle] : m_saving.db.groupKeys) {
     AcDbImpObject* group = m_saving.find(handle);
     if (group == nullptr || group->kind != ObjectKind::Group) continue;
-    if (group->run != kNone) {
-      if (lastRun == kNone)
+    if (group->run != drawing::kNone) {
+      if (lastRun == drawing::kNone)
         for (const AcDbImpObject* first : pending) m_groupsBefore[group->run].push_back(first);
       pending.clear();
       lastRun = group->run;
       continue;
     }
     m_newHandles = true;
-    if (lastRun != kNone) m_groupsAfter[lastRun].push_back(group);
+    if (lastRun != drawing::kNone) m_groupsAfter[lastRun].push_back(group);
     else pending.push_back(group);
   }
   std::size_t anchor = m_dictionaryNew ? m_file.rootDictionary : m_dictionary->run;
@@ -116,13 +117,13 @@ bool OpenedDrawingWriter::plan(std::string& error) {
   m_dictionary = m_saving.db.groupDictionary;
   const auto& keys = m_saving.db.groupKeys;
   if (m_file.groupDictionaryInFile) {
-    std::vector<DictionaryEntry> fromFile = dictionaryEntries(m_file, m_dictionary->run);
+    std::vector<drawing::DictionaryEntry> fromFile = drawing::dictionaryEntries(m_file, m_dictionary->run);
     std::map<std::wstring, Adesk::IntDbId, zqsim::KeyLess> before;
-    for (const DictionaryEntry& entry : fromFile) before.emplace(entry.key, entry.handle);
+    for (const drawing::DictionaryEntry& entry : fromFile) before.emplace(entry.key, entry.handle);
     m_dictionaryChanged = before != std::map<std::wstring, Adesk::IntDbId, zqsim::KeyLess>(keys.begin(), keys.end());
     if (m_dictionaryChanged) m_entries = groupEntries(m_saving, fromFile);
   } else if (!keys.empty()) {
-    if (m_file.objectsBegin == kNone || m_file.rootDictionary == kNone) {
+    if (m_file.objectsBegin == drawing::kNone || m_file.rootDictionary == drawing::kNone) {
       error = "a drawing without an OBJECTS section (release 12) cannot hold groups: nothing was written";
       return false;
     }
@@ -136,21 +137,22 @@ bool OpenedDrawingWriter::plan(std::string& error) {
   // when its groups change, so that they still name it.
   for (Adesk::IntDbId touched : m_touched)
     if (const AcDbImpObject* entity = m_saving.find(touched))
-      if (entity->run != kNone && handleTag(tagsOf(m_file, entity->run)) == kNone) m_newHandles = true;
+      if (entity->run != drawing::kNone && handleTag(drawing::tagsOf(m_file, entity->run)) == drawing::kNone)
+        m_newHandles = true;
   for (Adesk::IntDbId raw : m_saving.db.entityOrder) {
     AcDbImpObject* entity = m_saving.find(raw);
-    if (entity->run == kNone && !entity->erased) m_madeEntities.push_back(entity);
+    if (entity->run == drawing::kNone && !entity->erased) m_madeEntities.push_back(entity);
   }
   if (!m_madeEntities.empty() || !m_saving.db.madeBlocks.empty()) m_newHandles = true;
-  if (!m_saving.db.madeBlocks.empty() && m_file.blocksEnd == kNone) {
+  if (!m_saving.db.madeBlocks.empty() && m_file.blocksEnd == drawing::kNone) {
     error = "a drawing without a BLOCKS section cannot hold the new block definitions: nothing was written";
     return false;
   }
   for (const auto& [name, table] : m_saving.db.tables)
     for (Adesk::IntDbId handle : table.records)
-      if (m_saving.find(handle)->run == kNone && table.endRun != kNone) {
+      if (m_saving.find(handle)->run == drawing::kNone && table.endRun != drawing::kNone) {
         m_tableEnds[table.endRun] = &table;
-        if (AcDbImpObject* head = m_saving.find(table.head); head != nullptr && head->run != kNone)
+        if (AcDbImpObject* head = m_saving.find(table.head); head != nullptr && head->run != drawing::kNone)
           m_tableHeads[head->run] = &table;
         m_newHandles = true;
       }
@@ -166,23 +168,25 @@ bool OpenedDrawingWriter::plan(std::string& error) {
 // holders follow; an emptied block goes, a new one follows the handle,
 // which an entity the file gave none is written with.
 void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
-  std::vector<Tag> tags = tagsOf(m_file, entity.run);
+  std::vector<drawing::Tag> tags = drawing::tagsOf(m_file, entity.run);
   const std::size_t handle = handleTag(tags);
-  std::size_t open = kNone, close = kNone;
+  std::size_t open = drawing::kNone, close = drawing::kNone;
   for (std::size_t i = 0; i < tags.size(); ++i) {
-    if (tags[i].code == 102 && open == kNone && trimmed(tags[i].value) == "{ACAD_REACTORS") open = i;
-    else if (tags[i].code == 102 && open != kNone && close == kNone && trimmed(tags[i].value) == "}") close = i;
+    if (tags[i].code == 102 && open == drawing::kNone && drawing::trimmed(tags[i].value) == "{ACAD_REACTORS") open = i;
+    else if (tags[i].code == 102 && open != drawing::kNone && close == drawing::kNone &&
+             drawing::trimmed(tags[i].value) == "}")
+      close = i;
   }
-  if (open != kNone && close == kNone) open = kNone;  // a block left open is kept as it is
+  if (open != drawing::kNone && close == drawing::kNone) open = drawing::kNone;  // a block left open is kept as it is
   auto holders = m_saving.holding.find(entity.id.asOldId());
   std::vector<Adesk::IntDbId> holding =
       holders == m_saving.holding.end() ? std::vector<Adesk::IntDbId>() : holders->second;
-  std::vector<const Tag*> kept;
+  std::vector<const drawing::Tag*> kept;
   std::unordered_set<Adesk::IntDbId> named;
-  if (open != kNone)
+  if (open != drawing::kNone)
     for (std::size_t i = open + 1; i < close; ++i) {
       Adesk::IntDbId reactor = 0;
-      parseHandle(tags[i].value, reactor);
+      drawing::parseHandle(tags[i].value, reactor);
       AcDbImpObject* object = m_saving.find(reactor);
       bool isGroup = tags[i].code == 330 && object != nullptr && object->kind == ObjectKind::Group;
       if (isGroup && std::find(holding.begin(), holding.end(), reactor) == holding.end()) continue;
@@ -192,33 +196,33 @@ void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
   std::vector<Adesk::IntDbId> added;
   for (Adesk::IntDbId group : holding)
     if (named.count(group) == 0) added.push_back(group);
-  std::size_t insertAfter = open != kNone ? open : handle != kNone ? handle : 0;
+  std::size_t insertAfter = open != drawing::kNone ? open : handle != drawing::kNone ? handle : 0;
   for (std::size_t i = 0; i < tags.size(); ++i) {
-    if (open != kNone && i >= open && i <= close) {
+    if (open != drawing::kNone && i >= open && i <= close) {
       if (i != open) continue;
       if (kept.empty() && added.empty()) continue;
       m_saving.out.bytes(bytesOf(entity.run, tags[open]));
-      for (const Tag* tag : kept) m_saving.out.bytes(bytesOf(entity.run, *tag));
+      for (const drawing::Tag* tag : kept) m_saving.out.bytes(bytesOf(entity.run, *tag));
       for (Adesk::IntDbId group : added) m_saving.out.handle(330, group);
       m_saving.out.bytes(bytesOf(entity.run, tags[close]));
       continue;
     }
     m_saving.out.bytes(bytesOf(entity.run, tags[i]));
-    if (i == 0 && handle == kNone) m_saving.out.handle(5, entity.id.asOldId());
-    if (open == kNone && i == insertAfter) writeReactors(m_saving, added);
+    if (i == 0 && handle == drawing::kNone) m_saving.out.handle(5, entity.id.asOldId());
+    if (open == drawing::kNone && i == insertAfter) writeReactors(m_saving, added);
   }
 }
 
 // A changed group keeps its tags; its members are written anew where the
 // first of them stood, or, in a group that had none, before its XDATA.
 void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
-  std::vector<Tag> tags = tagsOf(m_file, group.run);
+  std::vector<drawing::Tag> tags = drawing::tagsOf(m_file, group.run);
   bool written = false;
   auto members = [&] {
     for (Adesk::IntDbId member : liveMembers(m_saving, group)) m_saving.out.handle(340, member);
     written = true;
   };
-  for (const Tag& tag : tags) {
+  for (const drawing::Tag& tag : tags) {
     if (tag.code == 1001 && !written) members();
     if (tag.code == 340) {
       if (!written) members();
@@ -233,10 +237,10 @@ void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
 // the first of them stood, or, in a dictionary that had none, before its
 // XDATA: readers end an object's own data at the first 1001.
 void OpenedDrawingWriter::writeDictionary(std::size_t run, const std::vector<Entry>& entries) {
-  std::vector<Tag> tags = tagsOf(m_file, run);
+  std::vector<drawing::Tag> tags = drawing::tagsOf(m_file, run);
   bool written = false;
   bool afterKey = false;
-  for (const Tag& tag : tags) {
+  for (const drawing::Tag& tag : tags) {
     if (tag.code == 1001 && !written) {
       writeEntries(m_saving, entries);
       written = true;
@@ -256,7 +260,7 @@ void OpenedDrawingWriter::writeDictionary(std::size_t run, const std::vector<Ent
 // A table that gained records counts them.
 void OpenedDrawingWriter::writeTableHead(std::size_t run, const zqsim::SymbolTable& table) {
   bool counted = false;
-  for (const Tag& tag : tagsOf(m_file, run)) {
+  for (const drawing::Tag& tag : drawing::tagsOf(m_file, run)) {
     if (tag.code == 70 && !counted) {
       m_saving.out.integer(70, static_cast<long long>(table.records.size()));
       counted = true;
@@ -273,7 +277,7 @@ void OpenedDrawingWriter::writeMadeEntities() {
 void OpenedDrawingWriter::writeHeader(std::size_t i) {
   std::string_view run = m_file.run(i);
   std::size_t begin = m_file.runs[i].begin;
-  if (!m_newHandles || m_file.handseedBegin == kNone || m_file.handseedBegin < begin ||
+  if (!m_newHandles || m_file.handseedBegin == drawing::kNone || m_file.handseedBegin < begin ||
       m_file.handseedBegin >= m_file.runs[i].end) {
     m_saving.out.bytes(run);
     return;
@@ -284,7 +288,7 @@ void OpenedDrawingWriter::writeHeader(std::size_t i) {
 }
 
 void OpenedDrawingWriter::writeRun(std::size_t i) {
-  const Run& run = m_file.runs[i];
+  const drawing::Run& run = m_file.runs[i];
   if (auto before = m_groupsBefore.find(i); before != m_groupsBefore.end())
     for (const AcDbImpObject* group : before->second) writeNewGroup(m_saving, *group, m_dictionary->id.asOldId());
   if (i == m_file.entitiesEnd) writeMadeEntities();
@@ -292,10 +296,10 @@ void OpenedDrawingWriter::writeRun(std::size_t i) {
     for (const zqsim::BlockDefinition& block : m_saving.db.madeBlocks) writeBlockDefinition(m_saving, block);
   if (auto table = m_tableEnds.find(i); table != m_tableEnds.end())
     for (Adesk::IntDbId handle : table->second->records)
-      if (const AcDbImpObject* record = m_saving.find(handle); record->run == kNone)
+      if (const AcDbImpObject* record = m_saving.find(handle); record->run == drawing::kNone)
         writeOwnedObject(m_saving, *record, table->second->head);
-  bool noEntitiesSection = m_file.entitiesEnd == kNone && !m_madeEntities.empty();
-  if (noEntitiesSection && (i == m_file.objectsBegin || (m_file.objectsBegin == kNone && i == m_file.eof))) {
+  bool noEntitiesSection = m_file.entitiesEnd == drawing::kNone && !m_madeEntities.empty();
+  if (noEntitiesSection && (i == m_file.objectsBegin || (m_file.objectsBegin == drawing::kNone && i == m_file.eof))) {
     m_saving.out.tag(0, "SECTION");
     m_saving.out.tag(2, "ENTITIES");
     writeMadeEntities();
@@ -314,7 +318,7 @@ void OpenedDrawingWriter::writeRun(std::size_t i) {
     writeDictionary(i, m_entries);
   } else if (i == m_file.rootDictionary && m_dictionaryNew) {
     std::vector<Entry> entries;
-    for (const DictionaryEntry& entry : dictionaryEntries(m_file, i))
+    for (const drawing::DictionaryEntry& entry : drawing::dictionaryEntries(m_file, i))
       entries.push_back(Entry{entry.key, entry.handle, entry.code});
     Entry group{L"ACAD_GROUP", m_dictionary->id.asOldId(), 350};
     auto at = std::find_if(entries.begin(), entries.end(),

@@ -11,26 +11,21 @@ namespace {
 
 const unsigned int kNoStringId = 0xFFFFFFFFu;
 
-// Every LISP function of the module with its code; its name is the one
-// its code has.
-const struct {
-  FunctionCode code;
-  int (*handler)();
-} bindings[] = {
-    {kPssget, zq_pssget},
-    {kSsfree, zq_ssfree},
-    {kGrpenamlistfrom, zq_grpenamlistfrom},
-    {kMakeunnamedgrp, zq_makeunnamedgrp},
-    {kRegentitytogrp, zq_regentitytogrp},
-    {kExplodegroupall, zq_explodegroupall},
-    {kPssgetf, zq_pssgetf},
-    {kGetGroupEnts, zq_getGroupEnts},
-    {kUnRegEntityFromGrp, zq_UnRegEntityFromGrp},
+// The module's LISP functions, one row each, in code order: a row's
+// position is the code the host defines and invokes it under. Every name
+// is text, so the string table is never read.
+LispFunctionEntry rows[] = {
+    {zq_pssget, L"zq_pssget", {}, false, kNoStringId},
+    {zq_ssfree, L"zq_ssfree", {}, false, kNoStringId},
+    {zq_grpenamlistfrom, L"zq_grpenamlistfrom", {}, false, kNoStringId},
+    {zq_makeunnamedgrp, L"zq_makeunnamedgrp", {}, false, kNoStringId},
+    {zq_regentitytogrp, L"zq_regentitytogrp", {}, false, kNoStringId},
+    {zq_explodegroupall, L"zq_explodegroupall", {}, false, kNoStringId},
+    {zq_pssgetf, L"zq_pssgetf", {}, false, kNoStringId},
+    {zq_getGroupEnts, L"zq_getGroupEnts", {}, false, kNoStringId},
+    {zq_UnRegEntityFromGrp, L"zq_UnRegEntityFromGrp", {}, false, kNoStringId},
 };
-static_assert(sizeof bindings / sizeof *bindings == kFunctionCount, "a binding for every code");
-
-// The table's rows, by code.
-LispFunctionEntry rows[kFunctionCount];
+static_assert(sizeof rows / sizeof *rows == kFunctionCount, "a row for every code");
 
 }  // namespace
 
@@ -40,7 +35,5 @@ LispFunctionTable& lispFunctionTable() {
 }
 
 void fillLispFunctionTable() {
-  for (const auto& binding : bindings)
-    rows[binding.code] = {binding.handler, kFunctionNames[binding.code], {}, false, kNoStringId};
   for (LispFunctionEntry& row : rows) lispFunctionTable().push_back(&row);
 }

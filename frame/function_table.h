@@ -17,5 +17,6 @@ struct LispFunctionEntry {
 typedef std::vector<LispFunctionEntry*> LispFunctionTable;
 
 LispFunctionTable& lispFunctionTable();
-// Appends the module's rows in code order; runs once, at library start-up.
+// Appends a pointer to each of the module's rows, in code order; runs once,
+// at library start-up.
 void fillLispFunctionTable();

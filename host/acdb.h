@@ -198,6 +198,9 @@ class ZQ_HOST_API AcDbGroup : public AcDbObject {
   Acad::ErrorStatus append(AcDbObjectId id);
   Acad::ErrorStatus remove(AcDbObjectId id);
   Acad::ErrorStatus setAnonymous();
+
+  // A group the host already keeps, as the host opens it.
+  explicit AcDbGroup(AcDbImpObject* imp);
 };
 
 class AcDbImpDatabase;

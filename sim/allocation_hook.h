@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "../host/hostapi.h"
+#include "host_side.h"
 
 namespace zqsim {
 

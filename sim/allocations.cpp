@@ -90,7 +90,7 @@ int findRanges(dl_phdr_info* object, std::size_t, void*) {
     addSegments(object, hostCode, hostRanges);
     return 0;
   }
-  for (void* entry : zqsim::host().moduleEntries)
+  for (void* entry : zqsim::moduleLoader().moduleEntries)
     if (holds(object, reinterpret_cast<std::uintptr_t>(entry))) addSegments(object, moduleCode, moduleRanges);
   return 0;
 }
@@ -133,7 +133,7 @@ bool askedByModule(std::uintptr_t caller) {
 
 // True when this allocation is to fail.
 bool failHere(void* caller) {
-  if (!watching || inHook || !zqsim::host().inCall) return false;
+  if (!watching || inHook || !zqsim::lispCall().inCall) return false;
   inHook = true;
   bool fail = false;
   if (askedByModule(reinterpret_cast<std::uintptr_t>(caller))) {

@@ -46,7 +46,7 @@ ValueKind valueKindOf(int type) {
 }
 
 resbuf* newNode(int type) {
-  resbuf* node = host().nodes.make();
+  resbuf* node = handedMemory().nodes.make();
   if (node != nullptr) node->restype = static_cast<short>(type);
   return node;
 }
@@ -61,7 +61,7 @@ static ACHAR* copyString(const ACHAR* text) {
 
 void freeNode(resbuf* node) {
   if (valueKindOf(node->restype) == ValueKind::String) std::free(node->resval.rstring);
-  host().nodes.unmake(node);
+  handedMemory().nodes.unmake(node);
 }
 
 void freeChain(resbuf* chain) {
@@ -117,9 +117,9 @@ ZQ_HOST_API resbuf* hostChain(int type, ...) {
 }
 
 ZQ_HOST_API void releaseHostChain(resbuf* chain) {
-  Host& h = host();
+  HandedMemory& memory = handedMemory();
   while (chain != nullptr) {
-    NodeEntry* entry = h.nodes.find(chain);
+    NodeEntry* entry = memory.nodes.find(chain);
     if (entry == nullptr || entry->owner != NodeOwner::Host) return;
     entry->owner = NodeOwner::None;
     resbuf* next = chain->rbnext;
@@ -139,26 +139,27 @@ ZQ_HOST_API resbuf* acutBuildList(int type, ...) {
   va_start(values, type);
   resbuf* chain = buildFromArgs(type, &values);
   va_end(values);
-  Host& h = host();
+  LispCall& lisp = lispCall();
   for (resbuf* node = chain; node != nullptr; node = node->rbnext) {
-    NodeStore::entryOf(node) = NodeEntry{NodeOwner::Module, h.inCall ? h.callSerial : 0};
-    if (h.inCall) ++h.call.nodes;
+    NodeStore::entryOf(node) = NodeEntry{NodeOwner::Module, lisp.inCall ? lisp.callSerial : 0};
+    if (lisp.inCall) ++lisp.call.nodes;
   }
   record("acutBuildList", [&] { return CallText{fromUtf8(describeChain(chain))}; });
   return chain;
 }
 
 ZQ_HOST_API int acutRelRb(resbuf* chain) {
-  Host& h = host();
+  HandedMemory& memory = handedMemory();
+  LispCall& lisp = lispCall();
   record("acutRelRb", [&] { return CallText{pointerText(chain)}; });
   for (; chain != nullptr;) {
-    NodeEntry* entry = h.nodes.find(chain);
+    NodeEntry* entry = memory.nodes.find(chain);
     if (entry == nullptr || entry->owner != NodeOwner::Module) {
       breach(entry != nullptr ? "acutRelRb of a node the host owns (an argument chain)"
                               : "acutRelRb of a node the host never built or already released");
       return RTERROR;
     }
-    if (h.inCall && entry->call == h.callSerial) --h.call.nodes;
+    if (lisp.inCall && entry->call == lisp.callSerial) --lisp.call.nodes;
     entry->owner = NodeOwner::None;
     resbuf* next = chain->rbnext;
     freeNode(chain);
@@ -168,14 +169,15 @@ ZQ_HOST_API int acutRelRb(resbuf* chain) {
 }
 
 ZQ_HOST_API void acad_free(void* memory) {
-  Host& h = host();
+  HandedMemory& handed = handedMemory();
+  LispCall& lisp = lispCall();
   record("acad_free", [&] { return CallText{pointerText(memory)}; });
   if (memory == nullptr) return;
-  if (h.nameStrings.erase(memory) == 0) {
+  if (handed.nameStrings.erase(memory) == 0) {
     breach("acad_free of memory the host did not allocate or already freed");
     return;
   }
-  h.call.strings.erase(memory);
+  lisp.call.strings.erase(memory);
   std::free(memory);
 }
 

@@ -2,6 +2,7 @@
 // open state of every object, and the host's own API to build a drawing.
 #include "database.h"
 
+#include "../dxf/object_data.h"
 #include "symbol_tables.h"
 
 #include <algorithm>
@@ -48,11 +49,7 @@ void makeObject(AcDbImpObject* imp) {
     case ObjectKind::Entity: hostNew<SimEntity>(imp); break;
     case ObjectKind::Foreign: hostNew<SimForeign>(imp); break;
     case ObjectKind::Dictionary: hostNew<AcDbDictionary>(imp); break;
-    case ObjectKind::Group:
-      adoptedImp = imp;
-      hostNew<AcDbGroup>();
-      adoptedImp = nullptr;
-      break;
+    case ObjectKind::Group: hostNew<AcDbGroup>(imp); break;
   }
 }
 
@@ -77,24 +74,30 @@ GroupInfo infoOf(const AcDbImpObject* group) {
 
 }  // namespace
 
-AcDbImpObject* adoptedImp = nullptr;
+WorkingDrawing* theWorkingDrawing = nullptr;
 
-AcDbImpDatabase& db() { return *host().db; }
+WorkingDrawing& makeWorkingDrawing() {
+  theWorkingDrawing = new WorkingDrawing;
+  newDrawing();
+  return *theWorkingDrawing;
+}
+
+AcDbImpDatabase& db() { return *workingDrawing().db; }
 
 void installDrawing(AcDbImpDatabase* d) {
-  Host& h = host();
+  WorkingDrawing& working = workingDrawing();
   invalidateIterators();
-  if (h.db != nullptr) {
+  if (working.db != nullptr) {
     tearingDown = true;
-    for (auto& entry : h.db->objects)
+    for (auto& entry : working.db->objects)
       if (entry.second->object != nullptr) delete entry.second->object;
     tearingDown = false;
-    delete h.db;
-    delete h.database;
+    delete working.db;
+    delete working.database;
   }
-  h.db = d;
-  h.db->nameTag = kEntityNameTag + (++drawingSerial);
-  h.database = new AcDbDatabase(h.db);
+  working.db = d;
+  working.db->nameTag = kEntityNameTag + (++drawingSerial);
+  working.database = new AcDbDatabase(working.db);
 }
 
 void newDrawing() {
@@ -141,7 +144,7 @@ void noteAnonymousKey(AcDbImpDatabase& d, const std::wstring& key) {
 }
 
 AcDbImpObject* findObject(AcDbObjectId id) {
-  if (host().db == nullptr) return nullptr;
+  if (workingDrawing().db == nullptr) return nullptr;
   auto found = db().objects.find(id.asOldId());
   return found == db().objects.end() ? nullptr : found->second.get();
 }
@@ -228,13 +231,13 @@ void forceClose(AcDbImpObject* object) {
 
 // ---- The host's own API for building and reading a drawing ----
 
-dxf::TagText tagsOf(const AcDbImpObject* object) {
-  return object->run != dxf::kNone ? dxf::runText(*db().file, object->run) : dxf::madeText(object->text);
+drawing::TagText tagsOf(const AcDbImpObject* object) {
+  return object->run != drawing::kNone ? drawing::runText(*db().file, object->run) : drawing::madeText(object->text);
 }
 
 std::vector<DataGroup> dataOf(const AcDbImpObject* object) { return dxf::objectData(tagsOf(object)); }
 
-std::wstring dataText(const AcDbImpObject* entity, int code) { return dxf::objectText(tagsOf(entity), code); }
+std::wstring dataText(const AcDbImpObject* entity, int code) { return drawing::objectText(tagsOf(entity), code); }
 
 DataGroup handlesForNames(const DataGroup& group) {
   if (group.value.kind != Value::Ename) return group;

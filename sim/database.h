@@ -6,8 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "../dxf/drawing_file.h"
-#include "../dxf/object_data.h"
+#include "../drawing/object_tags.h"
 #include "state.h"
 
 enum class ObjectKind { Entity, Group, Dictionary, Foreign };
@@ -51,7 +50,7 @@ class AcDbImpObject {
   // Groups only (null for every other kind): members, flags, description.
   std::unique_ptr<zqsim::GroupState> group;
   // Objects read from a file: their run of it (dxf::kNone for new ones).
-  std::size_t run = dxf::kNone;
+  std::size_t run = drawing::kNone;
   // Entities: their place in the drawing order.
   std::size_t position = 0;
   Adesk::IntDbId owner = 0;  // entities of a block definition: its record (its BLOCK until it ends)
@@ -85,8 +84,8 @@ struct SymbolTable {
   Adesk::IntDbId head = 0;  // the TABLE object
   std::vector<Adesk::IntDbId> records;
   std::map<std::wstring, Adesk::IntDbId, KeyLess> byName;
-  std::size_t cursor = 0;           // the index of the record tblnext answers next
-  std::size_t endRun = dxf::kNone;  // a table read from a file: its ENDTAB, before which new records go
+  std::size_t cursor = 0;               // the index of the record tblnext answers next
+  std::size_t endRun = drawing::kNone;  // a table read from a file: its ENDTAB, before which new records go
 };
 
 // A block definition: its BLOCK, its entities in order and its ENDBLK, and
@@ -109,8 +108,8 @@ class AcDbImpDatabase {
   AcDbImpObject* groupDictionary = nullptr;
   Adesk::IntDbId nextHandle = 0x20;
   long long highestAnonymous = 0;
-  Adesk::Int64 nameTag = 0;                // second word of every entity name of this drawing
-  std::unique_ptr<dxf::DrawingFile> file;  // the file it was opened from, if any
+  Adesk::Int64 nameTag = 0;                    // second word of every entity name of this drawing
+  std::unique_ptr<drawing::DrawingFile> file;  // the file it was opened from, if any
   // Symbol tables by their DXF names ("LAYER", ..., "BLOCK_RECORD"), and
   // each block's BLOCK entity by the block's name.
   std::map<std::string, zqsim::SymbolTable> tables;
@@ -131,7 +130,7 @@ bool requireReadable(const AcDbImpObject* object, const char* operation);
 bool requireWritable(const AcDbImpObject* object, const char* operation);
 std::wstring modeText(AcDb::OpenMode mode);
 // An object's tags: its run of the file, or the text the host keeps for it.
-dxf::TagText tagsOf(const AcDbImpObject* object);
+drawing::TagText tagsOf(const AcDbImpObject* object);
 // An object's DXF data.
 std::vector<DataGroup> dataOf(const AcDbImpObject* object);
 // An entity's string under a code ("" when it has none): its type is 0, its layer 8.
@@ -157,8 +156,6 @@ AcDbImpObject* newEntity(const std::vector<DataGroup>& data);
 void setMadeData(AcDbImpObject* entity, std::vector<DataGroup> data);
 // Makes `d` the working drawing, throwing the old one away.
 void installDrawing(AcDbImpDatabase* d);
-// The group an AcDbGroup constructor is to take over (host-made groups).
-extern AcDbImpObject* adoptedImp;
 void invalidateIterators();
 // Takes a key out of the group dictionary; the walks standing on it step
 // on from its place.

@@ -16,19 +16,19 @@ AcDbImpObject* impOf(const AcDbObject* object) { return object->impObject(); }
 
 // Counts an open that a LISP call made, for the check at its end.
 void noteOpened(AcDbImpObject* object) {
-  Host& h = host();
-  if (!h.inCall) return;
-  if (object->openedInCall != h.callSerial) {
-    object->openedInCall = h.callSerial;
+  LispCall& lisp = lispCall();
+  if (!lisp.inCall) return;
+  if (object->openedInCall != lisp.callSerial) {
+    object->openedInCall = lisp.callSerial;
     object->callOpens = 0;
     object->openedByIterator = false;
-    h.call.opened.push_back(object);
+    lisp.call.opened.push_back(object);
   }
   ++object->callOpens;
 }
 
 bool openedInThisCall(const AcDbImpObject* object) {
-  return host().inCall && object->openedInCall == host().callSerial;
+  return lispCall().inCall && object->openedInCall == lispCall().callSerial;
 }
 
 // Opens an object for a module, counted for the call in progress.
@@ -45,14 +45,14 @@ Acad::ErrorStatus openFor(AcDbImpObject* object, AcDb::OpenMode mode, bool openE
 class SimIterator : public AcDbDictionaryIterator {
  public:
   explicit SimIterator(AcDbImpObject* dictionary) : m_dictionary(dictionary) {
-    host().iterators.insert(this);
-    if (host().inCall) host().call.iterators.insert(this);
+    workingDrawing().iterators.insert(this);
+    if (lispCall().inCall) lispCall().call.iterators.insert(this);
     seek(db().groupKeys.begin());
   }
   ~SimIterator() override {
     record("deleteIterator");
-    host().iterators.erase(this);
-    host().call.iterators.erase(this);
+    workingDrawing().iterators.erase(this);
+    lispCall().call.iterators.erase(this);
   }
 
   const ACHAR* name() const override {
@@ -68,7 +68,7 @@ class SimIterator : public AcDbDictionaryIterator {
     AcDbImpObject* entry = findObject(m_id);
     if (entry == nullptr) return Acad::eKeyNotFound;
     const Acad::ErrorStatus status = openFor(entry, mode, false, object);
-    if (status == Acad::eOk && host().inCall) entry->openedByIterator = true;
+    if (status == Acad::eOk && lispCall().inCall) entry->openedByIterator = true;
     return status;
   }
   // A failing step ends the walk early: done() answers true, next() loses
@@ -116,11 +116,11 @@ class SimIterator : public AcDbDictionaryIterator {
 }  // namespace
 
 void zqsim::invalidateIterators() {
-  for (AcDbDictionaryIterator* it : host().iterators) static_cast<SimIterator*>(it)->invalidate();
+  for (AcDbDictionaryIterator* it : workingDrawing().iterators) static_cast<SimIterator*>(it)->invalidate();
 }
 
 void zqsim::eraseGroupKey(GroupKeys::iterator entry) {
-  for (AcDbDictionaryIterator* it : host().iterators) static_cast<SimIterator*>(it)->entryErased(entry);
+  for (AcDbDictionaryIterator* it : workingDrawing().iterators) static_cast<SimIterator*>(it)->entryErased(entry);
   db().groupKeys.erase(entry);
 }
 
@@ -169,8 +169,8 @@ AcDbObject::~AcDbObject() {
     return;
   }
   record("delete", [&] { return CallText{describeObject(imp)}; });
-  host().unattached.erase(imp);
-  host().call.unattached.erase(imp);
+  workingDrawing().unattached.erase(imp);
+  lispCall().call.unattached.erase(imp);
   delete imp;
 }
 
@@ -211,7 +211,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
 // is the exception: the walk closes each entry before it moves on.
 static bool closedBeforeDictionary(AcDbImpObject* object) {
   const AcDbImpObject* dictionary = db().groupDictionary;
-  return host().inCall && object->kind == ObjectKind::Group &&
+  return lispCall().inCall && object->kind == ObjectKind::Group &&
          !(openedInThisCall(object) && object->openedByIterator) && (dictionary->readers > 0 || dictionary->writer);
 }
 
@@ -296,8 +296,8 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* object, Ac
   entry->resident = true;
   entry->writer = true;  // a new object comes in open for write; the caller closes it
   noteOpened(entry);
-  host().unattached.erase(entry);
-  host().call.unattached.erase(entry);
+  workingDrawing().unattached.erase(entry);
+  lispCall().call.unattached.erase(entry);
   d.objects[entry->id.asOldId()].reset(entry);
   id = entry->id;
   return Acad::eOk;
@@ -314,8 +314,8 @@ Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId id, ACHAR*& name) const {
   ACHAR* copy = static_cast<ACHAR*>(std::malloc(size));
   if (copy == nullptr) return Acad::eOutOfMemory;
   std::memcpy(copy, key.c_str(), size);
-  host().nameStrings.insert(copy);
-  if (host().inCall) host().call.strings.insert(copy);
+  handedMemory().nameStrings.insert(copy);
+  if (lispCall().inCall) lispCall().call.strings.insert(copy);
   name = copy;
   return Acad::eOk;
 }
@@ -329,14 +329,15 @@ AcDbDictionaryIterator* AcDbDictionary::newIterator() const {
 
 // ---- Groups ----
 
-AcDbGroup::AcDbGroup() : AcDbObject(adoptedImp != nullptr ? adoptedImp : new AcDbImpObject) {
+AcDbGroup::AcDbGroup() : AcDbObject(new AcDbImpObject) {
   AcDbImpObject* imp = impOf(this);
-  if (imp == adoptedImp) return;
   imp->kind = ObjectKind::Group;
   imp->group = std::make_unique<GroupState>();
-  host().unattached.insert(imp);
-  if (host().inCall) host().call.unattached.insert(imp);
+  workingDrawing().unattached.insert(imp);
+  if (lispCall().inCall) lispCall().call.unattached.insert(imp);
 }
+
+AcDbGroup::AcDbGroup(AcDbImpObject* imp) : AcDbObject(imp) {}
 
 Adesk::UInt32 AcDbGroup::numEntities() const {
   AcDbImpObject* imp = impOf(this);
@@ -407,7 +408,7 @@ Acad::ErrorStatus AcDbDatabase::getGroupDictionary(AcDbDictionary*& dictionary, 
 
 AcDbDatabase* AcDbHostApplicationServices::workingDatabase() const {
   record("workingDatabase");
-  return faultNow("workingDatabase") ? nullptr : host().database;
+  return faultNow("workingDatabase") ? nullptr : workingDrawing().database;
 }
 
 AcDbHostApplicationServices* acdbHostApplicationServices() {

@@ -113,7 +113,7 @@ struct Change {
   bool field;  // a field of the type; otherwise a group it must already hold as it is
 };
 
-dxf::SourcedGroup fresh(const DataGroup& group) { return dxf::SourcedGroup{group, dxf::kNone, dxf::kNone}; }
+dxf::SourcedGroup fresh(const DataGroup& group) { return dxf::SourcedGroup{group, drawing::kNone, drawing::kNone}; }
 
 // The groups entmod changes: the entity's name, type and handle only name
 // it (a different type or handle is refused); what the host keeps itself
@@ -283,7 +283,7 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
     if (name == merged.end() || name->value.text != recordName(object)) return false;
   }
   addMissingLayer(merged);
-  if (object->run != dxf::kNone)
+  if (object->run != drawing::kNone)
     db().file->changedRuns[object->run] = dxf::rewrittenRun(*db().file, object->run, groups);
   else if (object->kind == ObjectKind::Entity) setMadeData(object, std::move(merged));
   else object->text = dxf::madeTags(merged);

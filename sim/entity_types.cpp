@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 
-#include "../dxf/tags.h"
+#include "../drawing/tags.h"
 #include "symbol_tables.h"
 
 namespace zqsim {
@@ -269,12 +269,12 @@ bool convert(const Value& given, Kind kind, Value& out) {
 bool fitsItsCode(const DataGroup& group) {
   const Value& value = group.value;
   Value point;
-  if (dxf::isPointCode(group.code)) return convert(value, Kind::Point, point);
-  switch (dxf::valueTypeOf(group.code)) {
-    case dxf::ValueType::Real:
-    case dxf::ValueType::Integer: return isNumber(value);
-    case dxf::ValueType::Text: return value.kind == Value::Str;
-    case dxf::ValueType::Handle: return value.kind == Value::Str || value.kind == Value::Ename;
+  if (drawing::isPointCode(group.code)) return convert(value, Kind::Point, point);
+  switch (drawing::valueTypeOf(group.code)) {
+    case drawing::ValueType::Real:
+    case drawing::ValueType::Integer: return isNumber(value);
+    case drawing::ValueType::Text: return value.kind == Value::Str;
+    case drawing::ValueType::Handle: return value.kind == Value::Str || value.kind == Value::Ename;
   }
   return false;
 }

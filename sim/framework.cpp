@@ -44,28 +44,31 @@ ZQ_HOST_API void setRegistryEntry(const std::wstring& key, AcRxObject* object) {
 
 ZQ_HOST_API void restoreDynamicLinker() { registryImp().entries[L"DynamicLinker"] = &theLinker(); }
 
-ZQ_HOST_API void setDocumentManagerPresent(bool present) { host().docManagerPresent = present; }
-ZQ_HOST_API std::vector<AcApDocManagerReactor*> documentReactors() { return host().reactors; }
-ZQ_HOST_API AcApDocument* currentDocument() { return &host().document; }
+ZQ_HOST_API void setDocumentManagerPresent(bool present) { appFramework().docManagerPresent = present; }
+ZQ_HOST_API std::vector<AcApDocManagerReactor*> documentReactors() { return appFramework().reactors; }
+ZQ_HOST_API AcApDocument* currentDocument() { return &appFramework().document; }
 
 ZQ_HOST_API void reset() {
-  Host& h = host();
+  Selections& selection = selections();
+  CommandLine& line = commandLine();
+  Records& records = hostRecords();
+  Framework& framework = appFramework();
   newDrawing();
-  h.sets.clear();
-  h.answers.clear();
-  h.prompter = nullptr;
-  h.ssgets.clear();
-  h.transcript.clear();
-  h.calls.clear();
-  h.counts.clear();
-  std::fill(std::begin(h.countSlots), std::end(h.countSlots), Host::CountSlot());
-  h.operations = 0;
-  h.breaches.clear();
-  h.faults.clear();
-  h.points = FailurePoints();
+  selection.sets.clear();
+  selection.answers.clear();
+  selection.prompter = nullptr;
+  selection.ssgets.clear();
+  line.transcript.clear();
+  records.calls.clear();
+  records.counts.clear();
+  std::fill(std::begin(records.countSlots), std::end(records.countSlots), Records::CountSlot());
+  records.operations = 0;
+  records.breaches.clear();
+  records.faults.clear();
+  records.points = FailurePoints();
   watchAllocations(false);
-  h.docManagerPresent = true;
-  h.defined.clear();  // a new drawing is a new document
+  framework.docManagerPresent = true;
+  framework.defined.clear();  // a new drawing is a new document
   registryImp().entries.clear();
   restoreDynamicLinker();
   resetModuleSupport();
@@ -106,12 +109,12 @@ bool AcRxDynamicLinker::registerAppMDIAware(void* appId) const {
 
 AcApDocManager* acDocManagerPtr() {
   record("acDocManagerPtr");
-  return host().docManagerPresent ? &theDocManager() : nullptr;
+  return appFramework().docManagerPresent ? &theDocManager() : nullptr;
 }
 
 void AcApDocManager::addReactor(AcApDocManagerReactor* reactor) {
   record("addReactor", [&] { return CallText{pointerText(reactor)}; });
-  auto& reactors = host().reactors;
+  auto& reactors = appFramework().reactors;
   for (AcApDocManagerReactor* r : reactors)
     if (r == reactor) return;
   reactors.push_back(reactor);
@@ -119,7 +122,7 @@ void AcApDocManager::addReactor(AcApDocManagerReactor* reactor) {
 
 void AcApDocManager::removeReactor(AcApDocManagerReactor* reactor) {
   record("removeReactor", [&] { return CallText{pointerText(reactor)}; });
-  auto& reactors = host().reactors;
+  auto& reactors = appFramework().reactors;
   for (auto it = reactors.begin(); it != reactors.end(); ++it)
     if (*it == reactor) {
       reactors.erase(it);

@@ -10,24 +10,24 @@ namespace zqsim {
 namespace {
 
 int setResult(const char* operation, Value value, bool isVoid) {
-  Host& h = host();
+  LispCall& lisp = lispCall();
   record(operation, [&] { return CallText{isVoid ? L"" : print(value)}; });
-  if (!h.inCall) {
+  if (!lisp.inCall) {
     breach(std::string(operation) + " outside a LISP call");
     return RTERROR;
   }
-  ++h.resultsSet;
-  h.result = std::move(value);
-  h.resultVoid = isVoid;
+  ++lisp.resultsSet;
+  lisp.result = std::move(value);
+  lisp.resultVoid = isVoid;
   return RTNORM;
 }
 
 // The chain is read only when every node is one the host handed out and
 // has not taken back.
 bool knownChain(const resbuf* chain) {
-  Host& h = host();
+  HandedMemory& memory = handedMemory();
   for (const resbuf* node = chain; node != nullptr; node = node->rbnext)
-    if (h.nodes.find(node) == nullptr) return false;
+    if (memory.nodes.find(node) == nullptr) return false;
   return true;
 }
 
@@ -88,7 +88,7 @@ extern "C" {
 
 ZQ_HOST_API resbuf* acedGetArgs() {
   record("acedGetArgs");
-  return host().inCall ? host().args : nullptr;
+  return lispCall().inCall ? lispCall().args : nullptr;
 }
 
 ZQ_HOST_API int acedRetNil() { return setResult("acedRetNil", Value::nil(), false); }
@@ -108,7 +108,7 @@ ZQ_HOST_API int acedRetName(const ads_name name, int type) {
     record("acedRetName", [&] { return CallText{L"failed"}; });
     return faultStatus(RTERROR);
   }
-  if (type == RTPICKS) host().call.setsMade.erase(name[0]);  // LISP's now
+  if (type == RTPICKS) lispCall().call.setsMade.erase(name[0]);  // LISP's now
   return setResult("acedRetName", type == RTPICKS ? Value::pickset(name) : Value::ename(name), false);
 }
 
@@ -128,27 +128,27 @@ ZQ_HOST_API int acedRetList(const resbuf* chain) {
     breach("acedRetList of a chain with " + malformed);
     return RTERROR;
   }
-  forEachSetIn(chain, [](Adesk::Int64 set) { host().call.setsMade.erase(set); });
+  forEachSetIn(chain, [](Adesk::Int64 set) { lispCall().call.setsMade.erase(set); });
   return setResult("acedRetList", chainToValue(chain), false);
 }
 
 ZQ_HOST_API int acedDefun(const ACHAR* name, short code) {
   record("acedDefun", [&] { return CallText{name ? name : L"(null)", decimal(code)}; });
   if (faultNow("acedDefun") || name == nullptr || *name == 0) return RTERROR;
-  Host& h = host();
-  for (auto& entry : h.defined)
+  Framework& framework = appFramework();
+  for (auto& entry : framework.defined)
     if (sameTextIgnoringCase(entry.first, name)) {
       entry.second = code;
       return RTNORM;
     }
-  h.defined.emplace_back(name, code);
+  framework.defined.emplace_back(name, code);
   return RTNORM;
 }
 
 ZQ_HOST_API int acedUndef(const ACHAR* name, short code) {
   record("acedUndef", [&] { return CallText{name ? name : L"(null)", decimal(code)}; });
   if (faultNow("acedUndef") || name == nullptr) return RTERROR;
-  auto& defined = host().defined;
+  auto& defined = appFramework().defined;
   for (auto it = defined.begin(); it != defined.end(); ++it)
     if (sameTextIgnoringCase(it->first, name) && it->second == code) {
       defined.erase(it);
@@ -164,60 +164,60 @@ ZQ_HOST_API int acedRegFunc(int (*handler)(), int code) {
 
 ZQ_HOST_API int acedGetFunCode() {
   record("acedGetFunCode");
-  return host().inCall ? host().funCode : -1;
+  return lispCall().inCall ? lispCall().funCode : -1;
 }
 
 }  // extern "C"
 
 ZQ_HOST_API int definedFunctionCode(const std::wstring& name) {
-  for (const auto& entry : host().defined)
+  for (const auto& entry : appFramework().defined)
     if (sameTextIgnoringCase(entry.first, name)) return entry.second;
   return -1;
 }
 
-ZQ_HOST_API std::vector<std::pair<std::wstring, int>> definedFunctions() { return host().defined; }
+ZQ_HOST_API std::vector<std::pair<std::wstring, int>> definedFunctions() { return appFramework().defined; }
 
 void checkArguments(const char* during) {
-  Host& h = host();
+  LispCall& lisp = lispCall();
   const bool atEnd = during == nullptr;
-  std::string change = argumentChange(h.call.arguments, false);
+  std::string change = argumentChange(lisp.call.arguments, false);
   if (change.empty()) return;
-  if (!atEnd && std::strcmp(during, "acedSSGet") == 0) change = argumentChange(h.call.arguments, true);
+  if (!atEnd && std::strcmp(during, "acedSSGet") == 0) change = argumentChange(lisp.call.arguments, true);
   if (change.empty()) return;
-  h.call.argumentsBreached = true;  // once a call: what follows from it is the same fault
+  lisp.call.argumentsBreached = true;  // once a call: what follows from it is the same fault
   breach(change + (atEnd ? " after the call" : std::string(" at ") + during));
 }
 
 void noteSetMade(const ads_name set) {
-  if (host().inCall) host().call.setsMade.insert(set[0]);
+  if (lispCall().inCall) lispCall().call.setsMade.insert(set[0]);
 }
 
 void noteSetFreed(const ads_name set) {
-  Host& h = host();
-  if (!h.inCall || h.call.setsMade.erase(set[0]) != 0 || h.call.setsReceived.count(set[0]) != 0) return;
+  LispCall& lisp = lispCall();
+  if (!lisp.inCall || lisp.call.setsMade.erase(set[0]) != 0 || lisp.call.setsReceived.count(set[0]) != 0) return;
   breach("acedSSFree of a selection set the call neither made nor received");
 }
 
 ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
-  Host& h = host();
-  h.call.arguments = snapshot(args);
-  forEachSetIn(args, [&](Adesk::Int64 set) { h.call.setsReceived.insert(set); });
-  ++h.callSerial;
-  h.inCall = true;
-  h.funCode = code;
-  h.args = args;
-  h.resultsSet = 0;
-  h.resultVoid = false;
-  h.result = Value();
+  LispCall& lisp = lispCall();
+  lisp.call.arguments = snapshot(args);
+  forEachSetIn(args, [&](Adesk::Int64 set) { lisp.call.setsReceived.insert(set); });
+  ++lisp.callSerial;
+  lisp.inCall = true;
+  lisp.funCode = code;
+  lisp.args = args;
+  lisp.resultsSet = 0;
+  lisp.resultVoid = false;
+  lisp.result = Value();
 
   CallResult result;
   result.answer = module.send(AcRx::kInvkSubrMsg, nullptr);
-  result.resultsSet = h.resultsSet;
-  result.isVoid = h.resultVoid;
-  result.value = std::move(h.result);
-  h.result = Value();
+  result.resultsSet = lisp.resultsSet;
+  result.isVoid = lisp.resultVoid;
+  result.value = std::move(lisp.result);
+  lisp.result = Value();
 
-  const CallBook& call = h.call;
+  const CallBook& call = lisp.call;
   if (call.nodes != 0) breach("chain from acutBuildList not released (" + std::to_string(call.nodes) + " nodes)");
   if (!call.strings.empty())
     breach("string from nameAt not freed with acad_free (" + std::to_string(call.strings.size()) + ")");
@@ -233,14 +233,14 @@ ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
   if (!call.setsMade.empty())
     breach("selection set made during the call neither handed to LISP nor freed (" +
            std::to_string(call.setsMade.size()) + ")");
-  if (h.resultsSet > 1) breach("more than one result set (" + std::to_string(h.resultsSet) + ")");
+  if (lisp.resultsSet > 1) breach("more than one result set (" + std::to_string(lisp.resultsSet) + ")");
   if (!call.argumentsBreached) checkArguments(nullptr);
 
-  h.inCall = false;
-  h.funCode = -1;
-  h.args = nullptr;
-  const std::vector<NodeSnapshot> arguments = std::move(h.call.arguments);
-  h.call = CallBook();  // empty for the next call; costs what this one held
+  lisp.inCall = false;
+  lisp.funCode = -1;
+  lisp.args = nullptr;
+  const std::vector<NodeSnapshot> arguments = std::move(lisp.call.arguments);
+  lisp.call = CallBook();  // empty for the next call; costs what this one held
   for (const NodeSnapshot& node : arguments) {
     NodeStore::entryOf(node.address).owner = NodeOwner::None;
     node.address->restype = node.type;  // free the string the host made

@@ -54,7 +54,7 @@ std::unique_ptr<Module> Module::load(const std::string& path, std::string& error
     dlclose(handle);
     return nullptr;
   }
-  host().modulePaths[handle] = path;
+  moduleLoader().modulePaths[handle] = path;
   callLibraryEntry(handle, DLL_PROCESS_ATTACH);
 #endif
   return std::unique_ptr<Module>(new Module(handle, path, entry));
@@ -62,12 +62,12 @@ std::unique_ptr<Module> Module::load(const std::string& path, std::string& error
 
 Module::Module(void* handle, std::string path, EntryPoint entry)
     : m_handle(handle), m_path(std::move(path)), m_entry(entry) {
-  host().moduleEntries.push_back(reinterpret_cast<void*>(entry));
+  moduleLoader().moduleEntries.push_back(reinterpret_cast<void*>(entry));
   moduleCodeChanged();
 }
 
 Module::~Module() {
-  std::vector<void*>& entries = host().moduleEntries;
+  std::vector<void*>& entries = moduleLoader().moduleEntries;
   entries.erase(std::find(entries.begin(), entries.end(), reinterpret_cast<void*>(m_entry)));
   moduleCodeChanged();
 #if defined(_WIN32)
@@ -75,7 +75,7 @@ Module::~Module() {
 #else
   callLibraryEntry(m_handle, DLL_PROCESS_DETACH);
   dlclose(m_handle);
-  host().modulePaths.erase(m_handle);
+  moduleLoader().modulePaths.erase(m_handle);
 #endif
 }
 
@@ -123,8 +123,8 @@ extern "C" ZQ_HOST_API DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, D
     ssize_t length = readlink("/proc/self/exe", own, sizeof own - 1);
     if (length > 0) path.assign(own, static_cast<std::size_t>(length));
   } else {
-    auto found = host().modulePaths.find(module);
-    if (found != host().modulePaths.end()) path = found->second;
+    auto found = moduleLoader().modulePaths.find(module);
+    if (found != moduleLoader().modulePaths.end()) path = found->second;
   }
   if (path.empty() || buffer == nullptr || size == 0) return 0;
   std::wstring wide = fromUtf8(path);

@@ -42,7 +42,7 @@ std::vector<CDynLinkLibrary*>& dynLinkLibraries() {
 }
 
 void recordEvent(const char* name, const std::wstring& arg = std::wstring(), const void* handle = nullptr) {
-  support().events.push_back({name, arg, handle, zqsim::host().calls.size()});
+  support().events.push_back({name, arg, handle, zqsim::hostRecords().calls.size()});
 }
 
 }  // namespace

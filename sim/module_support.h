@@ -9,6 +9,7 @@
 
 #include "../host/afx.h"
 #include "../host/odrx.h"
+#include "host_side.h"
 
 namespace zqsim {
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../host/ads.h"
+#include "host_side.h"
 
 namespace zqsim {
 

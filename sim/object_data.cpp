@@ -15,8 +15,8 @@ DataGroup text(int code, const std::wstring& value) { return DataGroup{code, Val
 DataGroup integer(int code, long long value) { return DataGroup{code, Value::of(value)}; }
 
 Adesk::IntDbId rootHandle() {
-  const dxf::DrawingFile* file = db().file.get();
-  return file != nullptr && file->rootDictionary != dxf::kNone ? file->runs[file->rootDictionary].id : 0;
+  const drawing::DrawingFile* file = db().file.get();
+  return file != nullptr && file->rootDictionary != drawing::kNone ? file->runs[file->rootDictionary].id : 0;
 }
 
 std::vector<DataGroup> groupData(const GroupState& group, AcDbObjectId id) {
@@ -53,12 +53,12 @@ std::vector<DataGroup> groupDictionaryData() {
 // the first, so that a walk from key to key ends. The root's "ACAD_GROUP"
 // is the group dictionary the drawing uses.
 std::vector<DictionaryEntry> fileEntries(const AcDbImpObject* dictionary) {
-  const dxf::DrawingFile& file = *db().file;
+  const drawing::DrawingFile& file = *db().file;
   bool root = dictionary->run == file.rootDictionary;
   std::vector<DictionaryEntry> entries;
   std::set<std::wstring, KeyLess> listed;
   bool groupsListed = false;
-  for (const dxf::DictionaryEntry& entry : dxf::dictionaryEntries(file, dictionary->run)) {
+  for (const drawing::DictionaryEntry& entry : drawing::dictionaryEntries(file, dictionary->run)) {
     if (!listed.insert(entry.key).second) continue;
     AcDbObjectId id = AcDbObjectId().setFromOldId(entry.handle);
     if (root && entry.key == L"ACAD_GROUP") {
@@ -93,7 +93,7 @@ ZQ_HOST_API std::vector<DataGroup> objectData(AcDbObjectId id) {
     case ObjectKind::Group: return groupData(*object->group, id);
     default: break;
   }
-  if (object->run != dxf::kNone) return dataOf(object);
+  if (object->run != drawing::kNone) return dataOf(object);
   if (!object->text.empty()) return recordData(object);
   return {text(0, L"XRECORD"), text(5, idText(id))};
 }
@@ -109,7 +109,7 @@ ZQ_HOST_API bool dictionaryEntry(AcDbObjectId dictionary, const std::wstring& ke
     entry = DictionaryEntry{found->first, AcDbObjectId().setFromOldId(found->second)};
     return true;
   }
-  if (object->run == dxf::kNone) return false;
+  if (object->run == drawing::kNone) return false;
   for (const DictionaryEntry& candidate : fileEntries(object))
     if (sameTextIgnoringCase(candidate.key, key)) {
       entry = candidate;
@@ -128,7 +128,7 @@ ZQ_HOST_API bool nextDictionaryEntry(AcDbObjectId dictionary, const std::wstring
     entry = DictionaryEntry{next->first, AcDbObjectId().setFromOldId(next->second)};
     return true;
   }
-  if (object->run == dxf::kNone) return false;
+  if (object->run == drawing::kNone) return false;
   std::vector<DictionaryEntry> entries = fileEntries(object);
   std::size_t i = 0;
   if (!after.empty()) {

@@ -150,9 +150,10 @@ std::wstring formatHostText(const ACHAR* format, va_list* values) {
 }
 
 void writeCommandLine(const std::wstring& text) {
-  Host& h = host();
-  if (h.recording) h.transcript += text;
-  if (h.sink) h.sink(text);
+  Records& records = hostRecords();
+  CommandLine& line = commandLine();
+  if (records.recording) line.transcript += text;
+  if (line.sink) line.sink(text);
 }
 
 }  // namespace
@@ -167,8 +168,10 @@ extern "C" ZQ_HOST_API int acutPrintf(const ACHAR* format, ...) {
   return static_cast<int>(text.size());
 }
 
-ZQ_HOST_API std::wstring transcript() { return host().transcript; }
-ZQ_HOST_API void clearTranscript() { host().transcript.clear(); }
-ZQ_HOST_API void setCommandLineSink(std::function<void(const std::wstring&)> sink) { host().sink = std::move(sink); }
+ZQ_HOST_API std::wstring transcript() { return commandLine().transcript; }
+ZQ_HOST_API void clearTranscript() { commandLine().transcript.clear(); }
+ZQ_HOST_API void setCommandLineSink(std::function<void(const std::wstring&)> sink) {
+  commandLine().sink = std::move(sink);
+}
 
 }  // namespace zqsim

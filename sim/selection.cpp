@@ -15,15 +15,15 @@ const Adesk::Int64 kSetNameTag = 0x5353000000000000;  // "SS"
 
 SelectionSet* findSet(const ads_name name) {
   if (name == nullptr || name[1] != kSetNameTag) return nullptr;
-  auto found = host().sets.find(name[0]);
-  return found == host().sets.end() ? nullptr : &found->second;
+  auto found = selections().sets.find(name[0]);
+  return found == selections().sets.end() ? nullptr : &found->second;
 }
 
 // A new set of the members, each once, in their order.
 const SelectionSet& makeSet(const std::vector<AcDbObjectId>& members, ads_name name) {
-  Host& h = host();
-  Adesk::Int64 number = h.nextSet++;  // never reused, so a freed name stays dead
-  SelectionSet& set = h.sets[number];
+  Selections& selection = selections();
+  Adesk::Int64 number = selection.nextSet++;  // never reused, so a freed name stays dead
+  SelectionSet& set = selection.sets[number];
   for (AcDbObjectId id : members)
     if (set.index.insert(id.asOldId()).second) set.members.push_back(id);
   name[0] = number;
@@ -32,21 +32,21 @@ const SelectionSet& makeSet(const std::vector<AcDbObjectId>& members, ads_name n
 }
 
 std::vector<AcDbObjectId> previousSelection() {
-  const Host& h = host();
-  return h.previousDrawing == db().nameTag ? h.previous : std::vector<AcDbObjectId>();
+  const Selections& selection = selections();
+  return selection.previousDrawing == db().nameTag ? selection.previous : std::vector<AcDbObjectId>();
 }
 
 // The scripted user: the next queued answer, else the prompter, else a
 // cancel.
 UserAnswer askUser(const std::wstring& prompt) {
-  Host& h = host();
+  Selections& selection = selections();
   UserAnswer answer;
   answer.status = RTCAN;
-  if (!h.answers.empty()) {
-    answer = h.answers.front();
-    h.answers.pop_front();
-  } else if (h.prompter) {
-    answer = h.prompter(prompt);
+  if (!selection.answers.empty()) {
+    answer = selection.answers.front();
+    selection.answers.pop_front();
+  } else if (selection.prompter) {
+    answer = selection.prompter(prompt);
   }
   return answer;
 }
@@ -139,9 +139,9 @@ int selectByMode(const ACHAR* modeText, const void* pt1, const void* pt2, const 
   }
   std::vector<AcDbObjectId> members = kept(candidates, filter, areaOf(mode), outline);
   if (members.empty()) return RTERROR;
-  Host& h = host();
-  h.previous = makeSet(members, set).members;
-  h.previousDrawing = db().nameTag;
+  Selections& selection = selections();
+  selection.previous = makeSet(members, set).members;
+  selection.previousDrawing = db().nameTag;
   return RTNORM;
 }
 
@@ -187,9 +187,9 @@ ZQ_HOST_API int acedSSGet(const ACHAR* mode, const void* pt1, const void* pt2, c
     call.removalPrompt = pair[1] ? pair[1] : L"";
   }
   call.secondPointNull = pt2 == nullptr;
-  if (host().recording) {
+  if (hostRecords().recording) {
     call.filter = describeChain(filter);
-    host().ssgets.push_back(call);
+    selections().ssgets.push_back(call);
   }
   record("acedSSGet", [&] { return CallText{call.mode, call.prompt, call.removalPrompt, fromUtf8(call.filter)}; });
   if (faultNow("acedSSGet")) return faultStatus(RTERROR);
@@ -286,21 +286,21 @@ ZQ_HOST_API bool selectionSetDel(const ads_name set, AcDbObjectId id) {
 
 ZQ_HOST_API bool releaseSelectionSet(const ads_name set) {
   if (findSet(set) == nullptr) return false;
-  host().sets.erase(set[0]);
+  selections().sets.erase(set[0]);
   return true;
 }
 
 ZQ_HOST_API bool isLiveSelectionSet(const ads_name set) { return findSet(set) != nullptr; }
-ZQ_HOST_API std::size_t liveSelectionSets() { return host().sets.size(); }
+ZQ_HOST_API std::size_t liveSelectionSets() { return selections().sets.size(); }
 
 ZQ_HOST_API void queueUserAnswer(int status, const std::vector<AcDbObjectId>& picks) {
-  host().answers.push_back(UserAnswer{status, picks});
+  selections().answers.push_back(UserAnswer{status, picks});
 }
 
 ZQ_HOST_API void setUserPrompter(std::function<UserAnswer(const std::wstring& prompt)> prompter) {
-  host().prompter = std::move(prompter);
+  selections().prompter = std::move(prompter);
 }
 
-ZQ_HOST_API std::vector<SSGetCall> ssgetCalls() { return host().ssgets; }
+ZQ_HOST_API std::vector<SSGetCall> ssgetCalls() { return selections().ssgets; }
 
 }  // namespace zqsim

@@ -15,6 +15,7 @@
 
 #include "../host/acdb.h"
 #include "../host/acrx.h"
+#include "host_side.h"
 
 namespace zqsim {
 

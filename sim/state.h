@@ -73,9 +73,13 @@ struct CallBook {
   bool argumentsBreached = false;
 };
 
-struct Host {
-  // Records: host calls, call counts, breaches, faults. Calls, the
-  // transcript and the selection calls are kept only while `recording`.
+// The host's state, one struct per concern, each reached through its own
+// accessor. Each is made on first use and never destroyed: modules still
+// loaded at exit call in while statics end.
+
+// Records: host calls, call counts, breaches, faults. Calls, the
+// transcript and the selection calls are kept only while `recording`.
+struct Records {
   bool recording = false;
   std::vector<HostCall> calls;
   std::unordered_map<std::string_view, int> counts;
@@ -92,12 +96,16 @@ struct Host {
   std::map<std::string, Fault> faults;
   FailurePoints points;
   int firedStatus = kOwnStatus;  // the status asked of the fault that fired last
+};
 
-  // The command line.
+// The command line.
+struct CommandLine {
   std::wstring transcript;
   std::function<void(const std::wstring&)> sink;
+};
 
-  // The LISP call in progress.
+// The LISP call in progress.
+struct LispCall {
   bool inCall = false;
   unsigned long long callSerial = 0;  // numbers the LISP calls
   CallBook call;
@@ -106,14 +114,18 @@ struct Host {
   int resultsSet = 0;
   bool resultVoid = false;
   Value result;
+};
 
-  // Memory handed to modules: chain nodes from acutBuildList, the host's own
-  // chains (arguments), and the strings from nameAt, the only blocks that
-  // acad_free takes back.
+// Memory handed to modules: chain nodes from acutBuildList, the host's own
+// chains (arguments), and the strings from nameAt, the only blocks that
+// acad_free takes back.
+struct HandedMemory {
   NodeStore nodes;
   std::unordered_set<void*> nameStrings;
+};
 
-  // Selection sets and the scripted user.
+// Selection sets and the scripted user.
+struct Selections {
   std::unordered_map<Adesk::Int64, SelectionSet> sets;
   Adesk::Int64 nextSet = 1;
   std::deque<UserAnswer> answers;
@@ -123,34 +135,51 @@ struct Host {
   // (by its name tag): one set's worth, however many selections came before.
   std::vector<AcDbObjectId> previous;
   Adesk::Int64 previousDrawing = 0;
+};
 
-  // The application framework.
+// The application framework.
+struct Framework {
   bool docManagerPresent = true;
   std::vector<AcApDocManagerReactor*> reactors;
   std::vector<std::pair<std::wstring, int>> defined;
   AcApDocument document;
+};
 
-  // Live iterators and groups a module made that are not (yet) in the
-  // database.
-  std::unordered_set<AcDbDictionaryIterator*> iterators;
-  std::unordered_set<AcDbImpObject*> unattached;
-
-  // The working drawing.
+// The working drawing, and the live iterators and groups a module made
+// that are not (yet) in it.
+struct WorkingDrawing {
   AcDbImpDatabase* db = nullptr;
   AcDbDatabase* database = nullptr;
+  std::unordered_set<AcDbDictionaryIterator*> iterators;
+  std::unordered_set<AcDbImpObject*> unattached;
+};
 
-  // Paths of the modules the loader brought in, by handle, for the Linux
-  // stand-in of GetModuleFileNameW; their entry points, which tell where
-  // their code lies.
+// Paths of the modules the loader brought in, by handle, for the Linux
+// stand-in of GetModuleFileNameW; their entry points, which tell where
+// their code lies.
+struct ModuleLoader {
   std::map<void*, std::string> modulePaths;
   std::vector<void*> moduleEntries;
 };
 
-// The one host, made on first use and never destroyed: modules still
-// loaded at exit call in while statics end.
-extern Host* theHost;
-Host& makeHost();
-inline Host& host() { return theHost != nullptr ? *theHost : makeHost(); }
+template <class State>
+State& hostState() {
+  static State* const state = new State;
+  return *state;
+}
+inline Records& hostRecords() { return hostState<Records>(); }
+inline CommandLine& commandLine() { return hostState<CommandLine>(); }
+inline LispCall& lispCall() { return hostState<LispCall>(); }
+inline HandedMemory& handedMemory() { return hostState<HandedMemory>(); }
+inline Selections& selections() { return hostState<Selections>(); }
+inline Framework& appFramework() { return hostState<Framework>(); }
+inline ModuleLoader& moduleLoader() { return hostState<ModuleLoader>(); }
+// The working drawing is made with its first use: a new drawing.
+extern WorkingDrawing* theWorkingDrawing;
+WorkingDrawing& makeWorkingDrawing();
+inline WorkingDrawing& workingDrawing() {
+  return theWorkingDrawing != nullptr ? *theWorkingDrawing : makeWorkingDrawing();
+}
 
 // Checks the argument chain against the one delivered, as a host call
 // `during` begins or (null) as the call ends. acedSSGet may see the chain
@@ -176,38 +205,39 @@ int* countOf(const char* name);
 // Counts a host call and checks the arguments of the LISP call in progress;
 // recording, where asked for, is record's.
 inline void countCall(const char* name) {
-  Host& h = host();
-  Host::CountSlot& slot = h.countSlots[(reinterpret_cast<std::uintptr_t>(name) >> 3) & 255];
-  if (slot.name != name) slot = Host::CountSlot{name, countOf(name)};
+  Records& records = hostRecords();
+  Records::CountSlot& slot = records.countSlots[(reinterpret_cast<std::uintptr_t>(name) >> 3) & 255];
+  if (slot.name != name) slot = Records::CountSlot{name, countOf(name)};
   ++*slot.count;
-  ++h.operations;
-  if (h.inCall && !h.call.argumentsBreached && !argumentsIntact(h.call.arguments)) checkArguments(name);
+  ++records.operations;
+  const LispCall& lisp = lispCall();
+  if (lisp.inCall && !lisp.call.argumentsBreached && !argumentsIntact(lisp.call.arguments)) checkArguments(name);
 }
 // Counts a host call and, while the host keeps its records, records it.
 // `text` formats its arguments; it is called only when they are kept.
 void recordCall(const char* name, CallText args);
 inline void record(const char* name) {
   countCall(name);
-  if (host().recording) recordCall(name, {});
+  if (hostRecords().recording) recordCall(name, {});
 }
 template <class Text>
 void record(const char* name, Text text) {
   countCall(name);
-  if (host().recording) recordCall(name, text());
+  if (hostRecords().recording) recordCall(name, text());
 }
 // True when the next call of a faultable operation is to fail; looked for
 // only while a fault or a sweep's numbering is set.
 bool faultFires(const char* operation);
 inline bool faultNow(const char* operation) {
-  Host& h = host();
-  h.firedStatus = kOwnStatus;
-  return (!h.faults.empty() || h.points.counting) && faultFires(operation);
+  Records& records = hostRecords();
+  records.firedStatus = kOwnStatus;
+  return (!records.faults.empty() || records.points.counting) && faultFires(operation);
 }
 // What a call that faultNow failed answers: the fault's chosen status, or
 // the operation's own failure status `own`.
 template <class Status>
 Status faultStatus(Status own) {
-  const int chosen = host().firedStatus;
+  const int chosen = hostRecords().firedStatus;
   return chosen == kOwnStatus ? own : static_cast<Status>(chosen);
 }
 // Selection sets that a LISP call makes and frees.

@@ -177,10 +177,10 @@ AcDbObjectId firstBlockEntity(const AcDbImpObject* begin) {
   for (const BlockDefinition& made : db().madeBlocks)
     if (made.begin == begin->id.asOldId())
       return made.entities.empty() ? AcDbObjectId() : AcDbObjectId().setFromOldId(made.entities[0]);
-  const dxf::DrawingFile* file = db().file.get();
-  if (file == nullptr || begin->run == dxf::kNone || begin->run + 1 >= file->runs.size()) return AcDbObjectId();
+  const drawing::DrawingFile* file = db().file.get();
+  if (file == nullptr || begin->run == drawing::kNone || begin->run + 1 >= file->runs.size()) return AcDbObjectId();
   std::size_t next = begin->run + 1;
-  if (dxf::runType(*file, next) == "ENDBLK") return AcDbObjectId();
+  if (drawing::runType(*file, next) == "ENDBLK") return AcDbObjectId();
   return AcDbObjectId().setFromOldId(file->runs[next].id);
 }
 

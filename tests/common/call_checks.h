@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/function_codes.h"
 #include "sim/sim.h"
+#include "tests/common/function_names.h"
 
 namespace checks {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/function_codes.h"
 #include "sim/sim.h"
 #include "tests/common/case_names.h"
+#include "tests/common/function_names.h"
 #include "tests/common/module_messages.h"
 
 namespace zqsim {

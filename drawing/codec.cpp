@@ -14,7 +14,7 @@
 #include <iconv.h>
 #endif
 
-namespace dxf {
+namespace drawing {
 
 namespace {
 
@@ -323,4 +323,4 @@ std::string TextCodec::encode(const std::wstring& given) const {
 
 #endif
 
-}  // namespace dxf
+}  // namespace drawing

@@ -3,10 +3,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace dxf {
+namespace drawing {
+
+// An object's handle, as its tags write it in hexadecimal; 0 for none.
+using Handle = std::intptr_t;
+// No place in a drawing's source text (an object it did not have).
+const std::size_t kNone = static_cast<std::size_t>(-1);
 
 struct Tag {
   int code = 0;
@@ -64,4 +70,11 @@ ValueType valueTypeOf(int code);
 // Codes 10-18, 110-112, 210, 1010-1013 ...: the first coordinate of a point.
 bool isPointCode(int code);
 
-}  // namespace dxf
+// A tag's value as a handle, a real or an integer; false when it is none.
+// A real reads as std::strtod reads it; an integer also from a real within
+// range, as some writers put integers.
+bool parseHandle(std::string_view text, Handle& handle);
+bool parseReal(std::string_view text, double& value);
+bool parseInteger(std::string_view text, long long& value);
+
+}  // namespace drawing

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace dxf {
+namespace drawing {
 
 class TextCodec {
  public:
@@ -44,4 +44,4 @@ class TextCodec {
   void* m_fromWide = nullptr;
 };
 
-}  // namespace dxf
+}  // namespace drawing

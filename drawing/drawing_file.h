@@ -1,5 +1,5 @@
 // A drawing as it was read from its file: the file's bytes, kept whole, and
-// its stretches from one group code 0 to the next. The database's objects
+// its stretches from one group code 0 to the next. The drawing's objects
 // point into these; saving writes every stretch nothing changed as it came.
 // A run's tags are read from run(i), where offsets count.
 #pragma once
@@ -11,20 +11,24 @@
 #include <unordered_map>
 #include <vector>
 
-#include "../host/acdb.h"
-#include "binary.h"
 #include "codec.h"
+#include "tags.h"
 
-namespace dxf {
-
-const std::size_t kNone = static_cast<std::size_t>(-1);
+namespace drawing {
 
 // From a group code 0 up to the next one: an object, or a structure tag
 // (SECTION with its name, ENDSEC, TABLE, ENDTAB, EOF) with what follows it.
 struct Run {
   std::size_t begin;
   std::size_t end;
-  Adesk::IntDbId id;  // the object under its handle; 0 for none
+  Handle id;  // the object under its handle; 0 for none
+};
+
+// How a binary file held the tags that `bytes` holds as text.
+struct BinaryForm {
+  bool byteCodes = false;            // one-byte group codes (255, then two bytes, for the others): before release 13
+  std::string tail;                  // the bytes after the EOF tag
+  std::vector<std::size_t> offsets;  // each tag's offset in the file, in the order of the text's tags
 };
 
 struct DrawingFile {
@@ -38,13 +42,13 @@ struct DrawingFile {
   std::string newline = "\r\n";                            // as the file's first line ends
   std::string version;                                     // $ACADVER
   std::size_t handseedBegin = kNone, handseedEnd = kNone;  // $HANDSEED's value line
-  Adesk::IntDbId handseed = 0;
+  Handle handseed = 0;
   std::size_t entitiesEnd = kNone;     // the ENDSEC run of ENTITIES
   std::size_t blocksEnd = kNone;       // the ENDSEC run of BLOCKS
   std::size_t objectsBegin = kNone;    // the SECTION run of OBJECTS
   std::size_t eof = kNone;             // the EOF run
   std::size_t rootDictionary = kNone;  // the named object dictionary's run
-  Adesk::IntDbId modelSpace = 0;       // *Model_Space's block record
+  Handle modelSpace = 0;               // *Model_Space's block record
   bool groupDictionaryInFile = false;
 
   // Runs whose object changed since (an entity entmod changed): their tags
@@ -66,4 +70,4 @@ struct DrawingFile {
   }
 };
 
-}  // namespace dxf
+}  // namespace drawing

@@ -129,6 +129,9 @@ bool Loader::scan(std::string& error) {
       }
       continue;
     }
+    // A DIMSTYLE's handle is its 105: its 5 is $DIMBLK, a block's name, in
+    // release 12 to 14, where "FACE" would read as a handle.
+    if (tag.code == 5 && m_runType == "DIMSTYLE") continue;
     // A handle the file refers to is taken, whether an object has it or
     // not: a new object given it would be mistaken for the one meant.
     if (drawing::valueTypeOf(tag.code) == drawing::ValueType::Handle) {

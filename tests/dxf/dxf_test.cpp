@@ -503,6 +503,31 @@ TEST_F(Oddities, MadeAndErasedEntitiesSave) {
   EXPECT_THAT(saved, HasSubstr("340\r\n11\r\n  0\r\nGROUP")) << "and *A5 without it";
 }
 
+// ---- Release 12 ----
+
+// A DIMSTYLE's group 5 is $DIMBLK, a block's name, not its handle: empty,
+// or a name that looks like a handle.
+TEST(Release12, ADimstylesGroup5IsItsBlockNotAHandle) {
+  reset();
+  const std::string text =
+      drawing({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"},   {0, "ENDSEC"},   {0, "SECTION"},
+               {2, "TABLES"},  {0, "TABLE"},  {2, "DIMSTYLE"}, {70, "2"},       {0, "DIMSTYLE"}, {2, "STANDARD"},
+               {70, "0"},      {3, ""},       {5, ""},         {0, "DIMSTYLE"}, {2, "ARROWS"},   {70, "0"},
+               {5, "FACE"},    {40, "1.0"},   {0, "ENDTAB"},   {0, "ENDSEC"},   {0, "SECTION"},  {2, "ENTITIES"},
+               {0, "LINE"},    {8, "0"},      {10, "0.0"},     {0, "ENDSEC"},   {0, "EOF"}});
+  fs::path source = writeBytes("r12-dimblk.dxf", text);
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  EXPECT_TRUE(objectByHandle(L"FACE").isNull()) << "the name is no handle";
+  AcDbObjectId arrows = tableRecord(L"DIMSTYLE", L"ARROWS");
+  ASSERT_FALSE(arrows.isNull());
+  EXPECT_EQ(textOf(arrows, 5), L"FACE");
+  EXPECT_EQ(entityIds().size(), 1u);
+  fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "r12-dimblk-saved.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  EXPECT_EQ(readBytes(saved), text);
+}
+
 // ---- Binary files ----
 
 // A binary drawing of release 2000: a layer name with a caret, a text with

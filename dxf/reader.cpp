@@ -36,6 +36,7 @@ class Loader {
 
  private:
   bool scan(std::string& error);
+  void noteHeaderVariable(const drawing::Tag& tag);
   void closeRun(std::size_t end);
   void noteTableRun(std::size_t index);
   bool makeObject(std::string& error);
@@ -80,17 +81,26 @@ bool Loader::scan(std::string& error) {
   drawing::TagReader reader(bytes, start, bytes.size());
   m_db.objects.reserve(bytes.size() / 256);
   drawing::Tag tag;
-  bool first = true;
+  bool first = true;  // before the first SECTION
   bool ended = false;
+  std::size_t lineEnd = bytes.find('\n');
+  m_file.newline = lineEnd != std::string::npos && lineEnd > 0 && bytes[lineEnd - 1] == '\r' ? "\r\n" : "\n";
   while (!ended && reader.next(tag)) {
+    // Comments and, as some release-12 writers put them, header variables
+    // may come before the first SECTION; they stay in the file's first run.
     if (first && tag.code != 999) {
-      if (tag.code != 0 || drawing::trimmed(tag.value) != "SECTION") {
-        error = "not a DXF drawing: it does not begin with a SECTION";
+      bool section = tag.code == 0 && drawing::trimmed(tag.value) == "SECTION";
+      if (!section && (tag.code == 0 || (tag.code != 9 && m_headerVariable.empty()))) {
+        error = "not a DXF drawing: it begins with group code " + std::to_string(tag.code) + " \"" +
+                std::string(tag.value) + "\" at line " + std::to_string(tag.line) + ", not a SECTION";
         return false;
       }
-      first = false;
-      std::size_t end = bytes.find('\n');
-      m_file.newline = end != std::string::npos && end > 0 && bytes[end - 1] == '\r' ? "\r\n" : "\n";
+      first = !section;
+      if (first) {
+        noteHeaderVariable(tag);
+        continue;
+      }
+      m_headerVariable = {};
     }
     if (tag.code == 0) {
       closeRun(tag.begin);
@@ -118,15 +128,7 @@ bool Loader::scan(std::string& error) {
       continue;
     }
     if (m_section == "HEADER") {
-      if (tag.code == 9) m_headerVariable = drawing::trimmed(tag.value);
-      else if (m_headerVariable == "$ACADVER" && tag.code == 1)
-        m_file.version = std::string(drawing::trimmed(tag.value));
-      else if (m_headerVariable == "$DWGCODEPAGE" && tag.code == 3)
-        m_codePage = std::string(drawing::trimmed(tag.value));
-      else if (m_headerVariable == "$HANDSEED" && tag.code == 5 && drawing::parseHandle(tag.value, m_file.handseed)) {
-        m_file.handseedBegin = tag.begin;
-        m_file.handseedEnd = tag.end;
-      }
+      noteHeaderVariable(tag);
       continue;
     }
     // A DIMSTYLE's handle is its 105: its 5 is $DIMBLK, a block's name, in
@@ -151,7 +153,7 @@ bool Loader::scan(std::string& error) {
     if (tag.code == 2 && m_runType == "TABLE" && m_table.empty()) m_table = std::string(drawing::trimmed(tag.value));
   }
   if (!reader.error().empty()) {
-    error = first ? "not a DXF drawing: it does not begin with a SECTION" : reader.error();
+    error = (first ? "not a DXF drawing: " : "") + reader.error();
     return false;
   }
   if (!m_error.empty()) {
@@ -168,6 +170,16 @@ bool Loader::scan(std::string& error) {
   }
   closeRun(bytes.size());
   return m_error.empty() || (error = m_error, false);
+}
+
+void Loader::noteHeaderVariable(const drawing::Tag& tag) {
+  if (tag.code == 9) m_headerVariable = drawing::trimmed(tag.value);
+  else if (m_headerVariable == "$ACADVER" && tag.code == 1) m_file.version = std::string(drawing::trimmed(tag.value));
+  else if (m_headerVariable == "$DWGCODEPAGE" && tag.code == 3) m_codePage = std::string(drawing::trimmed(tag.value));
+  else if (m_headerVariable == "$HANDSEED" && tag.code == 5 && drawing::parseHandle(tag.value, m_file.handseed)) {
+    m_file.handseedBegin = tag.begin;
+    m_file.handseedEnd = tag.end;
+  }
 }
 
 // A run ends where the next begins; the file's first run may be comments

@@ -187,7 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
                     binaryReal(10, std::string("\x01\0\0\0\0\0\xF8\x7F", 8)),
                 "byte 43: a value that cannot be read as its group code's"},
         BadFile{"dwg", std::string("AC1032\0\0\0\0", 10), "DWG"}, BadFile{"empty", "", "empty"},
-        BadFile{"text", "hello\nworld\n", "not a DXF drawing"},
+        BadFile{"text", "hello\nworld\n", "not a DXF drawing: line 1: group code is not a number: \"hello\""},
+        BadFile{"begins_with_an_entity", drawing({{0, "LINE"}, {8, "0"}}, "\n"),
+                "not a DXF drawing: it begins with group code 0 \"LINE\" at line 1, not a SECTION"},
+        BadFile{"begins_with_a_value", drawing({{1, "AC1009"}, {0, "SECTION"}}, "\n"),
+                "not a DXF drawing: it begins with group code 1 \"AC1009\" at line 1, not a SECTION"},
         BadFile{"truncated", kHeader + drawing({{0, "LINE"}, {5, "A"}}, "\n"), "line 8: the file ends before its EOF"},
         BadFile{"odd", kHeader + "  0\n", "line 5: group code 0 has no value"},
         BadFile{"code", kHeader + "  x0\nLINE\n", "line 5: group code is not a number"},
@@ -526,6 +530,36 @@ TEST(Release12, ADimstylesGroup5IsItsBlockNotAHandle) {
   fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "r12-dimblk-saved.dxf";
   ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
   EXPECT_EQ(readBytes(saved), text);
+}
+
+// Header variables before the first SECTION, as some release-12 writers
+// put them: read as the header's, and written back where they were.
+TEST(Release12, AHeaderVariableBeforeTheFirstSectionIsRead) {
+  reset();
+  auto text = [](const char* handseed) {
+    return drawing({{999, "made by hand"},
+                    {9, "$ACADVER"},
+                    {1, "AC1009"},
+                    {9, "$HANDSEED"},
+                    {5, handseed},
+                    {0, "SECTION"},
+                    {2, "ENTITIES"},
+                    {0, "LINE"},
+                    {8, "0"},
+                    {0, "ENDSEC"},
+                    {0, "EOF"}});
+  };
+  fs::path source = writeBytes("r12-prologue.dxf", text("50"));
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  // 50 goes to the line without a handle, 51 to the group dictionary.
+  AcDbObjectId made = addEntity({DataGroup{0, Value::of(L"LINE")}, DataGroup{8, Value::of(L"NEW")}});
+  EXPECT_EQ(made, handle(L"52"));
+  fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "r12-prologue-saved.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  std::string expected = text("53");
+  expected.insert(expected.find("  0\r\nENDSEC"), "  0\r\nLINE\r\n  5\r\n52\r\n  8\r\nNEW\r\n");
+  EXPECT_EQ(readBytes(saved), expected) << "release 12: no subclass markers";
 }
 
 // ---- Binary files ----

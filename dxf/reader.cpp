@@ -103,6 +103,11 @@ bool Loader::scan(std::string& error) {
       m_headerVariable = {};
     }
     if (tag.code == 0) {
+      if (!m_section.empty() && (drawing::trimmed(tag.value) == "SECTION" || drawing::trimmed(tag.value) == "EOF")) {
+        error = m_file.where(tag.line) + ": the " + std::string(m_section) + " section has no ENDSEC before this " +
+                std::string(drawing::trimmed(tag.value));
+        return false;
+      }
       closeRun(tag.begin);
       if (!m_error.empty()) break;
       m_inRun = true;

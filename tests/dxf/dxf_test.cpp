@@ -192,6 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "not a DXF drawing: it begins with group code 0 \"LINE\" at line 1, not a SECTION"},
         BadFile{"begins_with_a_value", drawing({{1, "AC1009"}, {0, "SECTION"}}, "\n"),
                 "not a DXF drawing: it begins with group code 1 \"AC1009\" at line 1, not a SECTION"},
+        BadFile{"entities_without_endsec", kHeader + drawing({{0, "LINE"}, {8, "0"}, {0, "EOF"}}, "\n"),
+                "line 9: the ENTITIES section has no ENDSEC before this EOF"},
+        BadFile{
+            "section_in_a_section",
+            kHeader + drawing({{0, "LINE"}, {8, "0"}, {0, "SECTION"}, {2, "OBJECTS"}, {0, "ENDSEC"}, {0, "EOF"}}, "\n"),
+            "line 9: the ENTITIES section has no ENDSEC before this SECTION"},
         BadFile{"truncated", kHeader + drawing({{0, "LINE"}, {5, "A"}}, "\n"), "line 8: the file ends before its EOF"},
         BadFile{"odd", kHeader + "  0\n", "line 5: group code 0 has no value"},
         BadFile{"code", kHeader + "  x0\nLINE\n", "line 5: group code is not a number"},

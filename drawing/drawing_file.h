@@ -50,6 +50,10 @@ struct DrawingFile {
   std::size_t rootDictionary = kNone;  // the named object dictionary's run
   Handle modelSpace = 0;               // *Model_Space's block record
   bool groupDictionaryInFile = false;
+  // The group dictionary's entries the drawing does not hold, by their place
+  // among its entries: an empty key, a key listed again, a second key for
+  // one group. Written back as they came.
+  std::vector<std::size_t> unheldGroupEntries;
 
   // Runs whose object changed since (an entity entmod changed): their tags
   // as they are now, which every reader and the saver take instead.

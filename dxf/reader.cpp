@@ -307,8 +307,16 @@ void Loader::findGroupDictionary() {
 
 void Loader::loadGroups() {
   if (m_db.groupDictionary != nullptr) {
-    for (const auto& [key, handle] : entries(m_db.groupDictionary->run)) {
-      if (key.empty() || m_db.groupKeys.count(key) != 0) continue;
+    std::vector<std::pair<std::wstring, Adesk::IntDbId>> all = entries(m_db.groupDictionary->run);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const auto& [key, handle] = all[i];
+      // One key to an object: a second would dangle once the group it
+      // names is erased under the first.
+      bool keyed = object(handle) != nullptr && m_db.entryKeys.count(handle) != 0;
+      if (key.empty() || m_db.groupKeys.count(key) != 0 || keyed) {
+        m_file.unheldGroupEntries.push_back(i);
+        continue;
+      }
       m_db.groupKeys[key] = handle;
       zqsim::noteAnonymousKey(m_db, key);
       if (object(handle) != nullptr) m_db.entryKeys.emplace(handle, key);

@@ -251,6 +251,62 @@ TEST(DrawingFiles, AKeyListedTwiceIsWalkedOnce) {
   EXPECT_EQ(entry.id, handle(L"C"));
 }
 
+// Entries a drawing does not hold: an empty key, and a second key for a
+// group; the walks end, an unchanged save keeps them, a changed one too
+// while the group lives, and a group erased takes its second key with it.
+const std::string kUnheldEntries =
+    drawing({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"},       {5, "20"},   {8, "0"},          {0, "ENDSEC"},
+             {0, "SECTION"}, {2, "OBJECTS"},  {0, "DICTIONARY"}, {5, "C"},    {3, "ACAD_GROUP"}, {350, "D"},
+             {3, ""},        {350, "77"},     {3, "OTHER"},      {350, "E"},  {0, "DICTIONARY"}, {5, "D"},
+             {3, ""},        {350, "41"},     {3, "ALIAS"},      {350, "41"}, {3, "G"},          {350, "40"},
+             {3, "H"},       {350, "41"},     {0, "GROUP"},      {5, "40"},   {70, "0"},         {340, "20"},
+             {0, "GROUP"},   {5, "41"},       {70, "0"},         {340, "20"}, {0, "DICTIONARY"}, {5, "E"},
+             {0, "ENDSEC"},  {0, "EOF"}});
+
+TEST(DrawingFiles, EntriesTheDrawingDoesNotHoldAreKeptAndNotWalked) {
+  reset();
+  fs::path source = writeBytes("unheld.dxf", kUnheldEntries);
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  EXPECT_EQ(dictionaryKeys(), (std::vector<std::wstring>{L"ALIAS", L"G"})) << "the first key of 41, and 40's";
+  std::vector<std::wstring> walked;
+  DictionaryEntry entry;
+  for (std::wstring after; walked.size() < 5 && nextDictionaryEntry(namedObjectsId(), after, entry); after = entry.key)
+    walked.push_back(entry.key);
+  EXPECT_THAT(walked, ::testing::ElementsAre(L"ACAD_GROUP", L"OTHER")) << "the root's empty key passed over";
+  fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "unheld-unchanged.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  EXPECT_EQ(readBytes(saved), kUnheldEntries);
+
+  addGroup(L"F", {});
+  saved = fs::path(ZQ_TEST_OUTPUT) / "unheld-changed.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  EXPECT_THAT(readBytes(saved), HasSubstr(drawing({{0, "DICTIONARY"},
+                                                   {5, "D"},
+                                                   {3, ""},
+                                                   {350, "41"},
+                                                   {3, "ALIAS"},
+                                                   {350, "41"},
+                                                   {3, "F"},
+                                                   {350, "78"},
+                                                   {3, "G"},
+                                                   {350, "40"},
+                                                   {3, "H"},
+                                                   {350, "41"},
+                                                   {0, "GROUP"}})));
+
+  AcDbObject* object = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(object, handle(L"41"), AcDb::kForWrite, AcDbGroup::desc()), Acad::eOk);
+  object->erase(true);
+  object->close();
+  EXPECT_EQ(dictionaryKeys(), (std::vector<std::wstring>{L"F", L"G"})) << "no key left naming the erased group";
+  saved = fs::path(ZQ_TEST_OUTPUT) / "unheld-erased.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  EXPECT_THAT(
+      readBytes(saved),
+      HasSubstr(drawing({{0, "DICTIONARY"}, {5, "D"}, {3, "F"}, {350, "78"}, {3, "G"}, {350, "40"}, {0, "GROUP"}})));
+}
+
 // An entity the file gives no handle is given one when it loads; grouped
 // and saved, it is written with that handle, which the group names.
 TEST(Saving, AnEntityWithoutAHandleStaysInItsGroup) {

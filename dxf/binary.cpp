@@ -262,7 +262,6 @@ bool writeBinary(std::string_view text, const BinaryForm& form, const TextCodec&
   drawing::TagReader reader(text, start, text.size());
   drawing::Tag tag;
   while (reader.next(tag)) {
-    if (tag.code == 999) continue;  // binary DXF holds no comments
     if (tag.code < -32768 || tag.code > 32767) {
       error = "line " + std::to_string(tag.line) + ": group code " + std::to_string(tag.code) +
               " does not fit in binary DXF's two bytes";

@@ -626,21 +626,22 @@ TEST(Release12, AHeaderVariableBeforeTheFirstSectionIsRead) {
 
 // ---- Binary files ----
 
-// A binary drawing of release 2000: a layer name with a caret, a text with
+// A binary drawing of release 2000: a comment, a layer name with a caret, a text with
 // a line end, reals that only a binary file holds exactly, an 8-bit and a
 // 32-bit integer, a binary chunk in XDATA, a group; bytes after the EOF.
 const std::string kBinary =
     kSentinel + binaryText(0, "SECTION") + binaryText(2, "HEADER") + binaryText(9, "$ACADVER") +
     binaryText(1, "AC1015") + binaryText(9, "$HANDSEED") + binaryText(5, "50") + binaryText(0, "ENDSEC") +
     binaryText(0, "SECTION") + binaryText(2, "ENTITIES") + binaryText(0, "LINE") + binaryText(5, "20") +
-    binaryText(8, "a^b") + binaryInteger(62, -2, 2) + binaryReal(10, 0.1) + binaryReal(20, 1e-300) +
-    binaryReal(30, -0.0) + binaryInteger(290, 1, 1) + binaryText(1001, "APP") + binaryCode(1004) +
-    std::string("\x03\x00\xFF\x0A", 4) + binaryInteger(1071, -999999, 4) + binaryText(0, "TEXT") + binaryText(5, "21") +
-    binaryText(8, "0") + binaryText(1, "two\nlines") + binaryText(0, "ENDSEC") + binaryText(0, "SECTION") +
-    binaryText(2, "OBJECTS") + binaryText(0, "DICTIONARY") + binaryText(5, "C") + binaryText(3, "ACAD_GROUP") +
-    binaryText(350, "D") + binaryText(0, "DICTIONARY") + binaryText(5, "D") + binaryText(3, "G") +
-    binaryText(350, "40") + binaryText(0, "GROUP") + binaryText(5, "40") + binaryText(100, "AcDbGroup") +
-    binaryInteger(70, 0, 2) + binaryText(340, "20") + binaryText(0, "ENDSEC") + binaryText(0, "EOF");
+    binaryText(999, "a comment, kept") + binaryText(8, "a^b") + binaryInteger(62, -2, 2) + binaryReal(10, 0.1) +
+    binaryReal(20, 1e-300) + binaryReal(30, -0.0) + binaryInteger(290, 1, 1) + binaryText(1001, "APP") +
+    binaryCode(1004) + std::string("\x03\x00\xFF\x0A", 4) + binaryInteger(1071, -999999, 4) + binaryText(0, "TEXT") +
+    binaryText(5, "21") + binaryText(8, "0") + binaryText(1, "two\nlines") + binaryText(0, "ENDSEC") +
+    binaryText(0, "SECTION") + binaryText(2, "OBJECTS") + binaryText(0, "DICTIONARY") + binaryText(5, "C") +
+    binaryText(3, "ACAD_GROUP") + binaryText(350, "D") + binaryText(0, "DICTIONARY") + binaryText(5, "D") +
+    binaryText(3, "G") + binaryText(350, "40") + binaryText(0, "GROUP") + binaryText(5, "40") +
+    binaryText(100, "AcDbGroup") + binaryInteger(70, 0, 2) + binaryText(340, "20") + binaryText(0, "ENDSEC") +
+    binaryText(0, "EOF");
 const std::string kAfterEof = "\x1A kept";
 
 class BinaryFiles : public ::testing::Test {

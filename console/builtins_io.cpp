@@ -106,8 +106,8 @@ Value open(Args& a) {
   std::FILE* stream = openStream(a.string(0), mode + "b");
   if (stream == nullptr) return nullptr;
   static int opened = 0;
-  auto file = std::make_shared<File>(stream, mode != "r");
-  file->number = ++opened;
+  Value file = makeObject<File>(stream, mode != "r");
+  as<File>(file).number = ++opened;
   return file;
 }
 

@@ -58,20 +58,13 @@ int reportBreach(const lisp::HostBreach& breach) {
   return 3;
 }
 
-// A void result of a module function is not echoed, as on the command line.
-bool isVoidModuleCall(const lisp::Value& form, const lisp::Value&) {
-  lisp::Value head = lisp::car(form);
-  return lisp::is(head, lisp::Type::Sym) && lisp::is(lisp::as<lisp::Symbol>(head).value, lisp::Type::Exrxsubr) &&
-         lisp::HostSession::lastCallWasVoid();
-}
-
 bool isLiveSelectionSet(const std::int64_t words[2]) { return zqsim::isLiveSelectionSet(words); }
 
-int run(lisp::HostSession& session, const std::vector<std::string>& scripts) {
+int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<std::string>& scripts) {
   int status = 0;
-  if (scripts.empty()) lisp::runRepl(isVoidModuleCall);
+  if (scripts.empty()) interpreter.runRepl();
   for (const std::string& script : scripts)
-    if (!lisp::runScript(script)) status = 1;
+    if (!interpreter.runScript(script)) status = 1;
   session.stop();
   lisp::out().freshLine();
   lisp::out().flush();
@@ -154,14 +147,14 @@ int console(int argc, char** argv) {
                              : saveAs == "binary" ? zqsim::FileFormat::Binary
                                                   : zqsim::FileFormat::Ascii;
 
+  lisp::Limits limits;
+  limits.maxDepth = kConsoleDepth;
+  lisp::Interpreter interpreter(limits);
   lisp::registerCoreBuiltins();
   lisp::registerEntityBuiltins();
   lisp::registerDrawingBuiltins();
   lisp::registerSelectionSetBuiltins();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
-  lisp::Limits limits;
-  limits.maxDepth = kConsoleDepth;
-  lisp::setLimits(limits);
 
   std::string error;
   if (!openPath.empty() && !zqsim::openDrawing(openPath, error, codePage)) {
@@ -175,7 +168,7 @@ int console(int argc, char** argv) {
       std::fprintf(stderr, "zqhost: cannot load module %s: %s\n", modulePath.c_str(), error.c_str());
       return 2;
     }
-    return save(run(*session, scripts), savePath, format);
+    return save(run(interpreter, *session, scripts), savePath, format);
   } catch (const lisp::HostBreach& breach) {
     return reportBreach(breach);
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "../common/utf8.h"
 #include "../drawing/tags.h"
 #include "output.h"
 
@@ -275,7 +276,7 @@ bool writeBinary(std::string_view text, const BinaryForm& form, const TextCodec&
     }
     if (!binaryValue(tag.code, tag.value, codec, bytes)) {
       error = "line " + std::to_string(tag.line) + ": group code " + std::to_string(tag.code) + " holds \"" +
-              std::string(tag.value) + "\", which binary DXF cannot hold under that code";
+              utf8::shown(tag.value) + "\", which binary DXF cannot hold under that code";
       return false;
     }
   }

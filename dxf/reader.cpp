@@ -4,11 +4,14 @@
 // only when all of it has loaded.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <new>
 
+#include "../common/utf8.h"
 #include "../drawing/tags.h"
 #include "../sim/database.h"
 #include "binary.h"
@@ -92,7 +95,7 @@ bool Loader::scan(std::string& error) {
       bool section = tag.code == 0 && drawing::trimmed(tag.value) == "SECTION";
       if (!section && (tag.code == 0 || (tag.code != 9 && m_headerVariable.empty()))) {
         error = "not a DXF drawing: it begins with group code " + std::to_string(tag.code) + " \"" +
-                std::string(tag.value) + "\" at line " + std::to_string(tag.line) + ", not a SECTION";
+                utf8::shown(tag.value) + "\" at line " + std::to_string(tag.line) + ", not a SECTION";
         return false;
       }
       first = !section;
@@ -147,7 +150,7 @@ bool Loader::scan(std::string& error) {
     }
     if ((tag.code == 5 || tag.code == 105) && m_runHandle == 0 && m_runType != "SECTION") {
       if (!drawing::parseHandle(tag.value, m_runHandle) || m_runHandle == 0) {
-        error = m_file.where(tag.line) + ": not a handle: \"" + std::string(tag.value) + "\"";
+        error = m_file.where(tag.line) + ": not a handle: \"" + utf8::shown(tag.value) + "\"";
         return false;
       }
       continue;
@@ -361,22 +364,20 @@ bool Loader::load(std::string& error) {
 bool readWhole(const std::string& path, std::string& bytes, std::string& error) {
   std::error_code failed;
   if (std::filesystem::is_directory(std::filesystem::u8path(path), failed)) {
-    error = "is a directory, not a drawing file";
+    error = "is a folder, not a drawing file";
     return false;
   }
+  errno = 0;
   std::ifstream in(std::filesystem::u8path(path), std::ios::binary | std::ios::ate);
   std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size < 0) {
-    error = "cannot be read";
-    return false;
+  if (size >= 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size == 0 || in.read(&bytes[0], size)) return true;
   }
-  bytes.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (size > 0 && !in.read(&bytes[0], size)) {
-    error = "cannot be read";
-    return false;
-  }
-  return true;
+  // The stream keeps no reason; the C library's open and read under it do.
+  error = std::string("cannot be read: ") + (errno != 0 ? std::strerror(errno) : "an input error");
+  return false;
 }
 
 // The drawing of the file at `path`, or null with the reason.

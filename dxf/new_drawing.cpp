@@ -38,7 +38,7 @@ void NewDrawingWriter::tables() {
   m_out.tag(0, "SECTION");
   m_out.tag(2, "TABLES");
   for (const char* name : zqsim::kTableNames) {
-    const zqsim::SymbolTable& table = m_saving.db.tables.at(name);
+    const drawing::SymbolTable& table = m_saving.db.tables.at(name);
     m_out.tag(0, "TABLE");
     m_out.tag(2, name);
     m_out.handle(5, table.head);
@@ -47,7 +47,7 @@ void NewDrawingWriter::tables() {
     m_out.integer(70, static_cast<long long>(table.records.size()));
     if (std::string(name) == "DIMSTYLE") m_out.tag(100, "AcDbDimStyleTable");
     for (Adesk::IntDbId handle : table.records) {
-      const AcDbImpObject* record = m_saving.find(handle);
+      const drawing::Object* record = m_saving.find(handle);
       writeOwnedObject(m_saving, *record, table.head);
       if (handle == m_model || handle == m_paper) m_out.handle(340, handle == m_model ? m_modelLayout : m_paperLayout);
     }
@@ -149,7 +149,7 @@ void NewDrawingWriter::write() {
   m_modelLayout = take();
   m_paperLayout = take();
   Adesk::IntDbId root = take(), layouts = take();
-  Adesk::IntDbId groups = d.groupDictionary->id.asOldId();
+  Adesk::IntDbId groups = d.groupDictionary->handle;
   std::vector<Entry> entries = groupEntries(m_saving, {});
   m_saving.owner = m_model;
   m_saving.paperOwner = m_paper;
@@ -171,13 +171,13 @@ void NewDrawingWriter::write() {
   m_out.tag(2, "BLOCKS");
   block("*Model_Space", m_model, false);
   block("*Paper_Space", m_paper, true);
-  for (const zqsim::BlockDefinition& made : d.madeBlocks) writeBlockDefinition(m_saving, made);
+  for (const drawing::BlockDefinition& made : d.madeBlocks) writeBlockDefinition(m_saving, made);
   m_out.tag(0, "ENDSEC");
 
   m_out.tag(0, "SECTION");
   m_out.tag(2, "ENTITIES");
   for (Adesk::IntDbId raw : d.entityOrder) {
-    AcDbImpObject* entity = m_saving.find(raw);
+    drawing::Object* entity = m_saving.find(raw);
     if (!entity->erased) writeMadeEntity(m_saving, *entity);
   }
   m_out.tag(0, "ENDSEC");
@@ -195,7 +195,7 @@ void NewDrawingWriter::write() {
   m_out.handle(350, layouts);
   writeNewDictionary(m_saving, groups, root, entries);
   for (const Entry& entry : entries)
-    if (AcDbImpObject* group = m_saving.find(entry.handle); group != nullptr && group->kind == ObjectKind::Group)
+    if (drawing::Object* group = m_saving.find(entry.handle); group != nullptr && group->kind == drawing::Kind::Group)
       writeNewGroup(m_saving, *group, groups);
   writeNewDictionary(m_saving, layouts, root,
                      {Entry{L"Layout1", m_paperLayout, 350}, Entry{L"Model", m_modelLayout, 350}});

@@ -44,23 +44,20 @@ void writeValue(Saving& saving, const std::wstring& type, int code, const zqsim:
 
 }  // namespace
 
-AcDbImpObject* Saving::find(Adesk::IntDbId handle) const {
-  auto found = db.objects.find(handle);
-  return found == db.objects.end() ? nullptr : found->second.get();
-}
+drawing::Object* Saving::find(Adesk::IntDbId handle) const { return db.find(handle); }
 
-std::vector<Adesk::IntDbId> liveMembers(const Saving& saving, const AcDbImpObject& group) {
+std::vector<Adesk::IntDbId> liveMembers(const Saving& saving, const drawing::Object& group) {
   std::vector<Adesk::IntDbId> members;
-  for (AcDbObjectId id : group.group->members) {
-    AcDbImpObject* member = saving.find(id.asOldId());
-    if (member != nullptr && member->kind == ObjectKind::Entity && !member->erased) members.push_back(id.asOldId());
+  for (drawing::Handle handle : group.group->members) {
+    drawing::Object* member = saving.find(handle);
+    if (member != nullptr && member->kind == drawing::Kind::Entity && !member->erased) members.push_back(handle);
   }
   return members;
 }
 
 void findHolders(Saving& saving) {
   for (const auto& [handle, object] : saving.db.objects) {
-    if (object->kind != ObjectKind::Group || object->erased) continue;
+    if (object->kind != drawing::Kind::Group || object->erased) continue;
     if (object->run == drawing::kNone && zqsim::keyOf(object.get()).empty()) continue;
     for (Adesk::IntDbId member : liveMembers(saving, *object)) saving.holding[member].push_back(handle);
   }
@@ -98,29 +95,29 @@ bool inPaperSpace(const std::vector<zqsim::DataGroup>& data) {
 
 }  // namespace
 
-void writeOwnedObject(Saving& saving, const AcDbImpObject& object, Adesk::IntDbId owner) {
+void writeOwnedObject(Saving& saving, const drawing::Object& object, Adesk::IntDbId owner) {
   std::vector<zqsim::DataGroup> data = zqsim::dataOf(&object);
   std::wstring type = data[0].value.text;
   saving.out.tag(0, saving.codec.encode(type));
-  saving.out.handle(type == L"DIMSTYLE" ? 105 : 5, object.id.asOldId());
+  saving.out.handle(type == L"DIMSTYLE" ? 105 : 5, object.handle);
   if (saving.subclassMarkers) saving.out.handle(330, owner);
   writeOwnData(saving, data);
 }
 
-void writeBlockDefinition(Saving& saving, const zqsim::BlockDefinition& block) {
+void writeBlockDefinition(Saving& saving, const drawing::BlockDefinition& block) {
   writeOwnedObject(saving, *saving.find(block.begin), block.record);
   for (Adesk::IntDbId entity : block.entities)
-    if (const AcDbImpObject* made = saving.find(entity); !made->erased) writeMadeEntity(saving, *made);
+    if (const drawing::Object* made = saving.find(entity); !made->erased) writeMadeEntity(saving, *made);
   writeOwnedObject(saving, *saving.find(block.end), block.record);
 }
 
-void writeMadeEntity(Saving& saving, const AcDbImpObject& entity) {
+void writeMadeEntity(Saving& saving, const drawing::Object& entity) {
   Output& out = saving.out;
   std::vector<zqsim::DataGroup> data = zqsim::dataOf(&entity);
   std::wstring type = data.empty() ? L"" : data[0].value.text;
   out.tag(0, saving.codec.encode(type));
-  out.handle(5, entity.id.asOldId());
-  auto holders = saving.holding.find(entity.id.asOldId());
+  out.handle(5, entity.handle);
+  auto holders = saving.holding.find(entity.handle);
   if (holders != saving.holding.end() && saving.subclassMarkers) writeReactors(saving, holders->second);
   Adesk::IntDbId owner = entity.owner != 0 ? entity.owner : inPaperSpace(data) ? saving.paperOwner : saving.owner;
   if (saving.subclassMarkers && owner != 0) out.handle(330, owner);
@@ -157,10 +154,10 @@ std::string rewrittenRun(const drawing::DrawingFile& file, std::size_t run, cons
   return text;
 }
 
-void writeNewGroup(Saving& saving, const AcDbImpObject& group, Adesk::IntDbId dictionary) {
+void writeNewGroup(Saving& saving, const drawing::Object& group, Adesk::IntDbId dictionary) {
   Output& out = saving.out;
   out.tag(0, "GROUP");
-  out.handle(5, group.id.asOldId());
+  out.handle(5, group.handle);
   writeReactors(saving, {dictionary});
   out.handle(330, dictionary);
   out.tag(100, "AcDbGroup");

@@ -23,11 +23,11 @@ struct Saving {
   std::unordered_map<Adesk::IntDbId, std::vector<Adesk::IntDbId>> holding;
 
   Saving(AcDbImpDatabase& d, const drawing::TextCodec& c, Output& o) : db(d), codec(c), out(o) {}
-  AcDbImpObject* find(Adesk::IntDbId handle) const;
+  drawing::Object* find(Adesk::IntDbId handle) const;
 };
 
 // A group's members that are live entities, in the group's order.
-std::vector<Adesk::IntDbId> liveMembers(const Saving& saving, const AcDbImpObject& group);
+std::vector<Adesk::IntDbId> liveMembers(const Saving& saving, const drawing::Object& group);
 // Fills `holding` from every live group of the drawing.
 void findHolders(Saving& saving);
 
@@ -39,14 +39,14 @@ void writeValue(Output& out, const drawing::TextCodec& codec, int code, const zq
 std::string rewrittenRun(const drawing::DrawingFile& file, std::size_t run, const std::vector<SourcedGroup>& groups);
 
 void writeReactors(Saving& saving, const std::vector<Adesk::IntDbId>& reactors);
-void writeMadeEntity(Saving& saving, const AcDbImpObject& entity);
+void writeMadeEntity(Saving& saving, const drawing::Object& entity);
 // An object the host made whose data holds its own markers: a table
 // record (owned by its table's head), a block's BLOCK or ENDBLK (owned by
 // the block's record).
-void writeOwnedObject(Saving& saving, const AcDbImpObject& object, Adesk::IntDbId owner);
+void writeOwnedObject(Saving& saving, const drawing::Object& object, Adesk::IntDbId owner);
 // A block definition entmake made: its BLOCK, its entities, its ENDBLK.
-void writeBlockDefinition(Saving& saving, const zqsim::BlockDefinition& block);
-void writeNewGroup(Saving& saving, const AcDbImpObject& group, Adesk::IntDbId dictionary);
+void writeBlockDefinition(Saving& saving, const drawing::BlockDefinition& block);
+void writeNewGroup(Saving& saving, const drawing::Object& group, Adesk::IntDbId dictionary);
 
 struct Entry {
   std::wstring key;

@@ -39,9 +39,9 @@ void Output::integer(int code, long long value) {
 
 void Output::real(int code, double value) { tag(code, realText(value)); }
 
-void Output::handle(int code, Adesk::IntDbId handle) { tag(code, handleText(handle)); }
+void Output::handle(int code, drawing::Handle handle) { tag(code, handleText(handle)); }
 
-std::string handleText(Adesk::IntDbId handle) {
+std::string handleText(drawing::Handle handle) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(handle));
   return buffer;

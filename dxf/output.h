@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "../host/acdb.h"
+#include "../drawing/tags.h"
 
 namespace dxf {
 
@@ -22,7 +22,7 @@ class Output {
   void tag(int code, std::string_view value);
   void integer(int code, long long value);
   void real(int code, double value);
-  void handle(int code, Adesk::IntDbId handle);
+  void handle(int code, drawing::Handle handle);
   bool failed() const { return m_failed; }
 
  private:
@@ -32,7 +32,7 @@ class Output {
   bool m_failed = false;
 };
 
-std::string handleText(Adesk::IntDbId handle);
+std::string handleText(drawing::Handle handle);
 std::string realText(double value);
 
 }  // namespace dxf

@@ -32,8 +32,8 @@ AcDbObjectId beginBlock(const std::vector<DataGroup>& data) {
   AcDbImpObject* begin = addObject(ObjectKind::Foreign);
   begin->text = dxf::madeTags(withoutSpace(data));
   begin->erased = true;
-  pending.begin = begin->id.asOldId();
-  return begin->id;
+  pending.begin = begin->handle;
+  return begin->id();
 }
 
 AcDbObjectId addToBlock(const std::vector<DataGroup>& data) {
@@ -41,8 +41,8 @@ AcDbObjectId addToBlock(const std::vector<DataGroup>& data) {
   entity->erased = true;
   entity->owner = db().pendingBlock.begin;
   setMadeData(entity, dataOf(entity));
-  db().pendingBlock.entities.push_back(entity->id.asOldId());
-  return entity->id;
+  db().pendingBlock.entities.push_back(entity->handle);
+  return entity->id();
 }
 
 AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
@@ -54,8 +54,8 @@ AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
   AcDbImpObject* record = addBlockRecord(name);
   AcDbImpObject* end = addObject(ObjectKind::Foreign);
   end->text = dxf::madeTags(withoutSpace(data));
-  block.record = record->id.asOldId();
-  block.end = end->id.asOldId();
+  block.record = record->handle;
+  block.end = end->handle;
   begin->erased = false;
   for (Adesk::IntDbId handle : block.entities) {
     AcDbImpObject* entity = findObject(AcDbObjectId().setFromOldId(handle));
@@ -65,7 +65,7 @@ AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
   }
   d.blockBegins[name] = block.begin;
   d.madeBlocks.push_back(block);
-  return end->id;
+  return end->id();
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ ZQ_HOST_API AcDbObjectId makeEntity(const std::vector<DataGroup>& data, std::wst
   const std::wstring& type = complete[0].value.text;
   if (isRecordType(type)) {
     AcDbImpObject* record = cancelBlock() ? nullptr : addRecord(toUtf8(type), complete);
-    return record != nullptr ? record->id : AcDbObjectId();
+    return record != nullptr ? record->id() : AcDbObjectId();
   }
   if (type == L"BLOCK") return beginBlock(complete);
   if (type == L"ENDBLK") {
@@ -270,7 +270,7 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   if (object == nullptr) return false;
   std::wstring type = dataText(object, 0);
   std::vector<Change> changes;
-  if (!changesOf(data, type, object->id, changes)) return false;
+  if (!changesOf(data, type, object->id(), changes)) return false;
   Groups groups = dxf::sourcedData(tagsOf(object));
   if (!merge(type, changes, groups)) return false;
   std::vector<DataGroup> merged;

@@ -90,7 +90,7 @@ Adesk::IntDbId spaceRecord(bool paper) {
   static const std::wstring model = L"*Model_Space",
                             paperSpace = L"*Paper_Space";  // asked for every made entity's data
   AcDbImpObject* record = findRecord("BLOCK_RECORD", paper ? paperSpace : model);
-  return record != nullptr ? record->id.asOldId() : 0;
+  return record != nullptr ? record->handle : 0;
 }
 
 AcDbImpObject* addRecord(const std::string& table, std::vector<DataGroup> data) {
@@ -101,8 +101,8 @@ AcDbImpObject* addRecord(const std::string& table, std::vector<DataGroup> data) 
   if (t == nullptr || t->byName.count(name) != 0) return nullptr;
   AcDbImpObject* record = addObject(ObjectKind::Foreign);
   record->text = dxf::madeTags(data);
-  t->records.push_back(record->id.asOldId());
-  t->byName[name] = record->id.asOldId();
+  t->records.push_back(record->handle);
+  t->byName[name] = record->handle;
   return record;
 }
 
@@ -175,7 +175,7 @@ std::vector<DataGroup> release12View(const std::string& type, const std::vector<
 // A block's first entity: the one after its BLOCK entity, unless that is its ENDBLK.
 AcDbObjectId firstBlockEntity(const AcDbImpObject* begin) {
   for (const BlockDefinition& made : db().madeBlocks)
-    if (made.begin == begin->id.asOldId())
+    if (made.begin == begin->handle)
       return made.entities.empty() ? AcDbObjectId() : AcDbObjectId().setFromOldId(made.entities[0]);
   const drawing::DrawingFile* file = db().file.get();
   if (file == nullptr || begin->run == drawing::kNone || begin->run + 1 >= file->runs.size()) return AcDbObjectId();
@@ -194,9 +194,9 @@ ZQ_HOST_API AcDbObjectId tableRecord(const std::wstring& table, const std::wstri
   if (!listed(t, record)) return AcDbObjectId();
   if (setNext) {
     std::vector<Adesk::IntDbId>& records = db().tables[t].records;
-    db().tables[t].cursor = std::find(records.begin(), records.end(), record->id.asOldId()) - records.begin() + 1;
+    db().tables[t].cursor = std::find(records.begin(), records.end(), record->handle) - records.begin() + 1;
   }
-  return record->id;
+  return record->id();
 }
 
 ZQ_HOST_API AcDbObjectId nextTableRecord(const std::wstring& table, bool rewind) {
@@ -205,7 +205,7 @@ ZQ_HOST_API AcDbObjectId nextTableRecord(const std::wstring& table, bool rewind)
   if (rewind) t->cursor = 0;
   while (t->cursor < t->records.size()) {
     AcDbImpObject* record = findObject(AcDbObjectId().setFromOldId(t->records[t->cursor++]));
-    if (listed(tableOf(table), record)) return record->id;
+    if (listed(tableOf(table), record)) return record->id();
   }
   return AcDbObjectId();
 }
@@ -218,7 +218,7 @@ ZQ_HOST_API std::vector<DataGroup> tableRecordData(AcDbObjectId id) {
   auto begin = db().blockBegins.find(recordName(record));
   if (begin == db().blockBegins.end()) return {text(0, L"BLOCK"), text(2, recordName(record)), integer(70, 0)};
   AcDbImpObject* block = findObject(AcDbObjectId().setFromOldId(begin->second));
-  std::vector<DataGroup> view = release12View("BLOCK", objectData(block->id));
+  std::vector<DataGroup> view = release12View("BLOCK", objectData(block->id()));
   if (AcDbObjectId first = firstBlockEntity(block); !first.isNull()) {
     ads_name name;
     encodeName(first, name);

@@ -2,9 +2,9 @@
 // least a DXF reader needs (model and paper space, a layout for each, the
 // named object dictionary) around the drawing's tables, entities and
 // groups. The file's own objects take handles after the drawing's.
+#include "../sim/object_data.h"
 #include "../sim/symbol_tables.h"
 #include "new_objects.h"
-#include "object_data.h"
 #include "save.h"
 
 namespace dxf {

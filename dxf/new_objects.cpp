@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "../sim/entity_types.h"
-#include "object_data.h"
+#include "../sim/object_data.h"
 
 namespace dxf {
 

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "../drawing/output.h"
 #include "../sim/database.h"
-#include "object_data.h"
-#include "output.h"
+#include "../sim/object_data.h"
 
 namespace dxf {
 

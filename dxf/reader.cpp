@@ -8,9 +8,9 @@
 #include <fstream>
 #include <map>
 
+#include "../drawing/output.h"
 #include "../drawing/tags.h"
 #include "files.h"
-#include "output.h"
 
 namespace dxf {
 namespace {

@@ -8,9 +8,9 @@
 #include <unordered_set>
 
 #include "../drawing/tags.h"
+#include "../sim/object_data.h"
 #include "../sim/symbol_tables.h"
 #include "new_objects.h"
-#include "object_data.h"
 #include "save.h"
 
 namespace dxf {

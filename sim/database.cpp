@@ -2,7 +2,7 @@
 // open state of every object, and the host's own API to build a drawing.
 #include "database.h"
 
-#include "../dxf/object_data.h"
+#include "object_data.h"
 #include "symbol_tables.h"
 
 #include <algorithm>

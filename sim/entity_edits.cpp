@@ -7,9 +7,9 @@
 #include <map>
 
 #include "../dxf/new_objects.h"
-#include "../dxf/object_data.h"
 #include "database.h"
 #include "entity_types.h"
+#include "object_data.h"
 #include "symbol_tables.h"
 
 namespace zqsim {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "../dxf/object_data.h"
 #include "entity_types.h"
+#include "object_data.h"
 
 namespace zqsim {
 

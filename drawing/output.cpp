@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "../drawing/tags.h"
+#include "tags.h"
 
-namespace dxf {
+namespace drawing {
 
 void Output::bytes(std::string_view text) {
   if (m_text != nullptr) {
@@ -39,9 +39,9 @@ void Output::integer(int code, long long value) {
 
 void Output::real(int code, double value) { tag(code, realText(value)); }
 
-void Output::handle(int code, drawing::Handle handle) { tag(code, handleText(handle)); }
+void Output::handle(int code, Handle handle) { tag(code, handleText(handle)); }
 
-std::string handleText(drawing::Handle handle) {
+std::string handleText(Handle handle) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(handle));
   return buffer;
@@ -59,4 +59,4 @@ std::string realText(double value) {
   return text;
 }
 
-}  // namespace dxf
+}  // namespace drawing

@@ -22,7 +22,7 @@ class NewDrawingWriter {
   void layout(Adesk::IntDbId handle, Adesk::IntDbId dictionary, const char* name, int order, Adesk::IntDbId record);
 
   Saving& m_saving;
-  Output& m_out;
+  drawing::Output& m_out;
   Adesk::IntDbId m_next;
   Adesk::IntDbId m_model = 0, m_paper = 0, m_modelLayout = 0, m_paperLayout = 0;
 };
@@ -208,7 +208,7 @@ void NewDrawingWriter::write() {
 }  // namespace
 
 bool writeNewDrawing(AcDbImpDatabase& d, std::FILE* file, std::string&) {
-  Output out(file, "\r\n");
+  drawing::Output out(file, "\r\n");
   drawing::TextCodec codec;
   codec.choose("AC1024", "ANSI_1252");
   Saving saving(d, codec, out);

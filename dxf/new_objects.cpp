@@ -7,7 +7,7 @@
 
 namespace dxf {
 
-void writeValue(Output& out, const drawing::TextCodec& codec, int code, const zqsim::Value& value) {
+void writeValue(drawing::Output& out, const drawing::TextCodec& codec, int code, const zqsim::Value& value) {
   switch (value.kind) {
     case zqsim::Value::Str: out.tag(code, codec.encode(value.text)); break;
     case zqsim::Value::Int: out.integer(code, value.integer); break;
@@ -39,7 +39,7 @@ const char* subclassOf(const std::wstring& type) {
 
 // A value of an object of the type, in the file's units.
 void writeValue(Saving& saving, const std::wstring& type, int code, const zqsim::Value& value) {
-  writeValue(saving.out, saving.codec, code, zqsim::toFileUnits(type, code, value));
+  dxf::writeValue(saving.out, saving.codec, code, zqsim::toFileUnits(type, code, value));
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ void writeBlockDefinition(Saving& saving, const drawing::BlockDefinition& block)
 }
 
 void writeMadeEntity(Saving& saving, const drawing::Object& entity) {
-  Output& out = saving.out;
+  drawing::Output& out = saving.out;
   std::vector<zqsim::DataGroup> data = zqsim::dataOf(&entity);
   std::wstring type = data.empty() ? L"" : data[0].value.text;
   out.tag(0, saving.codec.encode(type));
@@ -143,19 +143,20 @@ void writeMadeEntity(Saving& saving, const drawing::Object& entity) {
   if (text && !secondText) out.tag(100, "AcDbText");
 }
 
-std::string rewrittenRun(const drawing::DrawingFile& file, std::size_t run, const std::vector<SourcedGroup>& groups) {
+std::string rewrittenRun(const drawing::DrawingFile& file, std::size_t run,
+                         const std::vector<zqsim::SourcedGroup>& groups) {
   std::string text;
-  Output out(text, file.newline);
+  drawing::Output out(text, file.newline);
   std::string_view source = file.run(run);
   const std::wstring& type = groups[0].group.value.text;
-  for (const SourcedGroup& group : groups)
+  for (const zqsim::SourcedGroup& group : groups)
     if (group.begin != drawing::kNone) out.bytes(source.substr(group.begin, group.end - group.begin));
     else writeValue(out, file.codec, group.group.code, zqsim::toFileUnits(type, group.group.code, group.group.value));
   return text;
 }
 
 void writeNewGroup(Saving& saving, const drawing::Object& group, Adesk::IntDbId dictionary) {
-  Output& out = saving.out;
+  drawing::Output& out = saving.out;
   out.tag(0, "GROUP");
   out.handle(5, group.handle);
   writeReactors(saving, {dictionary});
@@ -187,7 +188,7 @@ void writeEntries(Saving& saving, const std::vector<Entry>& entries) {
 
 void writeNewDictionary(Saving& saving, Adesk::IntDbId handle, Adesk::IntDbId owner,
                         const std::vector<Entry>& entries) {
-  Output& out = saving.out;
+  drawing::Output& out = saving.out;
   out.tag(0, "DICTIONARY");
   out.handle(5, handle);
   writeReactors(saving, {owner});

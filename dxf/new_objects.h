@@ -15,14 +15,14 @@ namespace dxf {
 struct Saving {
   AcDbImpDatabase& db;
   const drawing::TextCodec& codec;
-  Output& out;
+  drawing::Output& out;
   Adesk::IntDbId owner = 0;       // the block record of model space; 0 for none
   Adesk::IntDbId paperOwner = 0;  // and of paper space
   bool subclassMarkers = true;    // release 13 and later
   // Each entity in a group: the groups that hold it, by handle.
   std::unordered_map<Adesk::IntDbId, std::vector<Adesk::IntDbId>> holding;
 
-  Saving(AcDbImpDatabase& d, const drawing::TextCodec& c, Output& o) : db(d), codec(c), out(o) {}
+  Saving(AcDbImpDatabase& d, const drawing::TextCodec& c, drawing::Output& o) : db(d), codec(c), out(o) {}
   drawing::Object* find(Adesk::IntDbId handle) const;
 };
 
@@ -33,10 +33,11 @@ void findHolders(Saving& saving);
 
 // A group's value as its tags: a point as one tag a coordinate, an entity
 // name as the handle of what it names.
-void writeValue(Output& out, const drawing::TextCodec& codec, int code, const zqsim::Value& value);
+void writeValue(drawing::Output& out, const drawing::TextCodec& codec, int code, const zqsim::Value& value);
 // A run's text as the groups have it: each group the run holds copied as
 // it is, each other written anew.
-std::string rewrittenRun(const drawing::DrawingFile& file, std::size_t run, const std::vector<SourcedGroup>& groups);
+std::string rewrittenRun(const drawing::DrawingFile& file, std::size_t run,
+                         const std::vector<zqsim::SourcedGroup>& groups);
 
 void writeReactors(Saving& saving, const std::vector<Adesk::IntDbId>& reactors);
 void writeMadeEntity(Saving& saving, const drawing::Object& entity);

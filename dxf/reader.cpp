@@ -187,7 +187,7 @@ void Loader::closeRun(std::size_t end) {
                                               : drawing::Kind::Foreign;
   drawing::Object* made = m_db.add(kind, m_runHandle);
   if (made == nullptr) {
-    m_error = "line " + std::to_string(m_runLine) + ": handle " + handleText(m_runHandle) +
+    m_error = "line " + std::to_string(m_runLine) + ": handle " + drawing::handleText(m_runHandle) +
               " is used by an earlier object too";
     return;
   }

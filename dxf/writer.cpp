@@ -340,7 +340,7 @@ void OpenedDrawingWriter::write() {
 }  // namespace
 
 bool writeOpenedDrawing(AcDbImpDatabase& d, std::FILE* file, std::string& error) {
-  Output out(file, d.file->newline);
+  drawing::Output out(file, d.file->newline);
   Saving saving(d, d.file->codec, out);
   OpenedDrawingWriter writer(*d.file, saving);
   if (!writer.plan(error)) return false;

@@ -202,7 +202,7 @@ void forceClose(AcDbImpObject* object) {
 
 drawing::TagText tagsOf(const drawing::Object* object) { return db().tagsOf(*object); }
 
-std::vector<DataGroup> dataOf(const drawing::Object* object) { return dxf::objectData(tagsOf(object)); }
+std::vector<DataGroup> dataOf(const drawing::Object* object) { return objectData(tagsOf(object)); }
 
 std::wstring dataText(const drawing::Object* entity, int code) { return drawing::objectText(tagsOf(entity), code); }
 
@@ -244,7 +244,7 @@ void setMadeData(AcDbImpObject* entity, std::vector<DataGroup> data) {
   Adesk::IntDbId owner = entity->owner != 0 ? entity->owner : spaceRecord(paper);
   auto handle = data.insert(data.begin() + 1, DataGroup{5, Value::of(idText(entity->id()))});
   if (owner != 0) data.insert(handle, DataGroup{330, Value::of(idText(AcDbObjectId().setFromOldId(owner)))});
-  entity->text = dxf::madeTags(data);
+  entity->text = madeTags(data);
 }
 
 ZQ_HOST_API AcDbObjectId addEntity(const std::vector<DataGroup>& data) {

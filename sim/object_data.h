@@ -6,23 +6,23 @@
 #include <vector>
 
 #include "../drawing/object_tags.h"
-#include "../sim/sim.h"
+#include "sim.h"
 
-namespace dxf {
+namespace zqsim {
 
 // The text the host keeps for an object made of `data`: each group as its
 // tags, reals in the shortest form that reads back as the same number, an
 // entity name as the handle of what it names.
-std::string madeTags(const std::vector<zqsim::DataGroup>& data);
+std::string madeTags(const std::vector<DataGroup>& data);
 
 // An object's tags as entget shows them: typed values, a point's
 // coordinates joined into one list, handles as strings.
-std::vector<zqsim::DataGroup> objectData(const drawing::TagText& tags);
+std::vector<DataGroup> objectData(const drawing::TagText& tags);
 // The same, each group with the stretch of the text it was read from.
 struct SourcedGroup {
-  zqsim::DataGroup group;
+  DataGroup group;
   std::size_t begin = drawing::kNone, end = drawing::kNone;  // kNone: a group the text does not have
 };
 std::vector<SourcedGroup> sourcedData(const drawing::TagText& tags);
 
-}  // namespace dxf
+}  // namespace zqsim

@@ -43,7 +43,7 @@ std::vector<DataGroup> recordData(const std::string& table, const std::wstring& 
 void addDefault(Adesk::IntDbId handle, const std::string& table, const std::wstring& name,
                 std::vector<DataGroup> fields = {}) {
   AcDbImpObject* record = addObject(ObjectKind::Foreign, handle);
-  record->text = dxf::madeTags(recordData(table, name, std::move(fields)));
+  record->text = madeTags(recordData(table, name, std::move(fields)));
   SymbolTable& t = db().tables[table];
   t.records.push_back(handle);
   t.byName[name] = handle;
@@ -55,7 +55,7 @@ void addDefaultTables() {
   const Adesk::IntDbId heads[] = {8, 5, 2, 3, 6, 7, 9, 0xA, 1};  // in the order of kTableNames
   for (std::size_t i = 0; i < 9; ++i) {
     AcDbImpObject* head = addObject(ObjectKind::Foreign, heads[i]);
-    head->text = dxf::madeTags({text(0, L"TABLE"), text(2, fromUtf8(kTableNames[i]))});
+    head->text = madeTags({text(0, L"TABLE"), text(2, fromUtf8(kTableNames[i]))});
     db().tables[kTableNames[i]].head = heads[i];
   }
   addDefault(0x10, "LAYER", L"0", {integer(62, 7), text(6, L"Continuous"), integer(370, -3)});
@@ -100,7 +100,7 @@ AcDbImpObject* addRecord(const std::string& table, std::vector<DataGroup> data) 
     if (group.code == 2 && group.value.kind == Value::Str) name = group.value.text;
   if (t == nullptr || t->byName.count(name) != 0) return nullptr;
   AcDbImpObject* record = addObject(ObjectKind::Foreign);
-  record->text = dxf::madeTags(data);
+  record->text = madeTags(data);
   t->records.push_back(record->handle);
   t->byName[name] = record->handle;
   return record;

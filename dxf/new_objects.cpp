@@ -7,26 +7,6 @@
 
 namespace dxf {
 
-void writeValue(drawing::Output& out, const drawing::TextCodec& codec, int code, const zqsim::Value& value) {
-  switch (value.kind) {
-    case zqsim::Value::Str: out.tag(code, codec.encode(value.text)); break;
-    case zqsim::Value::Int: out.integer(code, value.integer); break;
-    case zqsim::Value::Real: out.real(code, value.real); break;
-    case zqsim::Value::List:
-      for (std::size_t i = 0; i < value.items.size() && i < 3; ++i)
-        if (value.items[i].kind == zqsim::Value::Real) out.real(code + 10 * static_cast<int>(i), value.items[i].real);
-        else if (value.items[i].kind == zqsim::Value::Int)
-          out.real(code + 10 * static_cast<int>(i), static_cast<double>(value.items[i].integer));
-      break;
-    case zqsim::Value::Ename: {
-      AcDbObjectId id = zqsim::decodeName(value.name);
-      if (!id.isNull()) out.handle(code, id.asOldId());
-      break;
-    }
-    default: break;
-  }
-}
-
 namespace {
 
 const char* subclassOf(const std::wstring& type) {
@@ -39,7 +19,7 @@ const char* subclassOf(const std::wstring& type) {
 
 // A value of an object of the type, in the file's units.
 void writeValue(Saving& saving, const std::wstring& type, int code, const zqsim::Value& value) {
-  dxf::writeValue(saving.out, saving.codec, code, zqsim::toFileUnits(type, code, value));
+  zqsim::writeValue(saving.out, saving.codec, code, zqsim::toFileUnits(type, code, value));
 }
 
 }  // namespace
@@ -141,18 +121,6 @@ void writeMadeEntity(Saving& saving, const drawing::Object& entity) {
     writeValue(saving, type, group.code, group.value);
   }
   if (text && !secondText) out.tag(100, "AcDbText");
-}
-
-std::string rewrittenRun(const drawing::DrawingFile& file, std::size_t run,
-                         const std::vector<zqsim::SourcedGroup>& groups) {
-  std::string text;
-  drawing::Output out(text, file.newline);
-  std::string_view source = file.run(run);
-  const std::wstring& type = groups[0].group.value.text;
-  for (const zqsim::SourcedGroup& group : groups)
-    if (group.begin != drawing::kNone) out.bytes(source.substr(group.begin, group.end - group.begin));
-    else writeValue(out, file.codec, group.group.code, zqsim::toFileUnits(type, group.group.code, group.group.value));
-  return text;
 }
 
 void writeNewGroup(Saving& saving, const drawing::Object& group, Adesk::IntDbId dictionary) {

@@ -31,14 +31,6 @@ std::vector<Adesk::IntDbId> liveMembers(const Saving& saving, const drawing::Obj
 // Fills `holding` from every live group of the drawing.
 void findHolders(Saving& saving);
 
-// A group's value as its tags: a point as one tag a coordinate, an entity
-// name as the handle of what it names.
-void writeValue(drawing::Output& out, const drawing::TextCodec& codec, int code, const zqsim::Value& value);
-// A run's text as the groups have it: each group the run holds copied as
-// it is, each other written anew.
-std::string rewrittenRun(const drawing::DrawingFile& file, std::size_t run,
-                         const std::vector<zqsim::SourcedGroup>& groups);
-
 void writeReactors(Saving& saving, const std::vector<Adesk::IntDbId>& reactors);
 void writeMadeEntity(Saving& saving, const drawing::Object& entity);
 // An object the host made whose data holds its own markers: a table

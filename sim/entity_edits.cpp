@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <map>
 
-#include "../dxf/new_objects.h"
 #include "database.h"
 #include "entity_types.h"
 #include "object_data.h"
@@ -283,7 +282,7 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   }
   addMissingLayer(merged);
   if (object->run != drawing::kNone)
-    db().file->changedRuns[object->run] = dxf::rewrittenRun(*db().file, object->run, groups);
+    db().file->changedRuns[object->run] = rewrittenRun(*db().file, object->run, groups);
   else if (object->kind == ObjectKind::Entity) setMadeData(object, std::move(merged));
   else object->text = madeTags(merged);
   return true;

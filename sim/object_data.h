@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../drawing/object_tags.h"
+#include "../drawing/output.h"
 #include "sim.h"
 
 namespace zqsim {
@@ -24,5 +25,12 @@ struct SourcedGroup {
   std::size_t begin = drawing::kNone, end = drawing::kNone;  // kNone: a group the text does not have
 };
 std::vector<SourcedGroup> sourcedData(const drawing::TagText& tags);
+
+// A group's value as its tags: a point as one tag a coordinate, an entity
+// name as the handle of what it names.
+void writeValue(drawing::Output& out, const drawing::TextCodec& codec, int code, const Value& value);
+// A run's text as the groups have it: each group the run holds copied as
+// it is, each other written anew.
+std::string rewrittenRun(const drawing::DrawingFile& file, std::size_t run, const std::vector<SourcedGroup>& groups);
 
 }  // namespace zqsim

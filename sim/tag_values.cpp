@@ -151,4 +151,35 @@ std::vector<DataGroup> objectData(const drawing::TagText& text) {
   return data;
 }
 
+void writeValue(drawing::Output& out, const drawing::TextCodec& codec, int code, const Value& value) {
+  switch (value.kind) {
+    case Value::Str: out.tag(code, codec.encode(value.text)); break;
+    case Value::Int: out.integer(code, value.integer); break;
+    case Value::Real: out.real(code, value.real); break;
+    case Value::List:
+      for (std::size_t i = 0; i < value.items.size() && i < 3; ++i)
+        if (value.items[i].kind == Value::Real) out.real(code + 10 * static_cast<int>(i), value.items[i].real);
+        else if (value.items[i].kind == Value::Int)
+          out.real(code + 10 * static_cast<int>(i), static_cast<double>(value.items[i].integer));
+      break;
+    case Value::Ename: {
+      AcDbObjectId id = decodeName(value.name);
+      if (!id.isNull()) out.handle(code, id.asOldId());
+      break;
+    }
+    default: break;
+  }
+}
+
+std::string rewrittenRun(const drawing::DrawingFile& file, std::size_t run, const std::vector<SourcedGroup>& groups) {
+  std::string text;
+  drawing::Output out(text, file.newline);
+  std::string_view source = file.run(run);
+  const std::wstring& type = groups[0].group.value.text;
+  for (const SourcedGroup& group : groups)
+    if (group.begin != drawing::kNone) out.bytes(source.substr(group.begin, group.end - group.begin));
+    else writeValue(out, file.codec, group.group.code, toFileUnits(type, group.group.code, group.group.value));
+  return text;
+}
+
 }  // namespace zqsim

@@ -41,6 +41,13 @@ const std::wstring& Drawing::keyOf(const Object& object) const {
   return found == entryKeys.end() ? none : found->second;
 }
 
+Handle Drawing::spaceRecord(bool paper) const {
+  auto table = tables.find("BLOCK_RECORD");
+  if (table == tables.end()) return 0;
+  auto found = table->second.byName.find(paper ? L"*Paper_Space" : L"*Model_Space");
+  return found != table->second.byName.end() && find(found->second) != nullptr ? found->second : 0;
+}
+
 void Drawing::noteAnonymousKey(const std::wstring& key) {
   long long n = anonymousNumber(key);
   if (n > highestAnonymous) highestAnonymous = n;

@@ -107,6 +107,8 @@ class Drawing {
   TagText tagsOf(const Object& object) const;
   // The key of an entry of the group dictionary; "" for an object that has none.
   const std::wstring& keyOf(const Object& object) const;
+  // The block record that owns the entities of model space (or paper space); 0 for none.
+  Handle spaceRecord(bool paper) const;
   // Keeps new anonymous keys after a "*A<n>" key the drawing has.
   void noteAnonymousKey(const std::wstring& key);
 

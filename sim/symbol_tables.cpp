@@ -9,9 +9,6 @@
 
 namespace zqsim {
 
-const char* const kTableNames[9] = {"VPORT", "LTYPE", "LAYER",    "STYLE",       "VIEW",
-                                    "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
-
 namespace {
 
 DataGroup text(int code, const std::wstring& value) { return DataGroup{code, Value::of(value)}; }
@@ -86,12 +83,7 @@ AcDbImpObject* findRecord(const std::string& table, const std::wstring& name) {
 
 std::wstring recordName(const AcDbImpObject* record) { return dataText(record, 2); }
 
-Adesk::IntDbId spaceRecord(bool paper) {
-  static const std::wstring model = L"*Model_Space",
-                            paperSpace = L"*Paper_Space";  // asked for every made entity's data
-  AcDbImpObject* record = findRecord("BLOCK_RECORD", paper ? paperSpace : model);
-  return record != nullptr ? record->handle : 0;
-}
+Adesk::IntDbId spaceRecord(bool paper) { return db().spaceRecord(paper); }
 
 AcDbImpObject* addRecord(const std::string& table, std::vector<DataGroup> data) {
   SymbolTable* t = findTable(table);

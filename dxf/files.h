@@ -1,4 +1,5 @@
-// Drawing files as the drawing's source text: a file read into a drawing.
+// Drawing files: a file read into a drawing, which keeps it as its source
+// text, and a drawing written to a file.
 #pragma once
 
 #include <string>
@@ -11,5 +12,10 @@ namespace dxf {
 // file's text as its source. False, with one line naming the file (and
 // the line of the file where it went wrong), when it cannot be read.
 bool readDrawing(const std::string& path, drawing::Drawing& d, std::string& error);
+
+// Writes `d` to `path`: a drawing read from a file as it came, with the
+// changes made since; any other as a new file. The file is replaced only
+// by a complete one; on failure it is as it was and `error` says why.
+bool writeDrawing(const drawing::Drawing& d, const std::string& path, std::string& error);
 
 }  // namespace dxf

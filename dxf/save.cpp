@@ -17,8 +17,7 @@
 #include <unistd.h>
 #endif
 
-#include "../sim/database.h"
-#include "dxf.h"
+#include "files.h"
 #include "save.h"
 
 namespace fs = std::filesystem;
@@ -149,9 +148,9 @@ class Temporary {
 
 }  // namespace
 
-namespace zqsim {
+namespace dxf {
 
-ZQ_HOST_API bool saveDrawing(const std::string& path, std::string& error) {
+bool writeDrawing(const drawing::Drawing& d, const std::string& path, std::string& error) {
   fs::path target = fs::u8path(path);
   std::error_code failed;
   if (fs::is_directory(target, failed)) {
@@ -164,9 +163,7 @@ ZQ_HOST_API bool saveDrawing(const std::string& path, std::string& error) {
     error = path + ": " + why;
     return false;
   }
-  AcDbImpDatabase& d = db();
-  bool written =
-      d.file ? dxf::writeOpenedDrawing(d, temporary.file(), why) : dxf::writeNewDrawing(d, temporary.file(), why);
+  bool written = d.file ? writeOpenedDrawing(d, temporary.file(), why) : writeNewDrawing(d, temporary.file(), why);
   if (!written && why.empty()) why = std::string("cannot be written: ") + std::strerror(errno);
   if (!written || !temporary.finish(why) || !temporary.replace(target, why)) {
     error = path + ": " + why;
@@ -175,4 +172,4 @@ ZQ_HOST_API bool saveDrawing(const std::string& path, std::string& error) {
   return true;
 }
 
-}  // namespace zqsim
+}  // namespace dxf

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string>
 
-class AcDbImpDatabase;
+#include "../drawing/drawing.h"
 
 namespace dxf {
 
 // False, with the reason, when the drawing cannot be written as it stands.
-bool writeOpenedDrawing(AcDbImpDatabase& d, std::FILE* file, std::string& error);
-bool writeNewDrawing(AcDbImpDatabase& d, std::FILE* file, std::string& error);
+bool writeOpenedDrawing(const drawing::Drawing& d, std::FILE* file, std::string& error);
+bool writeNewDrawing(const drawing::Drawing& d, std::FILE* file, std::string& error);
 
 }  // namespace dxf

@@ -8,8 +8,6 @@
 #include <unordered_set>
 
 #include "../drawing/tags.h"
-#include "../sim/object_data.h"
-#include "../sim/symbol_tables.h"
 #include "new_objects.h"
 #include "save.h"
 
@@ -42,8 +40,8 @@ class OpenedDrawingWriter {
   bool m_dictionaryChanged = false;
   bool m_dictionaryNew = false;
   std::vector<Entry> m_entries;  // the group dictionary's, when it is written anew
-  std::unordered_set<Adesk::IntDbId> m_changedGroups;
-  std::unordered_set<Adesk::IntDbId> m_touched;  // entities whose reactor blocks change
+  std::unordered_set<drawing::Handle> m_changedGroups;
+  std::unordered_set<drawing::Handle> m_touched;  // entities whose reactor blocks change
   std::vector<const drawing::Object*> m_madeEntities;
   std::map<std::size_t, std::vector<const drawing::Object*>> m_groupsBefore, m_groupsAfter;
   // Tables with new records, by their TABLE (whose count grows) and ENDTAB (before which they go).
@@ -52,11 +50,11 @@ class OpenedDrawingWriter {
 };
 
 // Loaded members as the file lists them, read as the loader read them.
-std::vector<Adesk::IntDbId> fileMembers(const Saving& saving, const drawing::DrawingFile& file,
-                                        const drawing::Object& group) {
-  std::vector<Adesk::IntDbId> members;
-  std::unordered_set<Adesk::IntDbId> seen;
-  for (Adesk::IntDbId handle : drawing::groupRecord(file, group.run).members) {
+std::vector<drawing::Handle> fileMembers(const Saving& saving, const drawing::DrawingFile& file,
+                                         const drawing::Object& group) {
+  std::vector<drawing::Handle> members;
+  std::unordered_set<drawing::Handle> seen;
+  for (drawing::Handle handle : drawing::groupRecord(file, group.run).members) {
     drawing::Object* member = saving.find(handle);
     if (member != nullptr && member->kind == drawing::Kind::Entity && seen.insert(handle).second)
       members.push_back(handle);
@@ -74,20 +72,20 @@ std::size_t handleTag(const std::vector<drawing::Tag>& tags) {
 void OpenedDrawingWriter::planGroups() {
   for (const auto& [handle, object] : m_saving.db.objects) {
     if (object->kind != drawing::Kind::Group) continue;
-    std::vector<Adesk::IntDbId> before, after;
+    std::vector<drawing::Handle> before, after;
     if (object->run != drawing::kNone) before = fileMembers(m_saving, m_file, *object);
-    bool written = !object->erased && (object->run != drawing::kNone || !zqsim::keyOf(object.get()).empty());
+    bool written = !object->erased && (object->run != drawing::kNone || !m_saving.db.keyOf(*object).empty());
     if (written) after = liveMembers(m_saving, *object);
     if (before == after) continue;
     if (object->run != drawing::kNone && written) m_changedGroups.insert(handle);
-    std::unordered_set<Adesk::IntDbId> kept(after.begin(), after.end());
-    for (Adesk::IntDbId member : before)
+    std::unordered_set<drawing::Handle> kept(after.begin(), after.end());
+    for (drawing::Handle member : before)
       if (kept.erase(member) == 0) m_touched.insert(member);
-    for (Adesk::IntDbId member : kept) m_touched.insert(member);
+    for (drawing::Handle member : kept) m_touched.insert(member);
   }
   for (const auto& [handle, object] : m_saving.db.objects)
     if (object->kind == drawing::Kind::Group && object->erased && object->run != drawing::kNone)
-      for (Adesk::IntDbId member : fileMembers(m_saving, m_file, *object)) m_touched.insert(member);
+      for (drawing::Handle member : fileMembers(m_saving, m_file, *object)) m_touched.insert(member);
 }
 
 // A new group goes after the group before it in key order, or before the
@@ -118,9 +116,9 @@ bool OpenedDrawingWriter::plan(std::string& error) {
   const auto& keys = m_saving.db.groupKeys;
   if (m_file.groupDictionaryInFile) {
     std::vector<drawing::DictionaryEntry> fromFile = drawing::dictionaryEntries(m_file, m_dictionary->run);
-    std::map<std::wstring, Adesk::IntDbId, drawing::KeyLess> before;
+    std::map<std::wstring, drawing::Handle, drawing::KeyLess> before;
     for (const drawing::DictionaryEntry& entry : fromFile) before.emplace(entry.key, entry.handle);
-    m_dictionaryChanged = before != std::map<std::wstring, Adesk::IntDbId, drawing::KeyLess>(keys.begin(), keys.end());
+    m_dictionaryChanged = before != std::map<std::wstring, drawing::Handle, drawing::KeyLess>(keys.begin(), keys.end());
     if (m_dictionaryChanged) m_entries = groupEntries(m_saving, fromFile);
   } else if (!keys.empty()) {
     if (m_file.objectsBegin == drawing::kNone || m_file.rootDictionary == drawing::kNone) {
@@ -135,11 +133,11 @@ bool OpenedDrawingWriter::plan(std::string& error) {
   planNewGroups();
   // An entity the file gave no handle is written with the one it was given
   // when its groups change, so that they still name it.
-  for (Adesk::IntDbId touched : m_touched)
+  for (drawing::Handle touched : m_touched)
     if (const drawing::Object* entity = m_saving.find(touched))
       if (entity->run != drawing::kNone && handleTag(drawing::tagsOf(m_file, entity->run)) == drawing::kNone)
         m_newHandles = true;
-  for (Adesk::IntDbId raw : m_saving.db.entityOrder) {
+  for (drawing::Handle raw : m_saving.db.entityOrder) {
     drawing::Object* entity = m_saving.find(raw);
     if (entity->run == drawing::kNone && !entity->erased) m_madeEntities.push_back(entity);
   }
@@ -149,7 +147,7 @@ bool OpenedDrawingWriter::plan(std::string& error) {
     return false;
   }
   for (const auto& [name, table] : m_saving.db.tables)
-    for (Adesk::IntDbId handle : table.records)
+    for (drawing::Handle handle : table.records)
       if (m_saving.find(handle)->run == drawing::kNone && table.endRun != drawing::kNone) {
         m_tableEnds[table.endRun] = &table;
         if (drawing::Object* head = m_saving.find(table.head); head != nullptr && head->run != drawing::kNone)
@@ -157,7 +155,7 @@ bool OpenedDrawingWriter::plan(std::string& error) {
         m_newHandles = true;
       }
   m_saving.owner = m_file.modelSpace;
-  m_saving.paperOwner = zqsim::spaceRecord(true);
+  m_saving.paperOwner = m_saving.db.spaceRecord(true);
   m_saving.subclassMarkers = m_file.version >= "AC1012";
   findHolders(m_saving);
   return true;
@@ -179,13 +177,13 @@ void OpenedDrawingWriter::writeEntity(const drawing::Object& entity) {
   }
   if (open != drawing::kNone && close == drawing::kNone) open = drawing::kNone;  // a block left open is kept as it is
   auto holders = m_saving.holding.find(entity.handle);
-  std::vector<Adesk::IntDbId> holding =
-      holders == m_saving.holding.end() ? std::vector<Adesk::IntDbId>() : holders->second;
+  std::vector<drawing::Handle> holding =
+      holders == m_saving.holding.end() ? std::vector<drawing::Handle>() : holders->second;
   std::vector<const drawing::Tag*> kept;
-  std::unordered_set<Adesk::IntDbId> named;
+  std::unordered_set<drawing::Handle> named;
   if (open != drawing::kNone)
     for (std::size_t i = open + 1; i < close; ++i) {
-      Adesk::IntDbId reactor = 0;
+      drawing::Handle reactor = 0;
       drawing::parseHandle(tags[i].value, reactor);
       drawing::Object* object = m_saving.find(reactor);
       bool isGroup = tags[i].code == 330 && object != nullptr && object->kind == drawing::Kind::Group;
@@ -193,8 +191,8 @@ void OpenedDrawingWriter::writeEntity(const drawing::Object& entity) {
       kept.push_back(&tags[i]);
       named.insert(reactor);
     }
-  std::vector<Adesk::IntDbId> added;
-  for (Adesk::IntDbId group : holding)
+  std::vector<drawing::Handle> added;
+  for (drawing::Handle group : holding)
     if (named.count(group) == 0) added.push_back(group);
   std::size_t insertAfter = open != drawing::kNone ? open : handle != drawing::kNone ? handle : 0;
   for (std::size_t i = 0; i < tags.size(); ++i) {
@@ -203,7 +201,7 @@ void OpenedDrawingWriter::writeEntity(const drawing::Object& entity) {
       if (kept.empty() && added.empty()) continue;
       m_saving.out.bytes(bytesOf(entity.run, tags[open]));
       for (const drawing::Tag* tag : kept) m_saving.out.bytes(bytesOf(entity.run, *tag));
-      for (Adesk::IntDbId group : added) m_saving.out.handle(330, group);
+      for (drawing::Handle group : added) m_saving.out.handle(330, group);
       m_saving.out.bytes(bytesOf(entity.run, tags[close]));
       continue;
     }
@@ -219,7 +217,7 @@ void OpenedDrawingWriter::writeGroup(const drawing::Object& group) {
   std::vector<drawing::Tag> tags = drawing::tagsOf(m_file, group.run);
   bool written = false;
   auto members = [&] {
-    for (Adesk::IntDbId member : liveMembers(m_saving, group)) m_saving.out.handle(340, member);
+    for (drawing::Handle member : liveMembers(m_saving, group)) m_saving.out.handle(340, member);
     written = true;
   };
   for (const drawing::Tag& tag : tags) {
@@ -294,7 +292,7 @@ void OpenedDrawingWriter::writeRun(std::size_t i) {
   if (i == m_file.blocksEnd)
     for (const drawing::BlockDefinition& block : m_saving.db.madeBlocks) writeBlockDefinition(m_saving, block);
   if (auto table = m_tableEnds.find(i); table != m_tableEnds.end())
-    for (Adesk::IntDbId handle : table->second->records)
+    for (drawing::Handle handle : table->second->records)
       if (const drawing::Object* record = m_saving.find(handle); record->run == drawing::kNone)
         writeOwnedObject(m_saving, *record, table->second->head);
   bool noEntitiesSection = m_file.entitiesEnd == drawing::kNone && !m_madeEntities.empty();
@@ -339,7 +337,7 @@ void OpenedDrawingWriter::write() {
 
 }  // namespace
 
-bool writeOpenedDrawing(AcDbImpDatabase& d, std::FILE* file, std::string& error) {
+bool writeOpenedDrawing(const drawing::Drawing& d, std::FILE* file, std::string& error) {
   drawing::Output out(file, d.file->newline);
   Saving saving(d, d.file->codec, out);
   OpenedDrawingWriter writer(*d.file, saving);

@@ -1,0 +1,12 @@
+// The host's drawing files: the working drawing written by dxf/.
+#include "../dxf/dxf.h"
+#include "../dxf/files.h"
+#include "../sim/database.h"
+
+namespace zqsim {
+
+ZQ_HOST_API bool saveDrawing(const std::string& path, std::string& error) {
+  return dxf::writeDrawing(db(), path, error);
+}
+
+}  // namespace zqsim

@@ -1,3 +1,4 @@
+// What group codes mean, by the file format: a table the writers and the host share.
 #include "codes.h"
 
 #include <algorithm>

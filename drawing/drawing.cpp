@@ -1,3 +1,4 @@
+// The drawing's objects by handle, and the builder its readers use.
 #include "drawing.h"
 
 namespace drawing {

@@ -1,5 +1,7 @@
-// The simulated drawing's own records, shared by the parts of the host that
-// read the drawing (the database objects, the selection sets).
+// The host's drawing: the drawing's objects (drawing/) with what the host
+// keeps on top of them (their open state, the entity names' tag, entmake's
+// block in progress), shared by the parts of the host that read the
+// drawing (the database objects, the selection sets).
 #pragma once
 
 #include <map>
@@ -26,7 +28,7 @@ using drawing::SymbolTable;
 // owner) is made when the object is first opened.
 class AcDbImpObject : public drawing::Object {
  public:
-  AcDbObjectId id() const { return AcDbObjectId().setFromOldId(handle); }
+  AcDbObjectId id() const { return AcDbObjectId().setFromOldId(handle); }  // its handle, as the host names it
   bool resident = false;  // in the database (false: a new object a module made)
   bool writer = false;
   int readers = 0;

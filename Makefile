@@ -13,8 +13,10 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine64 wine
 SANITIZER_PACKAGES := clang libclang-rt-14-dev llvm
 # An independent reader of drawing files, for the tests (/usr/bin/python3).
 ORACLE_PACKAGES := python3-ezdxf
+# The peers zqhost is measured against by make bench-peers.
+PEER_PACKAGES := python3 clisp emacs-nox guile-3.0
 
-.PHONY: build win clang sanitized demo test fuzz bench format clean deps test-deps
+.PHONY: build win clang sanitized demo test fuzz bench bench-peers format clean deps test-deps
 
 deps:
 	@tools/deps.sh $(NATIVE_PACKAGES)
@@ -77,6 +79,12 @@ bench: build
 	@$(BUILD)/bin/dxf_bench
 	@$(BUILD)/bin/entity_bench
 	@$(BUILD)/bin/zqhost_bench
+
+# zqhost against other interpreters on the same programs, in one run
+# (bench/peers.py holds the table of programs, peers and commands).
+bench-peers: build
+	@tools/deps.sh $(PEER_PACKAGES)
+	@python3 bench/peers.py $(BUILD)/bin/zqhost
 
 # The C++ sources in the style .clang-format states. Only .cpp and .h files
 # outside the build trees: never a drawing, a transcript or a corpus,

@@ -22,7 +22,7 @@ Value equalFn(Args& a) { return boolean(equalValues(a[0], a[1], a.has(2) ? a.num
 Value type(Args& a) {
   static const char* const kNames[] = {"INT",     "REAL", "STR",   "SYM",      "LIST", "ENAME",
                                        "PICKSET", "SUBR", "USUBR", "EXRXSUBR", "FILE", "VL-CATCH-ALL-APPLY-ERROR"};
-  return a[0] ? intern(kNames[static_cast<int>(a[0]->type)]) : nullptr;
+  return a[0] ? intern(kNames[static_cast<int>(typeOf(a[0]))]) : nullptr;
 }
 
 Symbol& symbolArg(Args& a, std::size_t i) {
@@ -51,7 +51,7 @@ Value catchAllApply(Args& a) {
     std::vector<Value> args = listItems(a.list(1));
     return applyFunction(function, args);
   } catch (const LispError& error) {
-    return std::make_shared<CatchAllError>(error.what());
+    return makeObject<CatchAllError>(error.what());
   }
 }
 

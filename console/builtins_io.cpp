@@ -7,7 +7,9 @@
 //   (initget [bits] [keywords]) (getstring [cr] [msg]) (getint [msg]) (getreal [msg])
 //   (getdist [pt] [msg]) (getpoint [pt] [msg]) (getkword [msg])
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "builtins.h"
@@ -106,18 +108,25 @@ Value open(Args& a) {
   std::FILE* stream = openStream(a.string(0), mode + "b");
   if (stream == nullptr) return nullptr;
   static int opened = 0;
-  auto file = std::make_shared<File>(stream, mode != "r");
-  file->number = ++opened;
+  Value file = makeObject<File>(stream, mode != "r");
+  as<File>(file).number = ++opened;
+  as<File>(file).path = a.string(0);
   return file;
 }
 
 // The handle is cleared before the stream closes, so a second close is
-// refused rather than repeated.
+// refused rather than repeated. What could not be written (a full disk)
+// is an error here, where the script can still know it.
 Value close(Args& a) {
   if (!is(a[0], Type::File) || !as<File>(a[0]).stream) badArgument("streamp", a[0]);
-  std::FILE* stream = as<File>(a[0]).stream;
-  as<File>(a[0]).stream = nullptr;
-  std::fclose(stream);
+  File& file = as<File>(a[0]);
+  std::FILE* stream = file.stream;
+  file.stream = nullptr;
+  int failure = 0;
+  if (std::fflush(stream) != 0 || std::ferror(stream)) failure = errno != 0 ? errno : EIO;
+  if (std::fclose(stream) != 0 && failure == 0) failure = errno;
+  if (file.writing && failure != 0)
+    throw LispError("file cannot be written: " + utf8::shown(file.path, 200) + ": " + std::strerror(failure));
   return nullptr;
 }
 

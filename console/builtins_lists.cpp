@@ -32,7 +32,7 @@ Value cxr(Args& a) {
   return v;
 }
 
-Value list(Args& a) { return makeList(a.all()); }
+Value list(Args& a) { return makeList(a.begin(), a.size()); }
 Value consFn(Args& a) { return cons(a[0], a[1]); }
 
 Value nth(Args& a) {
@@ -42,17 +42,25 @@ Value nth(Args& a) {
   return index < 0 ? nullptr : car(consOf(rest));
 }
 
-Value length(Args& a) { return makeInt(static_cast<std::int32_t>(listItems(a.list(0)).size())); }
+Value length(Args& a) { return makeInt(static_cast<std::int32_t>(listLength(a.list(0)))); }
 
+// The list is checked whole before it is walked, in place.
 Value reverse(Args& a) {
+  const Value& list = a[0];
+  if (!isListOrNil(list)) badArgument("listp", list);
+  listLength(list);
   Value result;
-  for (const Value& item : listItems(a.list(0))) result = cons(item, result);
+  for (const Value* rest = &list; *rest; rest = &as<Cons>(*rest).cdr) result = cons(as<Cons>(*rest).car, result);
   return result;
 }
 
 Value last(Args& a) {
-  std::vector<Value> items = listItems(a.list(0));
-  return items.empty() ? nullptr : items.back();
+  const Value& list = a[0];
+  if (!isListOrNil(list)) badArgument("listp", list);
+  if (listLength(list) == 0) return nullptr;
+  const Value* rest = &list;
+  while (as<Cons>(*rest).cdr) rest = &as<Cons>(*rest).cdr;
+  return as<Cons>(*rest).car;
 }
 
 Value append(Args& a) {
@@ -68,9 +76,27 @@ Value member(Args& a) {
   return nullptr;
 }
 
+// Whether an element's key is equal to an integer: an integer is equal
+// only to itself, without a call, and a real to its value.
+bool keyIsInteger(const Value& itemKey, const Value& key) {
+  if (itemKey.isInteger() || !itemKey) return itemKey == key;
+  return is(itemKey, Type::Real) && as<Real>(itemKey).value == key.integer();
+}
+
+// Walked in place.
 Value assoc(Args& a) {
-  for (const Value& item : listItems(a.list(1)))
-    if (is(item, Type::List) && equalValues(a[0], as<Cons>(item).car)) return item;
+  const Value& key = a[0];
+  const Value& list = a[1];
+  if (!isListOrNil(list)) badArgument("listp", list);
+  const bool integerKey = key.isInteger();
+  const Value* rest = &list;
+  for (; is(*rest, Type::List); rest = &as<Cons>(*rest).cdr) {
+    const Value& item = as<Cons>(*rest).car;
+    if (!is(item, Type::List)) continue;
+    const Value& itemKey = as<Cons>(item).car;
+    if (integerKey ? keyIsInteger(itemKey, key) : equalValues(key, itemKey)) return item;
+  }
+  if (*rest) badArgument("listp", list);
   return nullptr;
 }
 
@@ -96,11 +122,22 @@ std::vector<std::vector<Value>> rowsOf(Args& a, std::size_t firstList) {
   return rows;
 }
 
+// Over one list (the usual case) the list is walked in place, with one
+// argument vector for every call.
 Value mapcar(Args& a) {
   Value function = functionDesignator(a[0]);
-  std::vector<Value> results;
-  for (std::vector<Value>& row : rowsOf(a, 1)) results.push_back(applyFunction(function, row));
-  return makeList(results);
+  ListBuilder results;
+  if (a.size() == 2) {
+    listLength(a.list(1));
+    std::vector<Value> argument(1);
+    for (const Value* rest = &a[1]; *rest; rest = &as<Cons>(*rest).cdr) {
+      argument[0] = as<Cons>(*rest).car;
+      results.add(applyFunction(function, argument));
+    }
+    return results.take();
+  }
+  for (std::vector<Value>& row : rowsOf(a, 1)) results.add(applyFunction(function, row));
+  return results.take();
 }
 
 Value applyFn(Args& a) {

@@ -25,13 +25,18 @@ std::int32_t wrap(long long value) { return static_cast<std::int32_t>(static_cas
 
 bool anyReal(Args& a) {
   for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].isInteger()) continue;
     a.number(i);
-    if (is(a[i], Type::Real)) return true;
+    return true;
   }
   return false;
 }
 
 Value arithmetic(Args& a, char op) {
+  if (a.size() == 2 && a[0].isInteger() && a[1].isInteger() && op != '/') {  // the common case, at once
+    long long x = a[0].integer(), y = a[1].integer();
+    return makeInt(wrap(op == '+' ? x + y : op == '-' ? x - y : x * y));
+  }
   if (a.size() == 0) return makeInt(0);
   bool real = anyReal(a);
   if (real) {
@@ -127,6 +132,10 @@ Value numNotEqual(Args& a) {
 
 // Ordering of numbers or of strings, each argument against the next.
 int order(Args& a, std::size_t i, std::size_t j) {
+  if (a[i].isInteger() && a[j].isInteger()) {
+    std::int32_t x = a[i].integer(), y = a[j].integer();
+    return x < y ? -1 : x == y ? 0 : 1;
+  }
   if (is(a[i], Type::Str) && is(a[j], Type::Str)) {
     const std::string& x = as<String>(a[i]).text;
     const std::string& y = as<String>(a[j]).text;
@@ -139,6 +148,7 @@ int order(Args& a, std::size_t i, std::size_t j) {
 
 template <class Test>
 Value chain(Args& a, Test test) {
+  if (a.size() == 2) return boolean(test(order(a, 0, 1)));
   if (a.size() == 1) order(a, 0, 0);
   for (std::size_t i = 0; i + 1 < a.size(); ++i)
     if (!test(order(a, i, i + 1))) return nullptr;

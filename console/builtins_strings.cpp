@@ -97,7 +97,7 @@ Value listToString(Args& a) {
   std::u32string text;
   for (const Value& code : listItems(a.list(0))) {
     if (!is(code, Type::Int)) badArgument("fixnump", code);
-    if (as<Integer>(code).value > 0) text += static_cast<char32_t>(as<Integer>(code).value);
+    if (integerValue(code) > 0) text += static_cast<char32_t>(integerValue(code));
   }
   return makeString(fromCodePoints(text));
 }

@@ -1,92 +1,169 @@
 #include "eval.h"
 
 #include <cstddef>
+#include <memory>
+#include <utility>
 
 #include "printer.h"
 
 namespace lisp {
 namespace {
 
-Limits g_limits;
-int g_depth = 0;
-std::uint64_t g_steps = 0;
-int g_catchAlls = 0;
-bool g_inErrorHandler = false;
 // *error* runs where the error happened, which may be at the depth limit:
 // it gets this much more room.
 const int kHandlerHeadroom = 200;
 
-Value applyUser(const UserFunction& f, std::vector<Value>& args) {
-  std::vector<Value> params = listItems(f.params);
-  if (args.size() < params.size()) throw LispError("too few arguments");
-  if (args.size() > params.size()) throw LispError("too many arguments");
-  DynamicBindings bindings;
-  for (std::size_t i = 0; i < params.size(); ++i) bindings.bind(params[i], args[i]);
-  for (const Value& local : listItems(f.locals)) bindings.bind(local, nullptr);
+// The arguments of one call: on the caller's stack when they are few, in
+// one vector sized once when they are more.
+class ArgumentBuffer {
+ public:
+  explicit ArgumentBuffer(std::size_t count)
+      : m_spill(count > kInline ? new Value[count] : nullptr),
+        m_data(m_spill ? m_spill.get() : m_inline),
+        m_count(count) {}
+  ArgumentBuffer(const ArgumentBuffer&) = delete;
+  ArgumentBuffer& operator=(const ArgumentBuffer&) = delete;
+  Value* data() { return m_data; }
+  std::size_t size() const { return m_count; }
+
+ private:
+  static const std::size_t kInline = 3;
+  Value m_inline[kInline];
+  std::unique_ptr<Value[]> m_spill;
+  Value* m_data;
+  std::size_t m_count;
+};
+
+// The symbols of a call hold its values for as long as it runs: each value
+// is swapped into its symbol's cell, and the cell's old value waits in the
+// value's slot until the call ends, however it ends.
+class SwappedBindings {
+ public:
+  SwappedBindings(const std::vector<Symbol*>& symbols, Value* slots) : m_symbols(symbols), m_slots(slots) {
+    for (std::size_t i = 0; i < m_symbols.size(); ++i) std::swap(m_symbols[i]->value, m_slots[i]);
+  }
+  ~SwappedBindings() {
+    for (std::size_t i = m_symbols.size(); i-- > 0;) std::swap(m_symbols[i]->value, m_slots[i]);
+  }
+  SwappedBindings(const SwappedBindings&) = delete;
+  SwappedBindings& operator=(const SwappedBindings&) = delete;
+
+ private:
+  const std::vector<Symbol*>& m_symbols;
+  Value* m_slots;
+};
+
+Value applyUser(const UserFunction& f, Value* args, std::size_t count) {
+  if (count < f.params.size()) throw LispError("too few arguments");
+  if (count > f.params.size()) throw LispError("too many arguments");
+  SwappedBindings params(f.params, args);
+  if (f.locals.empty()) return evalBody(f.body);
+  ArgumentBuffer nils(f.locals.size());
+  SwappedBindings locals(f.locals, nils.data());
   return evalBody(f.body);
 }
 
-std::vector<Value> evalArgs(const Value& operands) {
-  std::vector<Value> args;
-  Value rest = operands;
-  while (is(rest, Type::List)) {
-    args.push_back(eval(as<Cons>(rest).car));
-    rest = as<Cons>(rest).cdr;
+Value apply(const Value& function, Value* args, std::size_t count, bool* isVoid) {
+  DepthGuard guard;
+  countStep();
+  switch (function.type()) {
+    case Type::Subr: {
+      const Builtin& b = as<Builtin>(function);
+      if (b.special) throw LispError("bad function: " + printed(function));
+      if (static_cast<int>(count) < b.minArgs) throw LispError("too few arguments");
+      if (b.maxArgs >= 0 && static_cast<int>(count) > b.maxArgs) throw LispError("too many arguments");
+      Args checked(args, count);
+      return b.fn(checked);
+    }
+    case Type::Usubr: return applyUser(as<UserFunction>(function), args, count);
+    case Type::Exrxsubr: {
+      ExternalResult result = as<ExternalFunction>(function).call(std::vector<Value>(args, args + count));
+      if (isVoid) *isVoid = result.isVoid;
+      return std::move(result.value);
+    }
+    default: throw LispError("bad function: " + printed(function));
   }
-  if (rest) throw LispError("bad argument type: listp " + printed(operands));
-  return args;
 }
 
-Value evalCall(const Cons& form) {
-  Value head = form.car;
-  Value function;
+// The function a form calls: a symbol's, or what its head evaluates to.
+Value calledFunction(const Value& head) {
   if (is(head, Type::Sym)) {
-    function = as<Symbol>(head).value;
+    const Value& function = as<Symbol>(head).value;
     if (!isFunction(function)) throw LispError("no function definition: " + as<Symbol>(head).name);
-  } else {
-    function = is(head, Type::List) ? eval(head) : head;
-    if (!isFunction(function)) throw LispError("bad function: " + printed(function));
+    return function;
   }
-  if (is(function, Type::Subr) && as<Builtin>(function).special) return as<Builtin>(function).special(form.cdr);
-  std::vector<Value> args = evalArgs(form.cdr);
-  return applyFunction(function, args);
+  Value function = is(head, Type::List) ? eval(head) : head;
+  if (!isFunction(function)) throw LispError("bad function: " + printed(function));
+  return function;
+}
+
+// The operands are counted first, so that their values go straight into a
+// buffer of the right size, and evaluated in place along the form.
+Value evalCall(const Cons& form, bool* isVoid) {
+  Value function = calledFunction(form.car);
+  if (function.type() == Type::Subr && as<Builtin>(function).special) return as<Builtin>(function).special(form.cdr);
+  std::size_t count = 0;
+  const Value* end = &form.cdr;
+  for (; is(*end, Type::List); end = &as<Cons>(*end).cdr) ++count;
+  if (*end) listLength(form.cdr);  // a dotted form: its error
+  ArgumentBuffer args(count);
+  Value* slot = args.data();
+  for (const Value* rest = &form.cdr; *rest; rest = &as<Cons>(*rest).cdr) *slot++ = eval(as<Cons>(*rest).car);
+  return apply(function, args.data(), args.size(), isVoid);
+}
+
+Value evalForm(const Value& form, bool* isVoid) {
+  if (!form) return nullptr;
+  switch (form.type()) {
+    case Type::Sym: return as<Symbol>(form).value;
+    case Type::List: {
+      DepthGuard guard;
+      countStep();
+      try {
+        return evalCall(as<Cons>(form), isVoid);
+      } catch (LispError& error) {
+        reportError(error);
+        throw;
+      }
+    }
+    default: return form;
+  }
 }
 
 }  // namespace
 
-void setLimits(const Limits& limits) { g_limits = limits; }
-const Limits& limits() { return g_limits; }
-void startTopLevel() { g_steps = 0; }
+void setLimits(const Limits& limits) { evaluator().limits = limits; }
+const Limits& limits() { return evaluator().limits; }
+void startTopLevel() { evaluator().steps = 0; }
 
-void countStep() {
-  if (g_limits.maxSteps != 0 && ++g_steps > g_limits.maxSteps) {
-    g_steps = g_limits.maxSteps;  // spent until the next top-level evaluation
-    throw LispError("evaluation step limit reached");
-  }
+EvaluatorState* runningEvaluator = nullptr;
+
+void stepsSpent() {
+  EvaluatorState& state = evaluator();
+  state.steps = state.limits.maxSteps;  // spent until the next top-level evaluation
+  throw LispError("evaluation step limit reached");
 }
 
-DepthGuard::DepthGuard() {
-  int limit = g_limits.maxDepth + (g_inErrorHandler ? kHandlerHeadroom : 0);
-  if (g_depth >= limit) throw LispError("stack overflow");
-  ++g_depth;
+bool DepthGuard::roomForHandler(const EvaluatorState& state) {
+  return state.inErrorHandler && state.depth < state.limits.maxDepth + kHandlerHeadroom;
 }
 
-DepthGuard::~DepthGuard() { --g_depth; }
-
-CatchAllScope::CatchAllScope() { ++g_catchAlls; }
-CatchAllScope::~CatchAllScope() { --g_catchAlls; }
+CatchAllScope::CatchAllScope() { ++evaluator().catchAlls; }
+CatchAllScope::~CatchAllScope() { --evaluator().catchAlls; }
 
 void reportError(LispError& error) {
-  if (error.reported || g_catchAlls > 0 || g_inErrorHandler) return;
+  EvaluatorState& state = evaluator();
+  if (error.reported || state.catchAlls > 0 || state.inErrorHandler) return;
   error.reported = true;
   Value handler = as<Symbol>(intern("*ERROR*")).value;
   if (!isFunction(handler)) return;
   // An error inside the handler is not given to it again: its own default
   // message shows instead.
   struct HandlerScope {
-    HandlerScope() { g_inErrorHandler = true; }
-    ~HandlerScope() { g_inErrorHandler = false; }
-  } scope;
+    explicit HandlerScope(EvaluatorState& state) : state(state) { state.inErrorHandler = true; }
+    ~HandlerScope() { state.inErrorHandler = false; }
+    EvaluatorState& state;
+  } scope(state);
   std::vector<Value> args = {makeString(error.what())};
   try {
     applyFunction(handler, args);
@@ -107,40 +184,20 @@ DynamicBindings::~DynamicBindings() {
   for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) as<Symbol>(it->first).value = it->second;
 }
 
-Value eval(const Value& form) {
-  if (!form) return nullptr;
-  switch (form->type) {
-    case Type::Sym: return as<Symbol>(form).value;
-    case Type::List: {
-      DepthGuard guard;
-      countStep();
-      try {
-        return evalCall(as<Cons>(form));
-      } catch (LispError& error) {
-        reportError(error);
-        throw;
-      }
-    }
-    default: return form;
-  }
+Value evalCallForm(const Value& form) { return evalForm(form, nullptr); }
+
+TopLevelValue evalTopLevel(const Value& form) {
+  bool isVoid = false;
+  TopLevelValue result;
+  result.value = evalForm(form, &isVoid);
+  bool applicationCall = is(form, Type::List) && is(as<Cons>(form).car, Type::Sym) &&
+                         is(as<Symbol>(as<Cons>(form).car).value, Type::Exrxsubr);
+  result.shown = !(result.value == intern("")) && !(applicationCall && isVoid);
+  return result;
 }
 
 Value applyFunction(const Value& function, std::vector<Value>& args) {
-  DepthGuard guard;
-  countStep();
-  switch (function->type) {
-    case Type::Subr: {
-      const Builtin& b = as<Builtin>(function);
-      if (b.special) throw LispError("bad function: " + printed(function));
-      if (static_cast<int>(args.size()) < b.minArgs) throw LispError("too few arguments");
-      if (b.maxArgs >= 0 && static_cast<int>(args.size()) > b.maxArgs) throw LispError("too many arguments");
-      Args checked(args);
-      return b.fn(checked);
-    }
-    case Type::Usubr: return applyUser(as<UserFunction>(function), args);
-    case Type::Exrxsubr: return as<ExternalFunction>(function).call(args);
-    default: throw LispError("bad function: " + printed(function));
-  }
+  return apply(function, args.data(), args.size(), nullptr);
 }
 
 Value functionDesignator(const Value& designator) {
@@ -155,7 +212,8 @@ Value functionDesignator(const Value& designator) {
 
 Value evalBody(const Value& forms) {
   Value result;
-  for (Value rest = forms; is(rest, Type::List); rest = as<Cons>(rest).cdr) result = eval(as<Cons>(rest).car);
+  for (const Value* rest = &forms; is(*rest, Type::List); rest = &as<Cons>(*rest).cdr)
+    result = eval(as<Cons>(*rest).car);
   return result;
 }
 
@@ -164,16 +222,6 @@ void badArgument(const char* predicate, const Value& value) {
   std::string name = predicate;
   std::string separator = (name == "numberp" || name == "fixnump") ? ": " : " ";
   throw LispError("bad argument type: " + name + separator + printed(value));
-}
-
-std::int32_t Args::integer(std::size_t i) const {
-  if (!is(m_values[i], Type::Int)) badArgument("fixnump", m_values[i]);
-  return as<Integer>(m_values[i]).value;
-}
-
-double Args::number(std::size_t i) const {
-  if (!isNumber(m_values[i])) badArgument("numberp", m_values[i]);
-  return numberValue(m_values[i]);
 }
 
 const std::string& Args::string(std::size_t i) const {
@@ -197,14 +245,17 @@ const HostName& Args::pickset(std::size_t i) const {
 }
 
 void registerBuiltins(const BuiltinReg* table) {
-  for (; table->name; ++table)
-    as<Symbol>(intern(table->name)).value =
-        std::make_shared<Builtin>(as<Symbol>(intern(table->name)).name, table->fn, table->minArgs, table->maxArgs);
+  for (; table->name; ++table) {
+    Symbol& symbol = as<Symbol>(intern(table->name));
+    symbol.value = makeObject<Builtin>(symbol.name, table->fn, table->minArgs, table->maxArgs);
+  }
 }
 
 void registerSpecials(const SpecialReg* table) {
-  for (; table->name; ++table)
-    as<Symbol>(intern(table->name)).value = std::make_shared<Builtin>(as<Symbol>(intern(table->name)).name, table->fn);
+  for (; table->name; ++table) {
+    Symbol& symbol = as<Symbol>(intern(table->name));
+    symbol.value = makeObject<Builtin>(symbol.name, table->fn);
+  }
 }
 
 }  // namespace lisp

@@ -11,7 +11,27 @@
 
 namespace lisp {
 
-Value eval(const Value& form);
+// A form: a symbol answers its value, a list is a call, anything else
+// answers itself. The atoms, half of what a program evaluates, are dealt
+// with here without a call.
+Value evalCallForm(const Value& form);
+inline Value eval(const Value& form) {
+  if (!form || form.isInteger()) return form;
+  Type type = form.type();
+  if (type == Type::Sym) return as<Symbol>(form).value;
+  return type == Type::List ? evalCallForm(form) : form;
+}
+// The same for a form at the top of an evaluation, which also tells whether
+// the command line shows its value: not when it is the empty symbol, as
+// princ answers it, nor when it is a call of an application's function
+// that set no value.
+struct TopLevelValue {
+  Value value;
+  bool shown = true;
+};
+TopLevelValue evalTopLevel(const Value& form);
+// Applies a function to evaluated arguments; the values in `args` may be
+// moved about during the call and are back in place when it returns.
 Value applyFunction(const Value& function, std::vector<Value>& args);
 // A function value from what mapcar and apply are given: a function, a
 // symbol naming one, or a quoted (lambda ...) list.
@@ -29,22 +49,50 @@ struct Limits {
   int maxDepth = 1500;
   std::uint64_t maxSteps = 0;
 };
+
+// The evaluator's state, owned by the Interpreter (interpreter.h) that is
+// running: its limits, how deep evaluation nests now, the steps of this
+// top-level evaluation, and whether an error is being caught or handled.
+struct EvaluatorState {
+  Limits limits;
+  int depth = 0;
+  std::uint64_t steps = 0;
+  int catchAlls = 0;
+  bool inErrorHandler = false;
+};
+// The state of the running interpreter; every step of evaluation reads
+// it, so the way to it is one load.
+extern EvaluatorState* runningEvaluator;  // set by Interpreter
+EvaluatorState& firstEvaluator();         // of the interpreter made on first use
+inline EvaluatorState& evaluator() { return runningEvaluator ? *runningEvaluator : firstEvaluator(); }
+
 void setLimits(const Limits& limits);
 const Limits& limits();
 // A new top-level evaluation: its steps are counted from zero.
 void startTopLevel();
 // One step of evaluation; throws once the steps are spent.
-void countStep();
+[[noreturn]] void stepsSpent();
+inline void countStep() {
+  EvaluatorState& state = evaluator();
+  if (state.limits.maxSteps != 0 && ++state.steps > state.limits.maxSteps) stepsSpent();
+}
 
 // Held by every recursive step of evaluation, printing, comparison and
 // conversion: nesting is counted, and past the limit ends in "stack
 // overflow", whatever the stack's size or where its frames live.
 class DepthGuard {
  public:
-  DepthGuard();
-  ~DepthGuard();
+  DepthGuard() : m_state(evaluator()) {
+    if (m_state.depth >= m_state.limits.maxDepth && !roomForHandler(m_state)) throw LispError("stack overflow");
+    ++m_state.depth;
+  }
+  ~DepthGuard() { --m_state.depth; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
+
+ private:
+  static bool roomForHandler(const EvaluatorState& state);
+  EvaluatorState& m_state;
 };
 
 // *error*: an error that would end the evaluation is given to *error* (if
@@ -75,27 +123,38 @@ class DynamicBindings {
   std::vector<std::pair<Value, Value>> m_saved;
 };
 
-// The evaluated arguments of a built-in, with AutoLISP's checks.
+[[noreturn]] void badArgument(const char* predicate, const Value& value);
+
+// The evaluated arguments of a built-in, with AutoLISP's checks. They live
+// where the caller keeps them (on its stack for a few), and are read in
+// place.
 class Args {
  public:
-  explicit Args(std::vector<Value>& values) : m_values(values) {}
-  std::size_t size() const { return m_values.size(); }
-  bool has(std::size_t i) const { return i < m_values.size(); }
+  Args(Value* values, std::size_t count) : m_values(values), m_size(count) {}
+  explicit Args(std::vector<Value>& values) : m_values(values.data()), m_size(values.size()) {}
+  std::size_t size() const { return m_size; }
+  bool has(std::size_t i) const { return i < m_size; }
   const Value& operator[](std::size_t i) const { return m_values[i]; }
-  std::vector<Value>& all() { return m_values; }
+  const Value* begin() const { return m_values; }
+  const Value* end() const { return m_values + m_size; }
 
-  std::int32_t integer(std::size_t i) const;       // fixnump
-  double number(std::size_t i) const;              // numberp
+  std::int32_t integer(std::size_t i) const {  // fixnump
+    if (!m_values[i].isInteger()) badArgument("fixnump", m_values[i]);
+    return m_values[i].integer();
+  }
+  double number(std::size_t i) const {  // numberp
+    if (!isNumber(m_values[i])) badArgument("numberp", m_values[i]);
+    return numberValue(m_values[i]);
+  }
   const std::string& string(std::size_t i) const;  // stringp
   Value list(std::size_t i) const;                 // listp (nil allowed)
   const HostName& ename(std::size_t i) const;      // lentityp
   const HostName& pickset(std::size_t i) const;    // lselsetp
 
  private:
-  std::vector<Value>& m_values;
+  Value* m_values;
+  std::size_t m_size;
 };
-
-[[noreturn]] void badArgument(const char* predicate, const Value& value);
 
 // One row of a built-in table, as registerBuiltins walks it.
 struct BuiltinReg {

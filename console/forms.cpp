@@ -7,33 +7,40 @@
 namespace lisp {
 namespace {
 
-std::vector<Value> operandsOf(const Value& operands, std::size_t least, std::size_t most) {
-  std::vector<Value> items = listItems(operands);
-  if (items.size() < least) throw LispError("too few arguments");
-  if (items.size() > most) throw LispError("too many arguments");
-  return items;
+// Operands are read where they stand in the form: counted (and the form
+// checked to be a proper list) first, then taken in place.
+std::size_t operandCount(const Value& operands, std::size_t least, std::size_t most) {
+  std::size_t count = listLength(operands);
+  if (count < least) throw LispError("too few arguments");
+  if (count > most) throw LispError("too many arguments");
+  return count;
 }
 
 const std::size_t kAny = static_cast<std::size_t>(-1);
 
-Value quoteForm(const Value& operands) { return operandsOf(operands, 1, 1)[0]; }
+const Value& first(const Value& list) { return as<Cons>(list).car; }
+const Value& rest(const Value& list) { return as<Cons>(list).cdr; }
+
+Value quoteForm(const Value& operands) {
+  operandCount(operands, 1, 1);
+  return first(operands);
+}
 
 Value setqForm(const Value& operands) {
-  std::vector<Value> items = listItems(operands);
-  if (items.size() % 2 != 0) throw LispError("too few arguments");
+  if (operandCount(operands, 0, kAny) % 2 != 0) throw LispError("too few arguments");
   Value value;
-  for (std::size_t i = 0; i < items.size(); i += 2) {
-    if (!is(items[i], Type::Sym) || items[i] == t()) badArgument("symbolp", items[i]);
-    value = eval(items[i + 1]);
-    as<Symbol>(items[i]).value = value;
+  for (const Value* pair = &operands; *pair; pair = &rest(rest(*pair))) {
+    const Value& symbol = first(*pair);
+    if (!is(symbol, Type::Sym) || symbol == t()) badArgument("symbolp", symbol);
+    value = eval(first(rest(*pair)));
+    as<Symbol>(symbol).value = value;
   }
   return value;
 }
 
 // (args / locals): the symbols before and after the slash.
-void splitParameters(const Value& list, Value& params, Value& locals) {
+void splitParameters(const Value& list, std::vector<Symbol*>& params, std::vector<Symbol*>& locals) {
   if (!isListOrNil(list)) badArgument("listp", list);
-  std::vector<Value> before, after;
   bool slash = false;
   for (const Value& p : listItems(list)) {
     if (!is(p, Type::Sym)) badArgument("symbolp", p);
@@ -41,96 +48,105 @@ void splitParameters(const Value& list, Value& params, Value& locals) {
       slash = true;
       continue;
     }
-    (slash ? after : before).push_back(p);
+    (slash ? locals : params).push_back(&as<Symbol>(p));
   }
-  params = makeList(before);
-  locals = makeList(after);
 }
 
 Value defunForm(const Value& operands) {
-  std::vector<Value> items = operandsOf(operands, 2, kAny);
-  if (!is(items[0], Type::Sym)) badArgument("symbolp", items[0]);
-  Value params, locals;
-  splitParameters(items[1], params, locals);
-  Symbol& name = as<Symbol>(items[0]);
-  name.value = std::make_shared<UserFunction>(name.name, params, locals, cdr(cdr(operands)));
-  return items[0];
+  operandCount(operands, 2, kAny);
+  const Value& nameSymbol = first(operands);
+  if (!is(nameSymbol, Type::Sym)) badArgument("symbolp", nameSymbol);
+  std::vector<Symbol*> params, locals;
+  splitParameters(first(rest(operands)), params, locals);
+  Symbol& name = as<Symbol>(nameSymbol);
+  name.value = makeObject<UserFunction>(name.name, std::move(params), std::move(locals), rest(rest(operands)));
+  return nameSymbol;
 }
 
 Value lambdaForm(const Value& operands) {
-  std::vector<Value> items = operandsOf(operands, 1, kAny);
-  Value params, locals;
-  splitParameters(items[0], params, locals);
-  return std::make_shared<UserFunction>("LAMBDA", params, locals, cdr(operands));
+  operandCount(operands, 1, kAny);
+  std::vector<Symbol*> params, locals;
+  splitParameters(first(operands), params, locals);
+  return makeObject<UserFunction>("LAMBDA", std::move(params), std::move(locals), rest(operands));
 }
 
 Value functionForm(const Value& operands) {
-  Value designator = operandsOf(operands, 1, 1)[0];
+  operandCount(operands, 1, 1);
+  const Value& designator = first(operands);
   return isSymbolNamed(car(designator), "LAMBDA") ? eval(designator) : designator;
 }
 
 Value prognForm(const Value& operands) { return evalBody(operands); }
 
 Value ifForm(const Value& operands) {
-  std::vector<Value> items = operandsOf(operands, 2, 3);
-  if (eval(items[0])) return eval(items[1]);
-  return items.size() == 3 ? eval(items[2]) : nullptr;
+  std::size_t count = operandCount(operands, 2, 3);
+  const Value& branches = rest(operands);
+  if (eval(first(operands))) return eval(first(branches));
+  return count == 3 ? eval(first(rest(branches))) : nullptr;
 }
 
 Value condForm(const Value& operands) {
-  for (const Value& clause : listItems(operands)) {
-    if (!is(clause, Type::List)) badArgument("listp", clause);
-    Value test = eval(car(clause));
-    if (test) return cdr(clause) ? evalBody(cdr(clause)) : test;
+  listLength(operands);
+  for (const Value* clause = &operands; *clause; clause = &rest(*clause)) {
+    const Value& forms = first(*clause);
+    if (!is(forms, Type::List)) badArgument("listp", forms);
+    Value test = eval(first(forms));
+    if (test) return rest(forms) ? evalBody(rest(forms)) : test;
   }
   return nullptr;
 }
 
 Value whileForm(const Value& operands) {
-  operandsOf(operands, 1, kAny);
+  operandCount(operands, 1, kAny);
   Value result;
-  while (countStep(), eval(car(operands))) result = evalBody(cdr(operands));
+  while (countStep(), eval(first(operands))) result = evalBody(rest(operands));
   return result;
 }
 
 Value repeatForm(const Value& operands) {
-  operandsOf(operands, 1, kAny);
-  Value count = eval(car(operands));
-  if (!is(count, Type::Int)) badArgument("fixnump", count);
+  operandCount(operands, 1, kAny);
+  Value count = eval(first(operands));
+  if (!count.isInteger()) badArgument("fixnump", count);
   Value result;
-  for (std::int32_t i = 0; i < as<Integer>(count).value; ++i) {
+  for (std::int32_t i = 0; i < count.integer(); ++i) {
     countStep();
-    result = evalBody(cdr(operands));
+    result = evalBody(rest(operands));
   }
   return result;
 }
 
+// The list is held for the loop and walked in place.
 Value foreachForm(const Value& operands) {
-  std::vector<Value> items = operandsOf(operands, 2, kAny);
-  if (!is(items[0], Type::Sym)) badArgument("symbolp", items[0]);
-  Value list = eval(items[1]);
+  operandCount(operands, 2, kAny);
+  const Value& name = first(operands);
+  if (!is(name, Type::Sym)) badArgument("symbolp", name);
+  Value list = eval(first(rest(operands)));
   if (!isListOrNil(list)) badArgument("listp", list);
+  listLength(list);
   DynamicBindings binding;
-  binding.bind(items[0], nullptr);
-  Symbol& variable = as<Symbol>(items[0]);
+  binding.bind(name, nullptr);
+  Symbol& variable = as<Symbol>(name);
+  const Value& body = rest(rest(operands));
   Value result;
-  for (const Value& item : listItems(list)) {
+  for (const Value* item = &list; *item; item = &rest(*item)) {
     countStep();
-    variable.value = item;
-    result = evalBody(cdr(cdr(operands)));
+    variable.value = first(*item);
+    result = evalBody(body);
   }
   return result;
 }
 
 Value andForm(const Value& operands) {
-  for (const Value& form : listItems(operands))
-    if (!eval(form)) return nullptr;
+  listLength(operands);
+  for (const Value* form = &operands; *form; form = &rest(*form))
+    if (!eval(first(*form))) return nullptr;
   return t();
 }
 
 Value orForm(const Value& operands) {
-  for (const Value& form : listItems(operands))
-    if (eval(form)) return t();
+  listLength(operands);
+  for (const Value* form = &operands; *form; form = &rest(*form))
+    if (eval(first(*form))) return t();
   return nullptr;
 }
 

@@ -11,8 +11,8 @@ namespace lisp {
 zqsim::Value toHostValue(const Value& value) {
   if (!value) return zqsim::Value::nil();
   DepthGuard guard;
-  switch (value->type) {
-    case Type::Int: return zqsim::Value::of(static_cast<long long>(as<Integer>(value).value));
+  switch (value.type()) {
+    case Type::Int: return zqsim::Value::of(static_cast<long long>(value.integer()));
     case Type::Real: return zqsim::Value::ofReal(as<Real>(value).value);
     case Type::Str: return zqsim::Value::of(toWide(as<String>(value).text));
     case Type::Ename: return zqsim::Value::ename(as<HostName>(value).words);
@@ -86,7 +86,7 @@ Value dataValue(const zqsim::DataGroup& group) {
 // A group's value: an atom, or a point's list of numbers.
 bool isGroupValue(const Value& value) {
   if (!value) return false;
-  switch (value->type) {
+  switch (value.type()) {
     case Type::Int:
     case Type::Real:
     case Type::Str:
@@ -135,7 +135,7 @@ bool toHostData(const Value& list, std::vector<zqsim::DataGroup>& data) {
   for (const Value& group : listItems(list)) {
     if (!is(group, Type::List) || !is(car(group), Type::Int)) throw LispError("bad DXF group: " + printed(group));
     if (!isGroupValue(cdr(group))) return false;
-    data.push_back(zqsim::DataGroup{as<Integer>(car(group)).value, toHostValue(cdr(group))});
+    data.push_back(zqsim::DataGroup{integerValue(car(group)), toHostValue(cdr(group))});
   }
   return true;
 }

@@ -30,19 +30,6 @@ void printError(const std::string& message) {
 
 const char kOutOfMemory[] = "insufficient memory";
 
-// Memory held back for the way out of an error: given up when memory has
-// run out, so that the message can still be written and the session go
-// on, and taken again before the next evaluation.
-std::unique_ptr<char[]>& reserve() {
-  static std::unique_ptr<char[]> block;
-  return block;
-}
-
-void renewReserve() {
-  const std::size_t kReserve = 1 << 20;
-  if (!reserve()) reserve().reset(new (std::nothrow) char[kReserve]);
-}
-
 // The end of an error at the top of an evaluation: *error* takes it if it
 // has not seen it yet; otherwise, or when *error* is not a function, the
 // default message shows.
@@ -56,23 +43,7 @@ void finishError(LispError& error) {
   if (!error.handled) printError(error.what());
 }
 
-// One top-level evaluation (reading included): false when it ended in an
-// error, which has been dealt with here.
-template <class Step>
-bool topLevel(Step step) {
-  renewReserve();
-  startTopLevel();
-  try {
-    step();
-    return true;
-  } catch (LispError& error) {
-    finishError(error);
-  } catch (const std::bad_alloc&) {
-    reserve().reset();
-    printError(kOutOfMemory);
-  }
-  return false;
-}
+Interpreter* g_running = nullptr;
 
 }  // namespace
 
@@ -97,14 +68,59 @@ bool readStream(std::FILE* stream, std::string& text) {
   return true;
 }
 
-Value evalText(const std::string& text) {
+Interpreter::Interpreter(const Limits& limits) : m_outer(g_running) {
+  m_state.limits = limits;
+  g_running = this;
+  runningEvaluator = &m_state;
+}
+
+Interpreter::~Interpreter() {
+  g_running = m_outer;
+  runningEvaluator = m_outer ? &m_outer->m_state : nullptr;
+}
+
+Interpreter& Interpreter::current() {
+  if (g_running) return *g_running;
+  static Interpreter first;
+  return first;
+}
+
+EvaluatorState& firstEvaluator() { return Interpreter::current().state(); }
+
+// Memory held back for the way out of an error: given up when memory has
+// run out, so that the message can still be written and the session go
+// on, and taken again before the next evaluation.
+void Interpreter::renewReserve() {
+  const std::size_t kReserve = 1 << 20;
+  if (!m_reserve) m_reserve.reset(new (std::nothrow) char[kReserve]);
+}
+
+// One top-level evaluation (reading included): false when it ended in an
+// error, which has been dealt with here.
+template <class Step>
+bool Interpreter::topLevel(Step step) {
+  renewReserve();
+  m_state.steps = 0;
+  try {
+    step();
+    return true;
+  } catch (LispError& error) {
+    finishError(error);
+  } catch (const std::bad_alloc&) {
+    m_reserve.reset();
+    printError(kOutOfMemory);
+  }
+  return false;
+}
+
+Value Interpreter::evalText(const std::string& text) {
   TextSource source(text);
   Value form, result;
   while (readExpression(source, form)) result = eval(form);
   return result;
 }
 
-bool runScript(const std::string& text) {
+bool Interpreter::runScript(const std::string& text) {
   TextSource source(text);
   bool more = true;
   while (more) {
@@ -118,23 +134,28 @@ bool runScript(const std::string& text) {
   return true;
 }
 
-void runRepl(const std::function<bool(const Value& form, const Value& value)>& silent) {
+bool Interpreter::runRepl() {
   LineSource source(in());
-  bool more = true;
+  bool more = true, clean = true;
   while (more) {
     source.setPrompt("_$ ");
     bool ok = topLevel([&] {
       Value form;
       more = readExpression(source, form);
       if (!more) return;
-      Value value = eval(form);
-      if (value == intern("") || silent(form, value)) return;
+      TopLevelValue result = evalTopLevel(form);
+      if (!result.shown) return;
       out().freshLine();
-      out().write(printed(value) + "\n");
+      out().write(printed(result.value) + "\n");
     });
     if (!ok) source.discardLine();  // what followed the error on its line is not read
+    clean = clean && ok;
   }
   out().freshLine();
+  return clean;
 }
+
+Value evalText(const std::string& text) { return Interpreter::current().evalText(text); }
+bool runScript(const std::string& text) { return Interpreter::current().runScript(text); }
 
 }  // namespace lisp

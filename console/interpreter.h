@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdio>
-#include <functional>
+#include <memory>
 #include <string>
 
+#include "eval.h"
 #include "value.h"
 
 namespace lisp {
@@ -15,16 +16,43 @@ bool readFile(const std::string& path, std::string& text);
 // The same for a stream read to its end (a script on standard input).
 bool readStream(std::FILE* stream, std::string& text);
 
-// Evaluates every expression of the text and answers the last value.
-// Errors propagate to the caller.
+// An interpreter: the evaluator's state (eval.h) and the memory held
+// back for the way out of an error. The one made last and still alive is
+// the one that runs: eval and the built-ins work in it. A program that
+// makes none gets one on first use, with the default limits.
+class Interpreter {
+ public:
+  explicit Interpreter(const Limits& limits = Limits());
+  ~Interpreter();  // the interpreter made before it runs again
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
+
+  static Interpreter& current();
+  EvaluatorState& state() { return m_state; }
+
+  // Evaluates every expression of the text and answers the last value.
+  // Errors propagate to the caller.
+  Value evalText(const std::string& text);
+  // Runs a script to its end or its first error, which is printed as
+  // "; error: ..."; answers false on an error.
+  bool runScript(const std::string& text);
+  // Reads and evaluates standard input, echoing each value that its form
+  // says the command line shows. An error ends only its expression;
+  // answers false when any expression ended in one.
+  bool runRepl();
+
+ private:
+  template <class Step>
+  bool topLevel(Step step);
+  void renewReserve();
+
+  EvaluatorState m_state;
+  std::unique_ptr<char[]> m_reserve;
+  Interpreter* m_outer;
+};
+
+// The running interpreter's evalText and runScript.
 Value evalText(const std::string& text);
-
-// Runs a script to its end or its first error, which is printed as
-// "; error: ..."; answers false on an error.
 bool runScript(const std::string& text);
-
-// Reads and evaluates standard input, echoing each value with prin1
-// unless `silent` says the value is not to be shown.
-void runRepl(const std::function<bool(const Value& form, const Value& value)>& silent);
 
 }  // namespace lisp

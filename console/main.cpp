@@ -1,21 +1,27 @@
-// zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf] [SCRIPT.lsp | - ...]
+// zqhost [OPTION...] [--] [SCRIPT.lsp | - ...]
 //
 // Loads the module as the CAD host does and runs each script in turn ("-"
 // reads one from standard input), or, with none, reads expressions from
 // standard input as the command line does, on the drawing opened (or a new
-// one); then saves the drawing when every script ran to its end.
-// Exit status: 0 every script ran to its end; 1 a script stopped on an
-// error; 2 a usage error, or a file that cannot be read or saved; 3 a
-// contract breach.
+// one); then saves the drawing when every script ran to its end. The
+// options are the table kOptions; how a save goes and the exit statuses
+// are in the help (kDetails).
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <pthread.h>
 #endif
 
+#include "../common/utf8.h"
 #include "../dxf/dxf.h"
 #include "builtins.h"
 #include "console_io.h"
@@ -23,29 +29,188 @@
 #include "interpreter.h"
 #include "printer.h"
 #include "session.h"
+#include "signals.h"
 
 namespace {
 
 const char* const kVersion = "zqhost 1.0.3";
-const char* const kUsage = "usage: zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf] [SCRIPT.lsp | - ...]\n"
-                           "  Runs each script against a drawing with the module loaded, or reads\n"
-                           "  expressions from standard input when no script is given.\n"
-                           "  -                read a script from standard input\n"
-                           "  --module PATH    the module to load (default: beside zqhost)\n"
-                           "  --open FILE.dxf  the drawing to work on (default: a new one)\n"
-                           "  --save OUT.dxf   where to save the drawing when every script ran to its end\n"
-                           "  -h, --help       show this help\n"
-                           "  --version        show the version";
+
+// ---- The command line ----
+
+struct Options {
+  std::string module, open, save;
+  std::vector<std::string> scripts;  // paths; "-" for standard input
+  bool help = false, version = false;
+};
+
+// An option with a value is given once, and its value is not empty: a
+// second one, or an empty name left by an unset shell variable, is a
+// mistake that would otherwise lose a drawing.
+bool once(std::string& slot, const char* option, const std::string& value, std::string& error) {
+  if (value.empty()) {
+    error = std::string(option) + " needs a name, not an empty one";
+    return false;
+  }
+  if (!slot.empty()) {
+    error = std::string(option) + " is given twice (" + utf8::shown(slot) + " and " + utf8::shown(value) + ")";
+    return false;
+  }
+  slot = value;
+  return true;
+}
+
+bool takeModule(Options& options, const std::string& value, std::string& error) {
+  return once(options.module, "--module", value, error);
+}
+
+bool takeOpen(Options& options, const std::string& value, std::string& error) {
+  if (value == "-") {
+    error = "--open takes a drawing's file, not standard input (a file named - is ./-)";
+    return false;
+  }
+  return once(options.open, "--open", value, error);
+}
+
+bool takeSave(Options& options, const std::string& value, std::string& error) {
+  return once(options.save, "--save", value, error);
+}
+
+bool takeHelp(Options& options, const std::string&, std::string&) { return options.help = true; }
+bool takeVersion(Options& options, const std::string&, std::string&) { return options.version = true; }
+
+struct Option {
+  const char* name;
+  const char* alias;  // a short name, or null
+  const char* value;  // what its value is, or null for an option without one
+  const char* help;   // a line end in it continues the help on the next line
+  bool (*take)(Options& options, const std::string& value, std::string& error);
+};
+
+const Option kOptions[] = {
+    {"--module", nullptr, "PATH", "the module to load (default: beside zqhost)", takeModule},
+    {"--open", nullptr, "FILE.dxf", "the drawing to work on (default: a new one)", takeOpen},
+    {"--save", nullptr, "OUT.dxf",
+     "where to save the drawing when every script ran to its end;\n"
+     "- writes it to standard output (what scripts print then goes\n"
+     "to standard error)",
+     takeSave},
+    {"--help", "-h", nullptr, "show this help", takeHelp},
+    {"--version", nullptr, nullptr, "show the version", takeVersion},
+};
+
+const char* const kAbout = "  Runs each script against a drawing with the module loaded, or reads\n"
+                           "  expressions from standard input when no script is given.\n";
+
+const char* const kDetails = "  Each option is given once, with a value that is not empty; the value\n"
+                             "  may follow it as one argument: --save=OUT.dxf.\n"
+                             "\n"
+                             "  Nothing is saved after an error, in a script or an expression typed, nor\n"
+                             "  when the output could not be written. The file saved is replaced only by\n"
+                             "  a complete one, which keeps its mode (and owner, where permitted); a\n"
+                             "  symbolic link is followed and the file it names written. A folder,\n"
+                             "  device, FIFO or socket, a read-only file and a file with other names\n"
+                             "  (hard links) are never replaced: make the file writable, or save\n"
+                             "  elsewhere.\n"
+                             "\n"
+                             "Exit status: 0 every script ran to its end (and the drawing was saved);\n"
+                             "  1 a script, or an expression typed, stopped on an error (a file that\n"
+                             "  (close) could not write is one); 2 a usage error, a file that cannot be\n"
+                             "  read or saved, or output that cannot be written (a full disk); 3 the\n"
+                             "  module broke the host's contract; 128+N stopped by signal N, the drawing\n"
+                             "  file as it was.";
+
+std::string usageLine() {
+  std::string text = "usage: zqhost";
+  for (const Option& option : kOptions)
+    if (option.value != nullptr) text += std::string(" [") + option.name + " " + option.value + "]";
+  return text + " [--] [SCRIPT.lsp | - ...]";
+}
+
+std::string usage() {
+  std::string text = usageLine() + "\n" + kAbout;
+  auto row = [&text](const std::string& names, const std::string& help) {
+    const std::size_t kColumn = 19;
+    text += "  " + names + std::string(names.size() < kColumn ? kColumn - names.size() : 1, ' ');
+    for (char c : help) text += c == '\n' ? "\n" + std::string(kColumn + 2, ' ') : std::string(1, c);
+    text += "\n";
+  };
+  row("-", "read a script from standard input");
+  row("--", "end the options: every argument after it is a script");
+  for (const Option& option : kOptions) {
+    std::string names = option.alias != nullptr ? std::string(option.alias) + ", " + option.name : option.name;
+    row(option.value != nullptr ? names + " " + option.value : names, option.help);
+  }
+  return text + kDetails;
+}
+
+const Option* findOption(const std::string& name) {
+  for (const Option& option : kOptions)
+    if (name == option.name || (option.alias != nullptr && name == option.alias)) return &option;
+  return nullptr;
+}
+
+bool takeScript(Options& options, const std::string& arg, std::string& error) {
+  if (arg.empty()) {
+    error = "a script needs a name, not an empty one";
+    return false;
+  }
+  if (arg == "-" && std::find(options.scripts.begin(), options.scripts.end(), "-") != options.scripts.end()) {
+    error = "standard input (-) is read once";
+    return false;
+  }
+  options.scripts.push_back(arg);
+  return true;
+}
+
+// The option argv[i] names, and its value: after '=' in the same argument
+// (--save=OUT.dxf), or the next argument, which `i` then moves past.
+bool takeOption(int argc, char** argv, int& i, Options& options, std::string& error) {
+  std::string arg = argv[i];
+  std::size_t equals = arg.compare(0, 2, "--") == 0 ? arg.find('=') : std::string::npos;
+  const Option* option = findOption(arg.substr(0, equals));
+  if (option == nullptr) {
+    error = "unknown option " + utf8::shown(arg.substr(0, equals));
+    return false;
+  }
+  bool inOneArgument = equals != std::string::npos;
+  if (option->value == nullptr) {
+    if (inOneArgument) error = std::string(option->name) + " takes no value";
+    return !inOneArgument && option->take(options, "", error);
+  }
+  if (!inOneArgument && i + 1 == argc) {
+    error = std::string(option->name) + " needs " + option->value;
+    return false;
+  }
+  return option->take(options, inOneArgument ? arg.substr(equals + 1) : argv[++i], error);
+}
+
+// The arguments into options and scripts; false with the reason on a usage
+// error. After "--" every argument is a script; "-" is standard input.
+bool parseArguments(int argc, char** argv, Options& options, std::string& error) {
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+    if (isOption && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (!(isOption ? takeOption(argc, argv, i, options, error) : takeScript(options, arg, error))) return false;
+  }
+  return true;
+}
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "zqhost: %s\n%s\n(zqhost --help tells more)\n", message.c_str(), usageLine().c_str());
+  return 2;
+}
+
+// ---- The run ----
 
 // The console gives its interpreter a stack of this size, whatever the
 // shell's limit, and so can allow deeper recursion than the default.
 const std::size_t kInterpreterStack = 256u << 20;
 const int kConsoleDepth = 50000;
-
-int usageError(const std::string& message) {
-  std::fprintf(stderr, "zqhost: %s\n%s\n", message.c_str(), kUsage);
-  return 2;
-}
 
 int reportBreach(const lisp::HostBreach& breach) {
   lisp::out().freshLine();
@@ -54,36 +219,47 @@ int reportBreach(const lisp::HostBreach& breach) {
   return 3;
 }
 
-// A void result of a module function is not echoed, as on the command line.
-bool isVoidModuleCall(const lisp::Value& form, const lisp::Value&) {
-  lisp::Value head = lisp::car(form);
-  return lisp::is(head, lisp::Type::Sym) && lisp::is(lisp::as<lisp::Symbol>(head).value, lisp::Type::Exrxsubr) &&
-         lisp::HostSession::lastCallWasVoid();
-}
-
 bool isLiveSelectionSet(const std::int64_t words[2]) { return zqsim::isLiveSelectionSet(words); }
 
-int run(lisp::HostSession& session, const std::vector<std::string>& scripts) {
+int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<std::string>& scripts) {
   int status = 0;
-  if (scripts.empty()) lisp::runRepl(isVoidModuleCall);
+  if (scripts.empty() && !interpreter.runRepl()) status = 1;
   for (const std::string& script : scripts)
-    if (!lisp::runScript(script)) status = 1;
+    if (!interpreter.runScript(script)) status = 1;
   session.stop();
   lisp::out().freshLine();
   lisp::out().flush();
   return status;
 }
 
-// A drawing is saved only after every script ran to its end, so that a
-// script stopped half-way changes no file.
-int save(int status, const std::string& path) {
+// The drawing as a file on standard output, where the scripts' output is
+// not (it went to standard error).
+bool writeToStandardOutput(std::string& error) {
+#if defined(_WIN32)
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  if (zqsim::writeDrawing(stdout, error)) return true;
+  error = "standard output: " + error + ": not saved";
+  return false;
+}
+
+// A drawing is saved only after every script ran to its end (or, with
+// none, every expression typed), so that a script stopped half-way
+// changes no file.
+int save(int status, const std::string& path, bool typed) {
   if (path.empty()) return status;
+  std::string target = path == "-" ? "the drawing" : utf8::shown(path, 200);
   if (status != 0) {
-    std::fprintf(stderr, "zqhost: %s not saved: a script stopped on an error\n", path.c_str());
+    std::fprintf(stderr, "zqhost: %s not saved: %s stopped on an error\n", target.c_str(),
+                 typed ? "an expression" : "a script");
     return status;
   }
+  if (!lisp::out().failure().empty()) {
+    std::fprintf(stderr, "zqhost: %s not saved: the output could not be written\n", target.c_str());
+    return 2;
+  }
   std::string error;
-  if (zqsim::saveDrawing(path, error)) return status;
+  if (path == "-" ? writeToStandardOutput(error) : zqsim::saveDrawing(path, error)) return status;
   std::fprintf(stderr, "zqhost: %s\n", error.c_str());
   return 2;
 }
@@ -95,62 +271,62 @@ std::string modulePathFrom(const std::string& given) {
   return path.has_parent_path() ? given : (std::filesystem::current_path() / path).string();
 }
 
-// The text of a script: a file, or standard input for "-".
+std::FILE* openScript(const std::string& path) {
+#if defined(_WIN32)
+  return _wfopen(utf8::toWide(path).c_str(), L"rb");
+#else
+  return std::fopen(path.c_str(), "rb");
+#endif
+}
+
+// The text of a script: a file, or standard input for "-". A script that
+// cannot be read is named with the system's reason.
 bool readScript(const std::string& arg, std::string& text) {
-  if (arg == "-") return lisp::readStream(stdin, text);
+  std::string name = arg == "-" ? "standard input" : utf8::shown(arg, 200);
   std::error_code failed;
-  if (std::filesystem::is_directory(arg, failed)) {
-    std::fprintf(stderr, "zqhost: %s is a folder, not a script\n", arg.c_str());
+  if (arg != "-" && std::filesystem::is_directory(std::filesystem::u8path(arg), failed)) {
+    std::fprintf(stderr, "zqhost: %s: is a folder, not a script\n", name.c_str());
     return false;
   }
-  if (lisp::readFile(arg, text)) return true;
-  std::fprintf(stderr, "zqhost: cannot read %s\n", arg.c_str());
+  std::FILE* file = arg == "-" ? stdin : openScript(arg);
+  bool read = file != nullptr && lisp::readStream(file, text);
+  int reason = errno;
+  if (file != nullptr && file != stdin) std::fclose(file);
+  if (read) return true;
+  std::fprintf(stderr, "zqhost: %s: cannot be read: %s\n", name.c_str(), std::strerror(reason));
   return false;
 }
 
 int console(int argc, char** argv) {
-  std::string modulePath = lisp::defaultModulePath(argv[0]);
-  std::vector<std::string> scripts;
-  std::string openPath, savePath;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "-h" || arg == "--help") {
-      std::printf("%s\n", kUsage);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("%s\n", kVersion);
-      return 0;
-    }
-    if (arg == "--module") {
-      if (++i == argc) return usageError("--module needs a path");
-      modulePath = modulePathFrom(argv[i]);
-    } else if (arg == "--open" || arg == "--save") {
-      if (++i == argc) return usageError(arg + " needs a file");
-      (arg == "--open" ? openPath : savePath) = argv[i];
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option " + arg);
-    } else {
-      std::string text;
-      if (!readScript(arg, text)) return 2;
-      scripts.push_back(text);
-    }
+  Options options;
+  std::string error;
+  if (!parseArguments(argc, argv, options, error)) return usageError(error);
+  if (options.help || options.version) {
+    lisp::out().write((options.help ? usage() : kVersion) + "\n");
+    return 0;
   }
+  std::vector<std::string> scripts;
+  for (const std::string& path : options.scripts) {
+    std::string text;
+    if (!readScript(path, text)) return 2;
+    scripts.push_back(text);
+  }
+  if (options.save == "-") lisp::out().sendTo(stderr);
 
+  lisp::Limits limits;
+  limits.maxDepth = kConsoleDepth;
+  lisp::Interpreter interpreter(limits);
   lisp::registerCoreBuiltins();
   lisp::registerEntityBuiltins();
   lisp::registerDrawingBuiltins();
   lisp::registerSelectionSetBuiltins();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
-  lisp::Limits limits;
-  limits.maxDepth = kConsoleDepth;
-  lisp::setLimits(limits);
 
-  std::string error;
-  if (!openPath.empty() && !zqsim::openDrawing(openPath, error)) {
+  if (!options.open.empty() && !zqsim::openDrawing(options.open, error)) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
     return 2;
   }
+  std::string modulePath = options.module.empty() ? lisp::defaultModulePath(argv[0]) : modulePathFrom(options.module);
   std::unique_ptr<lisp::HostSession> session;
   try {
     session = lisp::HostSession::start(modulePath, error);
@@ -158,7 +334,7 @@ int console(int argc, char** argv) {
       std::fprintf(stderr, "zqhost: cannot load module %s: %s\n", modulePath.c_str(), error.c_str());
       return 2;
     }
-    return save(run(*session, scripts), savePath);
+    return save(run(interpreter, *session, scripts), options.save, scripts.empty());
   } catch (const lisp::HostBreach& breach) {
     return reportBreach(breach);
   }
@@ -197,6 +373,18 @@ int runWithInterpreterStack(int argc, char** argv) {
 }
 #endif
 
+// Output that could not all be written is an error, whatever else ran: the
+// user has not seen what the run said.
+int finishOutput(int status) {
+  lisp::out().flush();
+  if (lisp::out().failure().empty()) return status;
+  std::fprintf(stderr, "zqhost: the output cannot be written: %s\n", lisp::out().failure().c_str());
+  return std::max(status, 2);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return runWithInterpreterStack(argc, argv); }
+int main(int argc, char** argv) {
+  lisp::endCleanlyOnSignals();
+  return finishOutput(runWithInterpreterStack(argc, argv));
+}

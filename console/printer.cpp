@@ -93,8 +93,8 @@ void write(std::string& out, const Value& v, bool quote) {
     out += "nil";
     return;
   }
-  switch (v->type) {
-    case Type::Int: out += std::to_string(as<Integer>(v).value); return;
+  switch (v.type()) {
+    case Type::Int: out += std::to_string(v.integer()); return;
     case Type::Real: out += formatReal(as<Real>(v).value); return;
     case Type::Str: out += quote ? quoted(as<String>(v).text) : as<String>(v).text; return;
     case Type::Sym: out += as<Symbol>(v).name; return;

@@ -21,7 +21,7 @@ struct ScriptSet : HostName {
   ~ScriptSet() override { zqsim::releaseSelectionSet(words); }
 };
 
-Value scriptSet(const ads_name set) { return std::make_shared<ScriptSet>(set); }
+Value scriptSet(const ads_name set) { return makeObject<ScriptSet>(set); }
 
 Value newSet(const std::vector<AcDbObjectId>& members) {
   ads_name set;

@@ -12,8 +12,6 @@
 namespace lisp {
 namespace {
 
-bool g_lastCallVoid = false;
-
 void writeCommandLine(const std::wstring& text) { out().write(toUtf8(text)); }
 
 }  // namespace
@@ -88,14 +86,11 @@ void HostSession::defineModuleFunctions() {
       for (const Value& arg : args) hostArgs.push_back(toHostValue(arg));
       zqsim::CallResult result = zqsim::invoke(*module, functionCode, hostArgs);
       checkBreaches();
-      g_lastCallVoid = result.isVoid;
-      return fromHostValue(result.value);
+      return ExternalResult{fromHostValue(result.value), result.isVoid};
     };
-    as<Symbol>(intern(name)).value = std::make_shared<ExternalFunction>(name, call);
+    as<Symbol>(intern(name)).value = makeObject<ExternalFunction>(name, call);
   }
 }
-
-bool HostSession::lastCallWasVoid() { return g_lastCallVoid; }
 
 void HostSession::stop() {
   if (m_stopped) return;

@@ -39,8 +39,6 @@ class HostSession {
 
   // The closing messages; the module is unloaded when the session ends.
   void stop();
-  // Whether the last call of a module function set no value (acedRetVoid).
-  static bool lastCallWasVoid();
 
  private:
   explicit HostSession(std::unique_ptr<zqsim::Module> module) : m_module(std::move(module)) {}

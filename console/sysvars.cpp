@@ -121,7 +121,7 @@ Value accepted(const Definition& d, const Value& value) {
   switch (d.kind) {
     case Kind::Integer:
       if (!is(value, Type::Int)) return nullptr;
-      if (as<Integer>(value).value < d.least || as<Integer>(value).value > d.most) return nullptr;
+      if (integerValue(value) < d.least || integerValue(value) > d.most) return nullptr;
       return value;
     case Kind::Real: return isNumber(value) ? makeReal(numberValue(value)) : nullptr;
     case Kind::Text: return is(value, Type::Str) ? value : nullptr;
@@ -151,7 +151,7 @@ void setSystemVariable(const std::string& name, const Value& value) {
   values()[d] = kept;
 }
 
-int integerVariable(const char* name) { return as<Integer>(systemVariable(name)).value; }
+int integerVariable(const char* name) { return integerValue(systemVariable(name)); }
 
 void resetSystemVariables() { values().clear(); }
 

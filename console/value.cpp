@@ -1,6 +1,7 @@
 #include "value.h"
 
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 
 #include "../common/utf8.h"
@@ -13,7 +14,7 @@ namespace lisp {
 
 namespace {
 
-bool isOwnedCell(const Value& v) { return v && v.use_count() == 1 && v->type == Type::List; }
+bool isOwnedCell(const Value& v) { return v.isCons() && v.useCount() == 1; }
 
 // Frees a tree of cells that nothing else holds, neither by recursion nor
 // by allocating (a destructor must not fail when memory has run out): a
@@ -38,6 +39,58 @@ void releaseCells(Value node) {
 const std::size_t kStride = 64;
 
 }  // namespace
+
+// Under AddressSanitizer cells come from the general allocator, so that
+// a cell used after it is freed is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZQ_CELLS_FROM_THE_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZQ_CELLS_FROM_THE_HEAP 1
+#endif
+#endif
+
+#if defined(ZQ_CELLS_FROM_THE_HEAP)
+void* Cons::operator new(std::size_t size) { return ::operator new(size); }
+void Cons::operator delete(void* cell) noexcept { ::operator delete(cell); }
+#else
+namespace {
+
+// Freed cells wait here for the next; blocks of cells are taken from the
+// heap as needed and kept to the end of the process (a cell may be freed
+// by a static destructor after any other of this file's statics).
+struct FreeCell {
+  FreeCell* next;
+};
+FreeCell* g_freeCells = nullptr;
+const std::size_t kCellsPerBlock = 4096;
+
+void addBlock() {
+  char* block = static_cast<char*>(::operator new(kCellsPerBlock * sizeof(Cons)));
+  for (std::size_t i = kCellsPerBlock; i-- > 0;) {
+    FreeCell* cell = reinterpret_cast<FreeCell*>(block + i * sizeof(Cons));
+    cell->next = g_freeCells;
+    g_freeCells = cell;
+  }
+}
+
+}  // namespace
+
+void* Cons::operator new(std::size_t) {
+  if (!g_freeCells) addBlock();
+  FreeCell* cell = g_freeCells;
+  g_freeCells = cell->next;
+  return cell;
+}
+
+void Cons::operator delete(void* cell) noexcept {
+  FreeCell* freed = static_cast<FreeCell*>(cell);
+  freed->next = g_freeCells;
+  g_freeCells = freed;
+}
+#endif
+
+void freeCell(Cons* cell) noexcept { delete cell; }
 
 Cons::~Cons() {
   if (isOwnedCell(car)) releaseCells(std::move(car));
@@ -85,31 +138,44 @@ File::~File() {
   if (stream) std::fclose(stream);
 }
 
-Value makeInt(std::int32_t value) { return std::make_shared<Integer>(value); }
-Value makeReal(double value) { return std::make_shared<Real>(value); }
-Value makeString(std::string text) { return std::make_shared<String>(std::move(text)); }
-Value cons(Value car, Value cdr) { return std::make_shared<Cons>(std::move(car), std::move(cdr)); }
+Value makeInt(std::int32_t value) { return Value::ofInteger(value); }
+Value makeReal(double value) { return makeObject<Real>(value); }
+Value makeString(std::string text) { return makeObject<String>(std::move(text)); }
+Value cons(Value car, Value cdr) { return makeObject<Cons>(std::move(car), std::move(cdr)); }
 
-Value makeList(const std::vector<Value>& items) {
+Value makeList(const Value* items, std::size_t count) {
   Value list;
-  for (auto it = items.rbegin(); it != items.rend(); ++it) list = cons(*it, list);
+  for (std::size_t i = count; i-- > 0;) list = cons(items[i], std::move(list));
   return list;
 }
 
-Value makeHostName(Type type, const std::int64_t words[2]) {
-  return std::make_shared<HostName>(type, words[0], words[1]);
+Value makeList(const std::vector<Value>& items) { return makeList(items.data(), items.size()); }
+
+void ListBuilder::add(Value item) {
+  *m_tail = cons(std::move(item), nullptr);
+  m_tail = &as<Cons>(*m_tail).cdr;
 }
+
+Value makeHostName(Type type, const std::int64_t words[2]) { return makeObject<HostName>(type, words[0], words[1]); }
 
 namespace {
 
-// The table owns the symbols; a Value of a symbol shares no ownership
-// (an empty owner with the symbol's address).
+// The table owns the symbols; a Value of a symbol counts nothing. At the
+// end every value cell is emptied before any symbol goes, so that no value
+// outlives a symbol it names.
+struct SymbolTable {
+  std::unordered_map<std::string, std::unique_ptr<Symbol>> symbols;
+  ~SymbolTable() {
+    for (auto& [name, symbol] : symbols) symbol->value = nullptr;
+  }
+};
+
 std::unordered_map<std::string, std::unique_ptr<Symbol>>& symbolTable() {
-  static std::unordered_map<std::string, std::unique_ptr<Symbol>> symbols;
-  return symbols;
+  static SymbolTable table;
+  return table.symbols;
 }
 
-Value valueOf(Symbol& symbol) { return Value(std::shared_ptr<Object>(), &symbol); }
+Value valueOf(Symbol& symbol) { return Value::ofSymbol(&symbol); }
 
 }  // namespace
 
@@ -135,23 +201,20 @@ void restoreBindings(const Bindings& saved) {
   for (const auto& [symbol, value] : saved) as<Symbol>(symbol).value = value;
 }
 
-Value t() {
-  static const Value symbol = intern("T");
-  return symbol;
-}
-
 Value boolean(bool truth) { return truth ? t() : nullptr; }
 
-double numberValue(const Value& v) { return is(v, Type::Int) ? as<Integer>(v).value : as<Real>(v).value; }
+std::size_t listLength(const Value& list) {
+  std::size_t count = 0;
+  const Value* rest = &list;
+  for (; is(*rest, Type::List); rest = &as<Cons>(*rest).cdr) ++count;
+  if (*rest) throw LispError("bad argument type: listp " + printed(list));
+  return count;
+}
 
 std::vector<Value> listItems(const Value& list) {
   std::vector<Value> items;
-  Value rest = list;
-  while (is(rest, Type::List)) {
-    items.push_back(as<Cons>(rest).car);
-    rest = as<Cons>(rest).cdr;
-  }
-  if (rest) throw LispError("bad argument type: listp " + printed(list));
+  items.reserve(listLength(list));
+  for (const Value* rest = &list; *rest; rest = &as<Cons>(*rest).cdr) items.push_back(as<Cons>(*rest).car);
   return items;
 }
 
@@ -159,9 +222,8 @@ bool isSymbolNamed(const Value& v, const char* name) { return is(v, Type::Sym) &
 
 bool eqValues(const Value& a, const Value& b) {
   if (a == b) return true;
-  if (!a || !b || a->type != b->type) return false;
-  switch (a->type) {
-    case Type::Int: return as<Integer>(a).value == as<Integer>(b).value;
+  if (!a || !b || a.type() != b.type()) return false;
+  switch (a.type()) {
     case Type::Real: return as<Real>(a).value == as<Real>(b).value;
     case Type::Ename:
     case Type::Pickset:
@@ -178,9 +240,9 @@ bool equalValues(const Value& a, const Value& b, double fuzz) {
   for (;;) {
     if (isNumber(*x) && isNumber(*y)) return std::fabs(numberValue(*x) - numberValue(*y)) <= fuzz;
     if (eqValues(*x, *y)) return true;
-    if (!*x || !*y || (*x)->type != (*y)->type) return false;
-    if ((*x)->type == Type::Str) return as<String>(*x).text == as<String>(*y).text;
-    if ((*x)->type != Type::List) return false;
+    if (!*x || !*y || x->type() != y->type()) return false;
+    if (x->type() == Type::Str) return as<String>(*x).text == as<String>(*y).text;
+    if (x->type() != Type::List) return false;
     {
       DepthGuard guard;
       if (!equalValues(as<Cons>(*x).car, as<Cons>(*y).car, fuzz)) return false;

@@ -1,13 +1,17 @@
-// The values of the LISP: nil is the null pointer; everything else is an
-// Object on the heap, shared by reference as AutoLISP shares its cells.
+// The values of the LISP: nil is the empty value; an integer is held in
+// the value itself; everything else is an Object on the heap, shared by
+// reference as AutoLISP shares its cells. The counts are plain integers:
+// one interpreter runs on one thread, and an atomic count would cost a
+// locked instruction on every copy of every value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lisp {
@@ -16,15 +20,96 @@ enum class Type { Int, Real, Str, Sym, List, Ename, Pickset, Subr, Usubr, Exrxsu
 
 struct Object {
   explicit Object(Type type) : type(type) {}
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
   virtual ~Object() = default;
   const Type type;
+  std::uint32_t references = 0;  // the values that hold it (symbols: none, the table owns them)
 };
-using Value = std::shared_ptr<Object>;
 
-struct Integer : Object {
-  explicit Integer(std::int32_t value) : Object(Type::Int), value(value) {}
-  std::int32_t value;
+struct Symbol;
+struct Cons;
+
+// One machine word: 0 is nil; an odd word holds a 32-bit integer in its
+// upper half; otherwise an address: of a list cell with bit 2 set (a cell
+// has no type field or virtual table, so a list is walked on the words
+// alone, and a cell takes 24 bytes), of a symbol with bit 1 set (the
+// values that name a symbol do not count it), or of any other object.
+class Value {
+ public:
+  Value() noexcept = default;
+  Value(std::nullptr_t) noexcept {}
+  Value(const Value& other) noexcept : m_word(other.m_word) { retain(); }
+  Value(Value&& other) noexcept : m_word(other.m_word) { other.m_word = 0; }
+  Value& operator=(const Value& other) noexcept {
+    std::uintptr_t word = other.m_word;  // read first: releasing this value may free what holds `other`
+    other.retain();
+    release();
+    m_word = word;
+    return *this;
+  }
+  Value& operator=(Value&& other) noexcept {
+    std::uintptr_t word = other.m_word;
+    other.m_word = 0;
+    release();
+    m_word = word;
+    return *this;
+  }
+  ~Value() { release(); }
+
+  // A new object, which this value is the first to hold.
+  static Value adopt(Object* object) noexcept { return Value(reinterpret_cast<std::uintptr_t>(object), true); }
+  static Value adopt(Cons* cell) noexcept { return Value(reinterpret_cast<std::uintptr_t>(cell) | kConsBit, true); }
+  static Value ofSymbol(Symbol* symbol) noexcept {
+    return Value(reinterpret_cast<std::uintptr_t>(symbol) | kSymbolBit, false);
+  }
+  static Value ofInteger(std::int32_t value) noexcept {
+    return Value((static_cast<std::uintptr_t>(static_cast<std::uint32_t>(value)) << 32) | kIntegerBit, false);
+  }
+
+  explicit operator bool() const noexcept { return m_word != 0; }
+  bool isInteger() const noexcept { return (m_word & kIntegerBit) != 0; }
+  bool isCons() const noexcept { return (m_word & kConsBit) != 0; }
+  Cons* cons() const noexcept { return reinterpret_cast<Cons*>(m_word & ~kConsBit); }  // of a cell
+  std::int32_t integer() const noexcept { return static_cast<std::int32_t>(static_cast<std::uint32_t>(m_word >> 32)); }
+  // The object; null for nil, an integer and a list cell.
+  Object* get() const noexcept {
+    return (m_word & (kIntegerBit | kConsBit)) ? nullptr : reinterpret_cast<Object*>(m_word & ~kSymbolBit);
+  }
+  Object* operator->() const noexcept { return get(); }
+  Object& operator*() const noexcept { return *get(); }
+  // Of a value that is not nil.
+  Type type() const noexcept { return isInteger() ? Type::Int : isCons() ? Type::List : get()->type; }
+  // How many values hold its object; 0 for nil, an integer or a symbol.
+  std::uint32_t useCount() const noexcept;
+
+  friend bool operator==(const Value& a, const Value& b) noexcept { return a.m_word == b.m_word; }
+  friend bool operator!=(const Value& a, const Value& b) noexcept { return a.m_word != b.m_word; }
+
+ private:
+  static const std::uintptr_t kIntegerBit = 1;
+  static const std::uintptr_t kSymbolBit = 2;
+  static const std::uintptr_t kConsBit = 4;
+  static_assert(sizeof(std::uintptr_t) == 8, "an integer lives in the upper half of a 64-bit word");
+
+  Value(std::uintptr_t word, bool adopting) noexcept : m_word(word) {
+    if (adopting) retain();
+  }
+  // An object other than a cell or a symbol, or null.
+  Object* countedObject() const noexcept {
+    return (m_word & (kIntegerBit | kSymbolBit | kConsBit)) ? nullptr : reinterpret_cast<Object*>(m_word);
+  }
+  inline void retain() const noexcept;
+  inline void release() noexcept;
+
+  std::uintptr_t m_word = 0;
 };
+
+// A new object of type T, held by the value answered.
+template <class T, class... Args>
+Value makeObject(Args&&... args) {
+  return Value::adopt(new T(std::forward<Args>(args)...));
+}
 
 struct Real : Object {
   explicit Real(double value) : Object(Type::Real), value(value) {}
@@ -63,12 +148,42 @@ struct Symbol : Object {
   Value value;
 };
 
-struct Cons : Object {
-  Cons(Value car, Value cdr) : Object(Type::List), car(std::move(car)), cdr(std::move(cdr)) {}
-  ~Cons() override;  // iterative, so that a long list does not exhaust the stack
+// A list cell: its type is in the values that point to it (Value::isCons).
+struct Cons {
+  Cons(Value car, Value cdr) : car(std::move(car)), cdr(std::move(cdr)) {}
+  Cons(const Cons&) = delete;
+  Cons& operator=(const Cons&) = delete;
+  ~Cons();  // iterative, so that a long list does not exhaust the stack
+  // Cells come from a free list of their own: a list is made and dropped
+  // a cell at a time, faster than the general allocator can serve it.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* cell) noexcept;
+  std::uint32_t references = 0;
   Value car;
   Value cdr;
 };
+
+void freeCell(Cons* cell) noexcept;  // the cell and what it alone holds
+
+inline void Value::retain() const noexcept {
+  if (isCons()) ++cons()->references;
+  else if (Object* object = countedObject()) ++object->references;
+}
+
+inline void Value::release() noexcept {
+  if (isCons()) {
+    Cons* cell = cons();
+    if (--cell->references == 0) freeCell(cell);
+  } else if (Object* object = countedObject()) {
+    if (--object->references == 0) delete object;
+  }
+}
+
+inline std::uint32_t Value::useCount() const noexcept {
+  if (isCons()) return cons()->references;
+  Object* object = countedObject();
+  return object ? object->references : 0;
+}
 
 // Entity names and selection sets: the host's two words.
 struct HostName : Object {
@@ -83,7 +198,8 @@ struct File : Object {
   ~File() override;
   std::FILE* stream;  // null once closed
   bool writing;
-  int number = 0;  // as printed, in order of opening
+  int number = 0;    // as printed, in order of opening
+  std::string path;  // as the script named it
 };
 
 // What vl-catch-all-apply answers for an error it caught.
@@ -114,21 +230,28 @@ struct Builtin : Function {
 };
 
 struct UserFunction : Function {
-  UserFunction(std::string name, Value params, Value locals, Value body)
+  UserFunction(std::string name, std::vector<Symbol*> params, std::vector<Symbol*> locals, Value body)
       : Function(Type::Usubr, std::move(name)),
         params(std::move(params)),
         locals(std::move(locals)),
         body(std::move(body)) {}
-  Value params;  // list of symbols
-  Value locals;  // list of symbols after the slash
-  Value body;
+  const std::vector<Symbol*> params;  // the symbols before the slash
+  const std::vector<Symbol*> locals;  // the symbols after it
+  const Value body;
+};
+
+// What a function of a loaded application answers: its value, and whether
+// it set none (acedRetVoid), which the command line does not echo.
+struct ExternalResult {
+  Value value;
+  bool isVoid = false;
 };
 
 // A function of a loaded application, called with evaluated arguments.
 struct ExternalFunction : Function {
-  ExternalFunction(std::string name, std::function<Value(const std::vector<Value>&)> call)
+  ExternalFunction(std::string name, std::function<ExternalResult(const std::vector<Value>&)> call)
       : Function(Type::Exrxsubr, std::move(name)), call(std::move(call)) {}
-  std::function<Value(const std::vector<Value>&)> call;
+  std::function<ExternalResult(const std::vector<Value>&)> call;
 };
 
 // An AutoLISP error: the text after "; error: ". `reported` is set once
@@ -147,6 +270,7 @@ Value makeReal(double value);
 Value makeString(std::string text);
 Value cons(Value car, Value cdr);
 Value makeList(const std::vector<Value>& items);
+Value makeList(const Value* items, std::size_t count);
 Value makeHostName(Type type, const std::int64_t words[2]);
 Value intern(const std::string& name);  // name in any case
 // The value of every bound symbol, and their return: every other symbol
@@ -155,25 +279,59 @@ Value intern(const std::string& name);  // name in any case
 using Bindings = std::vector<std::pair<Value, Value>>;
 Bindings currentBindings();
 void restoreBindings(const Bindings& saved);
-Value t();
+inline Value t() {
+  static const Value symbol = intern("T");
+  return symbol;
+}
 Value boolean(bool truth);
 
 // ---- Looking at values ----
 inline bool isNil(const Value& v) { return !v; }
-inline bool is(const Value& v, Type type) { return v && v->type == type; }
+inline Type typeOf(const Value& v) { return v.type(); }  // of a value that is not nil
+inline bool is(const Value& v, Type type) {
+  if (type == Type::List) return v.isCons();
+  return v && v.type() == type;
+}
 inline bool isNumber(const Value& v) { return is(v, Type::Int) || is(v, Type::Real); }
-inline bool isListOrNil(const Value& v) { return !v || v->type == Type::List; }
+inline bool isListOrNil(const Value& v) { return !v || v.type() == Type::List; }
 inline bool isFunction(const Value& v) { return is(v, Type::Subr) || is(v, Type::Usubr) || is(v, Type::Exrxsubr); }
+// The object of a value known to be of type T (not an integer: integerValue).
 template <class T>
 T& as(const Value& v) {
-  return static_cast<T&>(*v);
+  return static_cast<T&>(*v.get());
 }
+template <>
+inline Cons& as<Cons>(const Value& v) {
+  return *v.cons();
+}
+inline std::int32_t integerValue(const Value& v) { return v.integer(); }
 inline Value car(const Value& v) { return is(v, Type::List) ? as<Cons>(v).car : nullptr; }
 inline Value cdr(const Value& v) { return is(v, Type::List) ? as<Cons>(v).cdr : nullptr; }
-double numberValue(const Value& v);  // an Int or a Real
+inline double numberValue(const Value& v) {
+  return v.isInteger() ? v.integer() : as<Real>(v).value;
+}  // an Int or a Real
 // The elements of a proper list; throws "bad argument type: listp" otherwise.
 std::vector<Value> listItems(const Value& list);
 bool isSymbolNamed(const Value& v, const char* name);
+
+// Builds a list front to back, one cell per item, without a copy of the
+// items on the side.
+class ListBuilder {
+ public:
+  ListBuilder() = default;
+  ListBuilder(const ListBuilder&) = delete;
+  ListBuilder& operator=(const ListBuilder&) = delete;
+  void add(Value item);
+  Value take() { return std::move(m_list); }
+
+ private:
+  Value m_list;
+  Value* m_tail = &m_list;
+};
+
+// The number of elements of a proper list; throws "bad argument type:
+// listp" otherwise.
+std::size_t listLength(const Value& list);
 
 // AutoLISP's equal: same structure, numbers within `fuzz`.
 bool equalValues(const Value& a, const Value& b, double fuzz = 0);

@@ -2,6 +2,7 @@
 // text, and a drawing written to a file.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "../drawing/drawing.h"
@@ -17,5 +18,12 @@ bool readDrawing(const std::string& path, drawing::Drawing& d, std::string& erro
 // changes made since; any other as a new file. The file is replaced only
 // by a complete one; on failure it is as it was and `error` says why.
 bool writeDrawing(const drawing::Drawing& d, const std::string& path, std::string& error);
+// The same to an open stream (standard output); false, with the reason,
+// when it cannot be written.
+bool writeDrawing(const drawing::Drawing& d, std::FILE* file, std::string& error);
+// For a process about to end on a signal: removes the temporary file of a
+// save under way (the target stays as it was) and fails every save from
+// here on. Call it from a thread of its own, not a signal handler.
+void abandonSaves();
 
 }  // namespace dxf

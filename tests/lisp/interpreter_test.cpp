@@ -104,11 +104,41 @@ TEST_F(Interpreter, StepsAndDepthAreSettingsSoEveryInputEnds) {
   EXPECT_EQ(run("(repeat 20000 (setq x 1)) 'done"), "DONE");
 }
 
+// An interpreter's limits and counts are its own: one made inside another
+// runs until it goes, and the outer one then runs on as it was.
+TEST_F(Interpreter, EachInterpreterOwnsItsStateAndTheOuterRunsAgainAfterIt) {
+  lisp::Limits outerLimits = lisp::limits();
+  {
+    lisp::Limits bounded;
+    bounded.maxSteps = 50;
+    lisp::Interpreter inner(bounded);
+    EXPECT_EQ(&lisp::Interpreter::current(), &inner);
+    EXPECT_EQ(run("(repeat 100 (setq x 1))"), "; error: evaluation step limit reached");
+    EXPECT_EQ(lisp::evaluator().depth, 0);
+  }
+  EXPECT_EQ(lisp::limits().maxSteps, outerLimits.maxSteps);
+  EXPECT_EQ(run("(repeat 100 (setq x 1)) 'done"), "DONE");
+}
+
+// What the command line echoes comes with the top-level value: nothing for
+// princ's empty symbol, everything else, nil included.
+TEST_F(Interpreter, TheTopLevelValueSaysWhetherTheCommandLineShowsIt) {
+  const std::pair<const char*, bool> cases[] = {
+      {"(princ)", false}, {"(+ 1 2)", true}, {"nil", true}, {"(setq q (princ))", false}, {"'sym", true},
+  };
+  for (const auto& [text, shown] : cases) {
+    lisp::TextSource source(text);
+    lisp::Value form;
+    ASSERT_TRUE(lisp::readExpression(source, form));
+    EXPECT_EQ(lisp::evalTopLevel(form).shown, shown) << text;
+  }
+}
+
 TEST_F(Interpreter, RedefiningAFunctionFreesItsOldBody) {
   run("(defun f (x) (list x \"old body\" (f x)))");
-  std::weak_ptr<lisp::Object> oldBody = lisp::as<lisp::Symbol>(lisp::intern("F")).value;
+  lisp::Value oldFunction = lisp::as<lisp::Symbol>(lisp::intern("F")).value;
   run("(defun f (x) x)");
-  EXPECT_TRUE(oldBody.expired());
+  EXPECT_EQ(oldFunction.useCount(), 1u);  // held here alone: it goes with this value
 }
 
 TEST_F(Interpreter, RunningOutOfMemoryIsAnErrorAndTheSessionGoesOn) {

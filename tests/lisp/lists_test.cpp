@@ -17,6 +17,15 @@ const LispCase kLists[] = {
     {"(list (member 'b '(a b c)) (member 'z '(a b c)) (member '(1) '(0 (1) 2)))", "((B C) nil ((1) 2))"},
     {"(list (assoc 8 '((0 . \"LINE\") (8 . \"0\"))) (assoc \"b\" '((\"a\" 1) (\"b\" 2))) (assoc 9 '((0 . \"x\"))))",
      "((8 . \"0\") (\"b\" 2) nil)"},
+    // An integer key finds a real key of its value and the other way round;
+    // elements that are not lists are passed over.
+    {"(list (assoc 1 '((1.0 . a) (1 . b))) (assoc 2.0 '(x (2 . c))) (assoc nil '((nil . d))) (assoc 3 '(3 (4))))",
+     "((1.0 . A) (2 . C) (nil . D) nil)"},
+    {"(list (assoc 1 '((1 . a) . 2)) (last '(1 2 3)) (last nil) (reverse nil))", "((1 . A) 3 nil nil)"},
+    {"(assoc 5 '((1 . a) . 2))", "; error: bad argument type: listp ((1 . A) . 2)"},
+    {"(reverse '(1 2 . 3))", "; error: bad argument type: listp (1 2 . 3)"},
+    {"(last '(1 . 2))", "; error: bad argument type: listp (1 . 2)"},
+    {"(mapcar '1+ '(1 . 2))", "; error: bad argument type: listp (1 . 2)"},
     // subst replaces the elements of the list, not what lies deeper.
     {"(list (subst 'qq 'b '(a b (b) c b)) (subst '(8 . \"NEW\") '(8 . \"0\") '((0 . \"LINE\") (8 . \"0\"))))",
      "((A QQ (B) C QQ) ((0 . \"LINE\") (8 . \"NEW\")))"},

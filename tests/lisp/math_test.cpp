@@ -8,6 +8,13 @@ const LispCase kMath[] = {
     // Integers stay integers (32 bits, wrapping) until a real joins.
     {"(list (+) (+ 1 2 3) (- 10 4 3) (- 5) (* 2 3) (/ 7 2) (/ 7 2.0) (1+ 5) (1- 5.0))", "(0 6 3 -5 6 3 3.5 6 4.0)"},
     {"(+ 2147483647 1)", "-2147483648"},
+    // Two integers, the common case, wrap alike; the smallest and largest
+    // integers are held whole.
+    {"(list (- -2147483648 1) (* 65536 65536) (* -3 7) (- 2 -2147483647) (+ 1 2.5) (- 2147483647) -2147483648)",
+     "(2147483647 0 -21 -2147483647 3.5 -2147483647 -2147483648)"},
+    {"(list (eq 7 7) (eq 7 7.0) (equal 7 7.0) (eq -2147483648 (+ 2147483647 1)) (type 1))", "(T nil T T INT)"},
+    {"(- 1 \"2\")", "; error: bad argument type: numberp: \"2\""},
+    {"(list (< 2 1) (> 1 2) (>= 2 2) (< 1 2.5) (> \"b\" \"a\"))", "(nil nil T T T)"},
     {"(list (rem 7 3) (rem 7.5 2) (abs -4) (min 3 1 2) (max 3 1 2.0))", "(1 1.5 4 1 3.0)"},
     {"(/ 1 0)", "; error: divide by zero"},
     {"(+ 1 \"2\")", "; error: bad argument type: numberp: \"2\""},

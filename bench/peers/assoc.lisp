@@ -1,0 +1,5 @@
+(defvar table nil)
+(defvar i 0)
+(loop while (< i 1000) do (setq table (cons (cons i i) table) i (1+ i)))
+(setq i 0)
+(loop while (< i 100000) do (assoc (rem i 1000) table) (setq i (1+ i)))

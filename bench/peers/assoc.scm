@@ -1,0 +1,5 @@
+(define table '())
+(define i 0)
+(while (< i 1000) (set! table (cons (cons i i) table)) (set! i (+ i 1)))
+(set! i 0)
+(while (< i 100000) (assoc (remainder i 1000) table) (set! i (+ i 1)))

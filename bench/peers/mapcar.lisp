@@ -1,0 +1,5 @@
+(defvar l nil)
+(defvar i 0)
+(defvar m nil)
+(loop while (< i 100000) do (setq l (cons i l) i (1+ i)))
+(setq m (mapcar (lambda (x) (* x 2)) l))

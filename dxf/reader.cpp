@@ -1,7 +1,6 @@
-// Reading a drawing file into a new database: one pass over the tags that
-// cuts the file into runs and makes an object of each run with a handle,
-// then the group dictionary and its groups. The working drawing is replaced
-// only when all of it has loaded.
+// Reading a drawing file into an empty drawing, through its builder: one
+// pass over the tags that cuts the file into runs and makes an object of
+// each run with a handle, then the group dictionary and its groups.
 #include <algorithm>
 #include <cctype>
 #include <cerrno>

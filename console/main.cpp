@@ -3,8 +3,9 @@
 // Loads the module as the CAD host does and runs each script in turn ("-"
 // reads one from standard input), or, with none, reads expressions from
 // standard input as the command line does, on the drawing opened (or a new
-// one); then saves the drawing when every script ran to its end. The
-// options are the table kOptions; how a save goes and the exit statuses
+// one); then saves the drawing when every script ran to its end, and
+// shows it (a picture, a report) as the scripts left it. The options are
+// the table kOptions; how a save goes and the exit statuses
 // are in the help (kDetails).
 #include <algorithm>
 #include <cerrno>
@@ -23,6 +24,7 @@
 
 #include "../common/utf8.h"
 #include "../dxf/dxf.h"
+#include "../picture/picture.h"
 #include "builtins.h"
 #include "console_io.h"
 #include "eval.h"
@@ -39,7 +41,8 @@ const char* const kVersion = "zqhost 1.0.3";
 
 struct Options {
   std::string module, open, save;
-  std::vector<std::string> scripts;  // paths; "-" for standard input
+  std::string svgBefore, svg, report;  // what is shown of the drawing; report: "json" or a file
+  std::vector<std::string> scripts;    // paths; "-" for standard input
   bool help = false, version = false;
 };
 
@@ -75,6 +78,18 @@ bool takeSave(Options& options, const std::string& value, std::string& error) {
   return once(options.save, "--save", value, error);
 }
 
+bool takeSvgBefore(Options& options, const std::string& value, std::string& error) {
+  return once(options.svgBefore, "--svg-before", value, error);
+}
+
+bool takeSvg(Options& options, const std::string& value, std::string& error) {
+  return once(options.svg, "--svg", value, error);
+}
+
+bool takeReport(Options& options, const std::string& value, std::string& error) {
+  return once(options.report, "--report", value, error);
+}
+
 bool takeHelp(Options& options, const std::string&, std::string&) { return options.help = true; }
 bool takeVersion(Options& options, const std::string&, std::string&) { return options.version = true; }
 
@@ -94,12 +109,20 @@ const Option kOptions[] = {
      "- writes it to standard output (what scripts print then goes\n"
      "to standard error)",
      takeSave},
+    {"--svg-before", nullptr, "FILE", "an SVG picture of the drawing as opened, with its groups", takeSvgBefore},
+    {"--svg", nullptr, "FILE", "an SVG picture of the drawing as the scripts left it", takeSvg},
+    {"--report", nullptr, "json|FILE",
+     "the drawing's groups and entities as the scripts left them,\n"
+     "as JSON: on standard output for json (what scripts print\n"
+     "then goes to standard error), else into the file named",
+     takeReport},
     {"--help", "-h", nullptr, "show this help", takeHelp},
     {"--version", nullptr, nullptr, "show the version", takeVersion},
 };
 
 const char* const kAbout = "  Runs each script against a drawing with the module loaded, or reads\n"
-                           "  expressions from standard input when no script is given.\n";
+                           "  expressions from standard input when no script is given and nothing\n"
+                           "  is to be shown (--svg, --svg-before, --report).\n";
 
 const char* const kDetails = "  Each option is given once, with a value that is not empty; the value\n"
                              "  may follow it as one argument: --save=OUT.dxf.\n"
@@ -221,9 +244,10 @@ int reportBreach(const lisp::HostBreach& breach) {
 
 bool isLiveSelectionSet(const std::int64_t words[2]) { return zqsim::isLiveSelectionSet(words); }
 
-int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<std::string>& scripts) {
+int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<std::string>& scripts,
+        bool repl) {
   int status = 0;
-  if (scripts.empty() && !interpreter.runRepl()) status = 1;
+  if (scripts.empty() && repl && !interpreter.runRepl()) status = 1;
   for (const std::string& script : scripts)
     if (!interpreter.runScript(script)) status = 1;
   session.stop();
@@ -261,6 +285,29 @@ int save(int status, const std::string& path, bool typed) {
   std::string error;
   if (path == "-" ? writeToStandardOutput(error) : zqsim::saveDrawing(path, error)) return status;
   std::fprintf(stderr, "zqhost: %s\n", error.c_str());
+  return 2;
+}
+
+// A file of what the console shows; false, with the reason on standard
+// error, when it cannot be written.
+bool written(const std::string& path, const std::string& text) {
+  std::string error;
+  if (picture::writeText(path, text, error)) return true;
+  std::fprintf(stderr, "zqhost: %s\n", error.c_str());
+  return false;
+}
+
+bool writePicture(const std::string& path) { return path.empty() || written(path, picture::svgPicture()); }
+
+// The drawing as the scripts left it, whether or not they ran to their end:
+// what a script did before it stopped is worth seeing too.
+int show(int status, const Options& options) {
+  if (!writePicture(options.svg)) return 2;
+  if (options.report.empty()) return status;
+  std::string report = picture::jsonReport();
+  if (options.report != "json") return written(options.report, report) ? status : 2;
+  if (std::fwrite(report.data(), 1, report.size(), stdout) == report.size() && std::fflush(stdout) == 0) return status;
+  std::fprintf(stderr, "zqhost: the report could not be written to standard output\n");
   return 2;
 }
 
@@ -311,7 +358,9 @@ int console(int argc, char** argv) {
     if (!readScript(path, text)) return 2;
     scripts.push_back(text);
   }
-  if (options.save == "-") lisp::out().sendTo(stderr);
+  if (options.save == "-" && options.report == "json")
+    return usageError("--save - and --report json cannot both write to standard output");
+  if (options.save == "-" || options.report == "json") lisp::out().sendTo(stderr);
 
   lisp::Limits limits;
   limits.maxDepth = kConsoleDepth;
@@ -326,6 +375,7 @@ int console(int argc, char** argv) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
     return 2;
   }
+  if (!writePicture(options.svgBefore)) return 2;
   std::string modulePath = options.module.empty() ? lisp::defaultModulePath(argv[0]) : modulePathFrom(options.module);
   std::unique_ptr<lisp::HostSession> session;
   try {
@@ -334,7 +384,9 @@ int console(int argc, char** argv) {
       std::fprintf(stderr, "zqhost: cannot load module %s: %s\n", modulePath.c_str(), error.c_str());
       return 2;
     }
-    return save(run(interpreter, *session, scripts), options.save, scripts.empty());
+    bool shows = !options.svgBefore.empty() || !options.svg.empty() || !options.report.empty();
+    int status = save(run(interpreter, *session, scripts, !shows), options.save, scripts.empty());
+    return show(status, options);
   } catch (const lisp::HostBreach& breach) {
     return reportBreach(breach);
   }

@@ -26,6 +26,7 @@
 #include "../dxf/dxf.h"
 #include "../picture/picture.h"
 #include "builtins.h"
+#include "commands/command_line.h"
 #include "console_io.h"
 #include "eval.h"
 #include "interpreter.h"
@@ -369,6 +370,7 @@ int console(int argc, char** argv) {
   lisp::registerEntityBuiltins();
   lisp::registerDrawingBuiltins();
   lisp::registerSelectionSetBuiltins();
+  lisp::commands::registerCommandBuiltins();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
 
   if (!options.open.empty() && !zqsim::openDrawing(options.open, error)) {

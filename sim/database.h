@@ -21,6 +21,8 @@ using drawing::GroupState;
 using drawing::KeyLess;
 using drawing::SymbolTable;
 
+struct UndoHistory;
+
 }  // namespace zqsim
 
 // What the host knows of one database object: the drawing's object with
@@ -54,6 +56,8 @@ class AcDbImpDatabase : public drawing::Drawing {
   Adesk::Int64 nameTag = 0;  // second word of every entity name of this drawing
   // The block definition entmake is making.
   zqsim::BlockDefinition pendingBlock;
+  // What UNDO can take back, from the first checkpoint on (undo.cpp).
+  std::shared_ptr<zqsim::UndoHistory> undo;
 
  protected:
   std::unique_ptr<drawing::Object> newObject() const override {
@@ -97,6 +101,10 @@ AcDbImpObject* newEntity(const std::vector<DataGroup>& data);
 // or model or paper space's) and its handle after the type, as entget
 // shows them; the owner and handle its data was given last time are replaced.
 void setMadeData(AcDbImpObject* entity, std::vector<DataGroup> data);
+// UNDO's history keeps an object as it was before its first change since
+// the last checkpoint: every change of an object already in the drawing
+// calls this first (objects made since are known by their handles).
+void noteChange(AcDbImpObject* object);
 // Makes `d` the working drawing, throwing the old one away.
 void installDrawing(AcDbImpDatabase* d);
 void invalidateIterators();

@@ -55,9 +55,11 @@ AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
   end->text = madeTags(withoutSpace(data));
   block.record = record->handle;
   block.end = end->handle;
+  noteChange(begin);
   begin->erased = false;
   for (Adesk::IntDbId handle : block.entities) {
     AcDbImpObject* entity = findObject(AcDbObjectId().setFromOldId(handle));
+    noteChange(entity);
     entity->erased = false;
     entity->owner = block.record;
     setMadeData(entity, dataOf(entity));
@@ -284,7 +286,10 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   if (object->run != drawing::kNone)
     db().file->changedRuns[object->run] = rewrittenRun(*db().file, object->run, groups);
   else if (object->kind == ObjectKind::Entity) setMadeData(object, std::move(merged));
-  else object->text = madeTags(merged);
+  else {
+    noteChange(object);
+    object->text = madeTags(merged);
+  }
   return true;
 }
 

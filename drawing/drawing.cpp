@@ -27,7 +27,14 @@ Object* Drawing::add(Kind kind, Handle handle) {
   return objects.emplace(raw->handle, std::move(made)).second ? raw : nullptr;
 }
 
-void Drawing::appendEntity(Object* entity) {
+Object* Drawing::addRun(Kind kind, Handle handle, std::size_t run) {
+  Object* made = add(kind, handle);
+  if (made != nullptr) made->run = run;
+  return made;
+}
+
+void Drawing::appendEntity(Object* entity, bool subentity) {
+  entity->subentity = subentity;
   entity->position = entityOrder.size();
   entityOrder.push_back(entity->handle);
 }

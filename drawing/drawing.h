@@ -101,8 +101,9 @@ class Drawing {
   // A new object of the kind under the handle (0: the next free one); null
   // when an object has the handle already.
   Object* add(Kind kind, Handle handle = 0);
-  // Appends an entity to the drawing order.
-  void appendEntity(Object* entity);
+  // Appends an entity to the drawing order; a subentity belongs to the
+  // entity before it.
+  void appendEntity(Object* entity, bool subentity = false);
   // An object's tags: its run of the source text, or the text kept for it.
   TagText tagsOf(const Object& object) const;
   // The key of an entry of the group dictionary; "" for an object that has none.
@@ -114,6 +115,9 @@ class Drawing {
 
   // Building a drawing as its source text is read.
   void reserve(std::size_t objectCount) { objects.reserve(objectCount); }
+  void setSource(std::unique_ptr<DrawingFile> source) { file = std::move(source); }
+  // A new object kept as a run of the source text, as add makes it.
+  Object* addRun(Kind kind, Handle handle, std::size_t run);
   // New objects take handles from `handle` on.
   void takeHandlesFrom(Handle handle) { nextHandle = handle; }
   void setTableHead(const std::string& table, Handle head) { tables[table].head = head; }

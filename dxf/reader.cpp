@@ -187,16 +187,14 @@ void Loader::closeRun(std::size_t end) {
   drawing::Kind kind = entity                 ? drawing::Kind::Entity
                        : m_runType == "GROUP" ? drawing::Kind::Group
                                               : drawing::Kind::Foreign;
-  drawing::Object* made = m_db.add(kind, m_runHandle);
+  drawing::Object* made = m_db.addRun(kind, m_runHandle, index);
   if (made == nullptr) {
     m_error = "line " + std::to_string(m_runLine) + ": handle " + drawing::handleText(m_runHandle) +
               " is used by an earlier object too";
     return;
   }
-  made->run = index;
   if (entity) {
-    made->subentity = m_runType == "VERTEX" || m_runType == "SEQEND" || m_runType == "ATTRIB";
-    m_db.appendEntity(made);
+    m_db.appendEntity(made, m_runType == "VERTEX" || m_runType == "SEQEND" || m_runType == "ATTRIB");
   } else if (kind == drawing::Kind::Group) {
     m_groups.push_back(made);
   }
@@ -223,9 +221,7 @@ void Loader::indexTables() {
   for (const auto& [table, runs] : m_recordRuns) {
     for (std::size_t run : runs) {
       if (m_file.runs[run].id == 0) {
-        drawing::Object* made = m_db.add(drawing::Kind::Foreign);
-        made->run = run;
-        m_file.runs[run].id = made->handle;
+        m_file.runs[run].id = m_db.addRun(drawing::Kind::Foreign, 0, run)->handle;
       }
       m_db.addRecord(table, drawing::objectText(drawing::runText(m_file, run), 2), m_file.runs[run].id);
     }
@@ -295,8 +291,7 @@ bool Loader::load(std::string& error) {
                      : m_file.codec.choose(m_file.version, m_codePage);
   m_db.takeHandlesFrom(std::max<drawing::Handle>(std::max<drawing::Handle>(m_file.handseed, m_highest + 1), 1));
   for (std::size_t run : m_unhandledEntities) {
-    drawing::Object* made = m_db.add(drawing::Kind::Entity);
-    made->run = run;
+    drawing::Object* made = m_db.addRun(drawing::Kind::Entity, 0, run);
     m_file.runs[run].id = made->handle;
     m_db.appendEntity(made);
   }
@@ -344,7 +339,7 @@ bool readDrawing(const std::string& path, drawing::Drawing& d, std::string& erro
     error = path + ": " + why;
     return false;
   }
-  d.file = std::move(file);
+  d.setSource(std::move(file));
   return true;
 }
 

@@ -155,8 +155,7 @@ Step changesSinceCheckpoint(UndoHistory& h) {
   Step step;
   for (auto& [handle, image] : h.before) {
     const AcDbImpObject* object = d.find(handle);
-    if (object != nullptr && !standsAs(*object, image))
-      step.objects.emplace_back(handle, std::move(image));
+    if (object != nullptr && !standsAs(*object, image)) step.objects.emplace_back(handle, std::move(image));
   }
   for (Adesk::IntDbId handle = h.firstMade; handle < d.nextHandle; ++handle)
     if (d.objects.count(handle) != 0) step.objects.emplace_back(handle, ObjectImage());

@@ -68,7 +68,8 @@ void Drawing::addRecord(const std::string& table, const std::wstring& name, Hand
 }
 
 bool Drawing::addGroupKey(const std::wstring& key, Handle handle) {
-  if (key.empty() || !groupKeys.emplace(key, handle).second) return false;
+  bool keyed = find(handle) != nullptr && entryKeys.count(handle) != 0;
+  if (key.empty() || keyed || !groupKeys.emplace(key, handle).second) return false;
   noteAnonymousKey(key);
   if (find(handle) != nullptr) entryKeys.emplace(handle, key);
   return true;

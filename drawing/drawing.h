@@ -127,7 +127,8 @@ class Drawing {
   void addBlockBegin(const std::wstring& name, Handle begin) { blockBegins.emplace(name, begin); }
   void setGroupDictionary(Object* dictionary) { groupDictionary = dictionary; }
   // An entry of the group dictionary; false, and nothing kept, for an empty
-  // key or one it has already.
+  // key, one it has already, or an object that has a key: a second would
+  // dangle once the group it names is erased under the first.
   bool addGroupKey(const std::wstring& key, Handle handle);
   // Appends a member to a group; false when the group holds it already.
   bool addMember(Object& group, Handle member);

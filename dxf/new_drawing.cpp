@@ -206,8 +206,7 @@ void NewDrawingWriter::write() {
 
 }  // namespace
 
-bool writeNewDrawing(const drawing::Drawing& d, std::FILE* file, std::string&) {
-  drawing::Output out(file, "\r\n");
+bool writeNewDrawing(const drawing::Drawing& d, drawing::Output& out, std::string&) {
   drawing::TextCodec codec;
   codec.choose("AC1024", "ANSI_1252");
   Saving saving(d, codec, out);

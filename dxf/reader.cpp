@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 
 #include "../common/utf8.h"
 #include "../drawing/output.h"
 #include "../drawing/tags.h"
+#include "binary.h"
 #include "files.h"
 
 namespace dxf {
@@ -19,10 +21,9 @@ namespace {
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-// What a file that is not an ASCII drawing looks like, said plainly.
-std::string notAsciiDxf(const std::string& bytes) {
+// What a file that is not a DXF drawing looks like, said plainly.
+std::string notDxf(const std::string& bytes) {
   if (bytes.empty()) return "the file is empty";
-  if (startsWith(bytes, "AutoCAD Binary DXF")) return "binary DXF is not supported: save the drawing as ASCII DXF";
   if (bytes.size() >= 6 && startsWith(bytes, "AC1") && std::isdigit(static_cast<unsigned char>(bytes[3])))
     return "this is a DWG drawing, not DXF: save it as ASCII DXF";
   if (bytes.find('\0', 0) != std::string::npos) return "not a DXF drawing: the file holds binary data";
@@ -36,6 +37,7 @@ class Loader {
 
  private:
   bool scan(std::string& error);
+  void noteHeaderVariable(const drawing::Tag& tag);
   void closeRun(std::size_t end);
   void noteTableRun(std::size_t index);
   bool makeObject(std::string& error);
@@ -77,19 +79,33 @@ bool Loader::scan(std::string& error) {
   drawing::TagReader reader(bytes, start, bytes.size());
   m_db.reserve(bytes.size() / 256);
   drawing::Tag tag;
-  bool first = true;
+  bool first = true;  // before the first SECTION
   bool ended = false;
+  std::size_t lineEnd = bytes.find('\n');
+  m_file.newline = lineEnd != std::string::npos && lineEnd > 0 && bytes[lineEnd - 1] == '\r' ? "\r\n" : "\n";
   while (!ended && reader.next(tag)) {
+    // Comments and, as some release-12 writers put them, header variables
+    // may come before the first SECTION; they stay in the file's first run.
     if (first && tag.code != 999) {
-      if (tag.code != 0 || drawing::trimmed(tag.value) != "SECTION") {
-        error = "not a DXF drawing: it does not begin with a SECTION";
+      bool section = tag.code == 0 && drawing::trimmed(tag.value) == "SECTION";
+      if (!section && (tag.code == 0 || (tag.code != 9 && m_headerVariable.empty()))) {
+        error = "not a DXF drawing: it begins with group code " + std::to_string(tag.code) + " \"" +
+                utf8::shown(tag.value) + "\" at line " + std::to_string(tag.line) + ", not a SECTION";
         return false;
       }
-      first = false;
-      std::size_t end = bytes.find('\n');
-      m_file.newline = end != std::string::npos && end > 0 && bytes[end - 1] == '\r' ? "\r\n" : "\n";
+      first = !section;
+      if (first) {
+        noteHeaderVariable(tag);
+        continue;
+      }
+      m_headerVariable = {};
     }
     if (tag.code == 0) {
+      if (!m_section.empty() && (drawing::trimmed(tag.value) == "SECTION" || drawing::trimmed(tag.value) == "EOF")) {
+        error = m_file.where(tag.line) + ": the " + std::string(m_section) + " section has no ENDSEC before this " +
+                std::string(drawing::trimmed(tag.value));
+        return false;
+      }
       closeRun(tag.begin);
       if (!m_error.empty()) break;
       m_inRun = true;
@@ -115,17 +131,12 @@ bool Loader::scan(std::string& error) {
       continue;
     }
     if (m_section == "HEADER") {
-      if (tag.code == 9) m_headerVariable = drawing::trimmed(tag.value);
-      else if (m_headerVariable == "$ACADVER" && tag.code == 1)
-        m_file.version = std::string(drawing::trimmed(tag.value));
-      else if (m_headerVariable == "$DWGCODEPAGE" && tag.code == 3)
-        m_codePage = std::string(drawing::trimmed(tag.value));
-      else if (m_headerVariable == "$HANDSEED" && tag.code == 5 && drawing::parseHandle(tag.value, m_file.handseed)) {
-        m_file.handseedBegin = tag.begin;
-        m_file.handseedEnd = tag.end;
-      }
+      noteHeaderVariable(tag);
       continue;
     }
+    // A DIMSTYLE's handle is its 105: its 5 is $DIMBLK, a block's name, in
+    // release 12 to 14, where "FACE" would read as a handle.
+    if (tag.code == 5 && m_runType == "DIMSTYLE") continue;
     // A handle the file refers to is taken, whether an object has it or
     // not: a new object given it would be mistaken for the one meant.
     if (drawing::valueTypeOf(tag.code) == drawing::ValueType::Handle) {
@@ -134,7 +145,7 @@ bool Loader::scan(std::string& error) {
     }
     if ((tag.code == 5 || tag.code == 105) && m_runHandle == 0 && m_runType != "SECTION") {
       if (!drawing::parseHandle(tag.value, m_runHandle) || m_runHandle == 0) {
-        error = "line " + std::to_string(tag.line) + ": not a handle: \"" + utf8::shown(tag.value) + "\"";
+        error = m_file.where(tag.line) + ": not a handle: \"" + utf8::shown(tag.value) + "\"";
         return false;
       }
       continue;
@@ -145,7 +156,7 @@ bool Loader::scan(std::string& error) {
     if (tag.code == 2 && m_runType == "TABLE" && m_table.empty()) m_table = std::string(drawing::trimmed(tag.value));
   }
   if (!reader.error().empty()) {
-    error = first ? "not a DXF drawing: it does not begin with a SECTION" : reader.error();
+    error = (first ? "not a DXF drawing: " : "") + reader.error();
     return false;
   }
   if (!m_error.empty()) {
@@ -157,11 +168,21 @@ bool Loader::scan(std::string& error) {
     return false;
   }
   if (!ended) {
-    error = "line " + std::to_string(reader.line() - 1) + ": the file ends before its EOF: it is truncated";
+    error = m_file.where(reader.line() - 1) + ": the file ends before its EOF: it is truncated";
     return false;
   }
   closeRun(bytes.size());
   return m_error.empty() || (error = m_error, false);
+}
+
+void Loader::noteHeaderVariable(const drawing::Tag& tag) {
+  if (tag.code == 9) m_headerVariable = drawing::trimmed(tag.value);
+  else if (m_headerVariable == "$ACADVER" && tag.code == 1) m_file.version = std::string(drawing::trimmed(tag.value));
+  else if (m_headerVariable == "$DWGCODEPAGE" && tag.code == 3) m_codePage = std::string(drawing::trimmed(tag.value));
+  else if (m_headerVariable == "$HANDSEED" && tag.code == 5 && drawing::parseHandle(tag.value, m_file.handseed)) {
+    m_file.handseedBegin = tag.begin;
+    m_file.handseedEnd = tag.end;
+  }
 }
 
 // A run ends where the next begins; the file's first run may be comments
@@ -189,8 +210,8 @@ void Loader::closeRun(std::size_t end) {
                                               : drawing::Kind::Foreign;
   drawing::Object* made = m_db.addRun(kind, m_runHandle, index);
   if (made == nullptr) {
-    m_error = "line " + std::to_string(m_runLine) + ": handle " + drawing::handleText(m_runHandle) +
-              " is used by an earlier object too";
+    m_error =
+        m_file.where(m_runLine) + ": handle " + drawing::handleText(m_runHandle) + " is used by an earlier object too";
     return;
   }
   if (entity) {
@@ -269,7 +290,9 @@ void Loader::findGroupDictionary() {
 
 void Loader::loadGroups() {
   if (m_db.groupDictionary != nullptr) {
-    for (const auto& [key, handle] : entries(m_db.groupDictionary->run)) m_db.addGroupKey(key, handle);
+    std::vector<std::pair<std::wstring, drawing::Handle>> all = entries(m_db.groupDictionary->run);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (!m_db.addGroupKey(all[i].first, all[i].second)) m_file.unheldGroupEntries.push_back(i);
   }
   // A member that names no entity is left out, as CAD programs leave it.
   for (drawing::Object* group : m_groups) {
@@ -287,8 +310,7 @@ void Loader::loadGroups() {
 
 bool Loader::load(std::string& error) {
   if (!scan(error)) return false;
-  m_codePage.empty() ? m_file.codec.choose(m_file.version, "ANSI_1252")
-                     : m_file.codec.choose(m_file.version, m_codePage);
+  m_file.codec.choose(m_file.version, m_codePage.empty() ? m_file.assumedCodePage : m_codePage);
   m_db.takeHandlesFrom(std::max<drawing::Handle>(std::max<drawing::Handle>(m_file.handseed, m_highest + 1), 1));
   for (std::size_t run : m_unhandledEntities) {
     drawing::Object* made = m_db.addRun(drawing::Kind::Entity, 0, run);
@@ -322,20 +344,20 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
 
 }  // namespace
 
-bool readDrawing(const std::string& path, drawing::Drawing& d, std::string& error) {
+bool readDrawing(const std::string& path, drawing::Drawing& d, std::string& error, const std::string& codePage) {
   auto file = std::make_unique<drawing::DrawingFile>();
   file->path = path;
+  if (!codePage.empty()) file->assumedCodePage = codePage;
   std::string why;
-  if (!readWhole(path, file->bytes, why)) {
-    error = path + ": " + why;
-    return false;
+  bool read = readWhole(path, file->bytes, why);
+  if (read && isBinaryDxf(file->bytes)) {
+    std::string text;
+    read = readBinary(file->bytes, file->assumedCodePage, text, file->binaryForm, why);
+    file->bytes.swap(text);
+    file->binary = true;
   }
-  why = notAsciiDxf(file->bytes);
-  if (!why.empty()) {
-    error = path + ": " + why;
-    return false;
-  }
-  if (!Loader(*file, d).load(why)) {
+  if (read) why = notDxf(file->bytes);
+  if (!read || !why.empty() || !Loader(*file, d).load(why)) {
     error = path + ": " + why;
     return false;
   }

@@ -5,11 +5,13 @@
 
 namespace zqsim {
 
-ZQ_HOST_API bool saveDrawing(const std::string& path, std::string& error) {
-  return dxf::writeDrawing(db(), path, error);
+ZQ_HOST_API bool saveDrawing(const std::string& path, std::string& error, FileFormat format) {
+  return dxf::writeDrawing(db(), path, error, format);
 }
 
-ZQ_HOST_API bool writeDrawing(std::FILE* file, std::string& error) { return dxf::writeDrawing(db(), file, error); }
+ZQ_HOST_API bool writeDrawing(std::FILE* file, std::string& error, FileFormat format) {
+  return dxf::writeDrawing(db(), file, error, format);
+}
 
 ZQ_HOST_API void abandonSaves() { dxf::abandonSaves(); }
 

@@ -25,6 +25,7 @@
 #include "../common/utf8.h"
 #include "../dxf/dxf.h"
 #include "../picture/picture.h"
+#include "../objects/builtins.h"
 #include "builtins.h"
 #include "commands/command_line.h"
 #include "console_io.h"
@@ -41,7 +42,7 @@ const char* const kVersion = "zqhost 1.0.3";
 // ---- The command line ----
 
 struct Options {
-  std::string module, open, save;
+  std::string module, open, save, codePage, saveAs;
   std::string svgBefore, svg, report;  // what is shown of the drawing; report: "json" or a file
   std::vector<std::string> scripts;    // paths; "-" for standard input
   bool help = false, version = false;
@@ -79,6 +80,18 @@ bool takeSave(Options& options, const std::string& value, std::string& error) {
   return once(options.save, "--save", value, error);
 }
 
+bool takeCodePage(Options& options, const std::string& value, std::string& error) {
+  return once(options.codePage, "--codepage", value, error);
+}
+
+bool takeSaveAs(Options& options, const std::string& value, std::string& error) {
+  if (value != "ascii" && value != "binary" && !value.empty()) {
+    error = "--save-as takes ascii or binary, not " + utf8::shown(value);
+    return false;
+  }
+  return once(options.saveAs, "--save-as", value, error);
+}
+
 bool takeSvgBefore(Options& options, const std::string& value, std::string& error) {
   return once(options.svgBefore, "--svg-before", value, error);
 }
@@ -104,12 +117,17 @@ struct Option {
 
 const Option kOptions[] = {
     {"--module", nullptr, "PATH", "the module to load (default: beside zqhost)", takeModule},
-    {"--open", nullptr, "FILE.dxf", "the drawing to work on (default: a new one)", takeOpen},
+    {"--open", nullptr, "FILE.dxf", "the drawing to work on (default: a new one), ASCII or binary", takeOpen},
+    {"--codepage", nullptr, "NAME",
+     "the code page of a drawing before release 2007 that names\n"
+     "none (ANSI_932, say; default: ANSI_1252)",
+     takeCodePage},
     {"--save", nullptr, "OUT.dxf",
      "where to save the drawing when every script ran to its end;\n"
      "- writes it to standard output (what scripts print then goes\n"
      "to standard error)",
      takeSave},
+    {"--save-as", nullptr, "FORMAT", "ascii or binary DXF (default: the form it came in)", takeSaveAs},
     {"--svg-before", nullptr, "FILE", "an SVG picture of the drawing as opened, with its groups", takeSvgBefore},
     {"--svg", nullptr, "FILE", "an SVG picture of the drawing as the scripts left it", takeSvg},
     {"--report", nullptr, "json|FILE",
@@ -259,11 +277,11 @@ int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::v
 
 // The drawing as a file on standard output, where the scripts' output is
 // not (it went to standard error).
-bool writeToStandardOutput(std::string& error) {
+bool writeToStandardOutput(zqsim::FileFormat format, std::string& error) {
 #if defined(_WIN32)
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  if (zqsim::writeDrawing(stdout, error)) return true;
+  if (zqsim::writeDrawing(stdout, error, format)) return true;
   error = "standard output: " + error + ": not saved";
   return false;
 }
@@ -271,7 +289,12 @@ bool writeToStandardOutput(std::string& error) {
 // A drawing is saved only after every script ran to its end (or, with
 // none, every expression typed), so that a script stopped half-way
 // changes no file.
-int save(int status, const std::string& path, bool typed) {
+zqsim::FileFormat formatOf(const std::string& saveAs) {
+  if (saveAs.empty()) return zqsim::FileFormat::AsOpened;
+  return saveAs == "binary" ? zqsim::FileFormat::Binary : zqsim::FileFormat::Ascii;
+}
+
+int save(int status, const std::string& path, zqsim::FileFormat format, bool typed) {
   if (path.empty()) return status;
   std::string target = path == "-" ? "the drawing" : utf8::shown(path, 200);
   if (status != 0) {
@@ -284,7 +307,7 @@ int save(int status, const std::string& path, bool typed) {
     return 2;
   }
   std::string error;
-  if (path == "-" ? writeToStandardOutput(error) : zqsim::saveDrawing(path, error)) return status;
+  if (path == "-" ? writeToStandardOutput(format, error) : zqsim::saveDrawing(path, error, format)) return status;
   std::fprintf(stderr, "zqhost: %s\n", error.c_str());
   return 2;
 }
@@ -353,6 +376,8 @@ int console(int argc, char** argv) {
     lisp::out().write((options.help ? usage() : kVersion) + "\n");
     return 0;
   }
+  if (!options.saveAs.empty() && options.save.empty()) return usageError("--save-as needs --save");
+  if (!options.codePage.empty() && options.open.empty()) return usageError("--codepage needs --open");
   std::vector<std::string> scripts;
   for (const std::string& path : options.scripts) {
     std::string text;
@@ -371,9 +396,10 @@ int console(int argc, char** argv) {
   lisp::registerDrawingBuiltins();
   lisp::registerSelectionSetBuiltins();
   lisp::commands::registerCommandBuiltins();
+  lisp::objects::registerObjectModelBuiltins();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
 
-  if (!options.open.empty() && !zqsim::openDrawing(options.open, error)) {
+  if (!options.open.empty() && !zqsim::openDrawing(options.open, error, options.codePage)) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
     return 2;
   }
@@ -387,7 +413,8 @@ int console(int argc, char** argv) {
       return 2;
     }
     bool shows = !options.svgBefore.empty() || !options.svg.empty() || !options.report.empty();
-    int status = save(run(interpreter, *session, scripts, !shows), options.save, scripts.empty());
+    int status =
+        save(run(interpreter, *session, scripts, !shows), options.save, formatOf(options.saveAs), scripts.empty());
     return show(status, options);
   } catch (const lisp::HostBreach& breach) {
     return reportBreach(breach);

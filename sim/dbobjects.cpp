@@ -249,7 +249,8 @@ AcDbDictionary::AcDbDictionary(AcDbImpObject* imp) : AcDbObject(imp) {}
 
 static AcDbImpObject* entryOf(const ACHAR* key) {
   if (key == nullptr) return nullptr;
-  auto found = db().groupKeys.find(key);
+  // Measured once: as a pointer the key would be measured at each step of the search.
+  auto found = db().groupKeys.find(std::wstring_view(key));
   return found == db().groupKeys.end() ? nullptr : findObject(AcDbObjectId().setFromOldId(found->second));
 }
 

@@ -242,6 +242,7 @@ void SaveRegrouped(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   // --smoke: a drawing of 1 MB, one iteration each, to prove the benchmarks run.
+  // Without it, Google Benchmark's own options (--benchmark_format=json, say).
   const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
   const long megabytes = smoke ? 1 : 100;
   g_path = (std::filesystem::temp_directory_path() / ("zq_dxf_bench_" + std::to_string(megabytes) + ".dxf")).string();
@@ -265,7 +266,7 @@ int main(int argc, char** argv) {
     b->Unit(benchmark::kMillisecond)->UseRealTime();
     b->Iterations(smoke ? 1 : 3);
   }
-  int benchmarkArgc = 1;
+  int benchmarkArgc = smoke ? 1 : argc;
   benchmark::Initialize(&benchmarkArgc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

@@ -369,9 +369,7 @@ Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) {
   if (entity == nullptr || entity->kind != ObjectKind::Entity) return Acad::eNotAnEntity;
   if (entity->erased) return Acad::eWasErased;
   noteChange(imp);
-  if (!imp->group->memberSet.insert(id.asOldId()).second) return Acad::eAlreadyInGroup;
-  imp->group->members.push_back(id.asOldId());
-  return Acad::eOk;
+  return imp->group->add(id.asOldId()) ? Acad::eOk : Acad::eAlreadyInGroup;
 }
 
 Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
@@ -379,15 +377,8 @@ Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
   record("remove", [&] { return CallText{idText(imp->id()), idText(id)}; });
   if (faultNow("remove")) return faultStatus(Acad::eInvalidInput);
   if (!requireWritable(imp, "remove")) return Acad::eNotOpenForWrite;
-  GroupState& group = *imp->group;
   noteChange(imp);
-  if (group.memberSet.erase(id.asOldId()) == 0) return Acad::eNotInGroup;
-  for (auto it = group.members.begin(); it != group.members.end(); ++it)
-    if (*it == id.asOldId()) {
-      group.members.erase(it);
-      break;
-    }
-  return Acad::eOk;
+  return imp->group->remove(id.asOldId()) ? Acad::eOk : Acad::eNotInGroup;
 }
 
 Acad::ErrorStatus AcDbGroup::setAnonymous() {

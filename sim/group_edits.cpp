@@ -20,23 +20,14 @@ ZQ_HOST_API bool addToGroup(AcDbObjectId group, AcDbObjectId entity) {
   AcDbImpObject* object = liveGroup(group);
   if (object == nullptr || liveEntity(entity) == nullptr) return false;
   noteChange(object);
-  if (!object->group->memberSet.insert(entity.asOldId()).second) return false;
-  object->group->members.push_back(entity.asOldId());
-  return true;
+  return object->group->add(entity.asOldId());
 }
 
 ZQ_HOST_API bool removeFromGroup(AcDbObjectId group, AcDbObjectId entity) {
   AcDbImpObject* object = liveGroup(group);
   if (object == nullptr) return false;
   noteChange(object);
-  if (object->group->memberSet.erase(entity.asOldId()) == 0) return false;
-  auto& members = object->group->members;
-  for (auto it = members.begin(); it != members.end(); ++it)
-    if (*it == entity.asOldId()) {
-      members.erase(it);
-      break;
-    }
-  return true;
+  return object->group->remove(entity.asOldId());
 }
 
 ZQ_HOST_API bool renameGroup(AcDbObjectId group, const std::wstring& name) {

@@ -61,11 +61,7 @@ void restoreObject(AcDbImpObject& object, const ObjectImage& image) {
   object.position = image.position;
   object.owner = image.owner;
   object.text = image.text;
-  if (object.group && image.group) {
-    *object.group = *image.group;
-    object.group->memberSet.clear();
-    for (Adesk::IntDbId member : object.group->members) object.group->memberSet.insert(member);
-  }
+  if (object.group && image.group) *object.group = *image.group;
 }
 
 // The drawing's records beside its objects. Where tblnext stands is not

@@ -53,8 +53,8 @@ PROGRAMS = {
     "build and reverse 100,000": [program("reverse.lsp")],
     "100,000 assoc in 1,000": [program("assoc.lsp")],
     "mapcar of a lambda over 100,000": [program("mapcar.lsp")],
-    "zq_getGroupEnts of each of 20,000 groups": ON_GROUPS + [program("getgroupents.lsp")],
-    "zq_grpenamlistfrom over 100,000 entities": ON_GROUPS + [program("grpenamlistfrom.lsp")],
+    "5 x zq_getGroupEnts of each of 20,000 groups": ON_GROUPS + [program("getgroupents.lsp")],
+    "5 x zq_grpenamlistfrom over 100,000 entities": ON_GROUPS + [program("grpenamlistfrom.lsp")],
 }
 
 # Each runner's command for an empty program; zqhost's are its arguments.
@@ -80,8 +80,8 @@ ROWS = [
     ("100,000 assoc in 1,000", "Guile's evaluator", GUILE + [program("assoc.scm")]),
     ("mapcar of a lambda over 100,000", "CLISP", CLISP + [program("mapcar.lisp")]),
     ("mapcar of a lambda over 100,000", "Emacs Lisp", EMACS + [program("mapcar.el")]),
-    ("zq_getGroupEnts of each of 20,000 groups", "ezdxf", EZDXF + ["get"]),
-    ("zq_grpenamlistfrom over 100,000 entities", "ezdxf", EZDXF + ["list"]),
+    ("5 x zq_getGroupEnts of each of 20,000 groups", "ezdxf", EZDXF + ["get"]),
+    ("5 x zq_grpenamlistfrom over 100,000 entities", "ezdxf", EZDXF + ["list"]),
 ]
 
 # The rows dxf_bench measures: (work, limit, its benchmark, its counter).

@@ -4,8 +4,8 @@
     groups.py DRAWING get    each group's entities, looked up by name in the group dictionary
     groups.py DRAWING list   each group that holds an entity of the model space, with its entities
 
-get and list print the cpu seconds of their work, the reading of the file
-left out, as "cpu SECONDS".
+get and list do their work five times, as zqhost's scripts do, and print
+its cpu seconds, the reading of the file left out, as "cpu SECONDS".
 """
 import sys
 import time
@@ -13,6 +13,7 @@ import time
 import ezdxf
 
 LINES = 100000
+PASSES = 5
 
 
 def make(path):
@@ -44,7 +45,8 @@ def main():
         return
     doc = ezdxf.readfile(path)
     start = time.process_time()
-    {"get": each_group, "list": groups_of_selection}[work](doc)
+    for _ in range(PASSES):
+        {"get": each_group, "list": groups_of_selection}[work](doc)
     print("cpu %.6f" % (time.process_time() - start))
 
 

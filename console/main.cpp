@@ -25,6 +25,7 @@
 #include "../common/utf8.h"
 #include "../dxf/dxf.h"
 #include "../picture/picture.h"
+#include "../objects/builtins.h"
 #include "builtins.h"
 #include "commands/command_line.h"
 #include "console_io.h"
@@ -395,6 +396,7 @@ int console(int argc, char** argv) {
   lisp::registerDrawingBuiltins();
   lisp::registerSelectionSetBuiltins();
   lisp::commands::registerCommandBuiltins();
+  lisp::objects::registerObjectModelBuiltins();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
 
   if (!options.open.empty() && !zqsim::openDrawing(options.open, error, options.codePage)) {

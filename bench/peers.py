@@ -25,11 +25,11 @@ against the limits of the same work (bench/dxf_bench.cpp).
     bench/peers.py ZQHOST   (make bench-peers)
 """
 import json
-import tempfile
 import os
 import platform
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPEATS = 5
@@ -133,6 +133,7 @@ def machine():
 
 
 def building_script(lines):
+    """A script that makes the lines in groups of five, each also in a group of ten."""
     path = os.path.join(tempfile.gettempdir(), "zq_peers_build_%d.lsp" % lines)
     with open(path, "w") as script:
         script.write("(setq i 0)\n(while (< i %d)\n"
@@ -145,6 +146,7 @@ def building_script(lines):
 
 
 def peak_bytes(command):
+    """The child's peak resident size."""
     with open(os.devnull, "wb") as sink:
         child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=sink)
         _, _, usage = os.wait4(child.pid, 0)

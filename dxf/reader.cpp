@@ -45,7 +45,6 @@ class Loader {
   void findGroupDictionary();
   bool holdsGroups(std::size_t run) const;
   void loadGroups();
-  std::vector<std::pair<std::wstring, drawing::Handle>> entries(std::size_t run) const;
   drawing::Object* object(drawing::Handle handle) const { return m_db.find(handle); }
 
   drawing::DrawingFile& m_file;
@@ -251,19 +250,24 @@ void Loader::indexTables() {
     m_db.addBlockBegin(drawing::objectText(drawing::runText(m_file, run), 2), m_file.runs[run].id);
 }
 
-// A dictionary's entries in the file's order: each key (3) and the handle
-// that follows it (350 or 360).
-std::vector<std::pair<std::wstring, drawing::Handle>> Loader::entries(std::size_t run) const {
-  std::vector<std::pair<std::wstring, drawing::Handle>> found;
-  for (const drawing::DictionaryEntry& entry : drawing::dictionaryEntries(m_file, run))
-    found.emplace_back(entry.key, entry.handle);
-  return found;
-}
-
+// Whether an entry of the dictionary (a key, 3, then its handle, 350 or
+// 360) names a group: read up to the first that does, its keys not
+// decoded, as the group dictionary's entries are read whole once more.
 bool Loader::holdsGroups(std::size_t run) const {
-  for (const auto& entry : entries(run))
-    if (drawing::Object* member = object(entry.second); member != nullptr && member->kind == drawing::Kind::Group)
-      return true;
+  std::string_view text = m_file.run(run);
+  drawing::TagReader reader(text, 0, text.size());
+  drawing::Tag tag;
+  bool haveKey = false;
+  while (reader.next(tag)) {
+    if (tag.code == 3) {
+      haveKey = true;
+    } else if (haveKey && (tag.code == 350 || tag.code == 360)) {
+      drawing::Handle handle = 0;
+      drawing::Object* entry = drawing::parseHandle(tag.value, handle) ? object(handle) : nullptr;
+      if (entry != nullptr && entry->kind == drawing::Kind::Group) return true;
+      haveKey = false;
+    }
+  }
   return false;
 }
 
@@ -272,9 +276,9 @@ bool Loader::holdsGroups(std::size_t run) const {
 void Loader::findGroupDictionary() {
   if (m_file.rootDictionary == drawing::kNone) return;
   drawing::Object* chosen = nullptr;
-  for (const auto& [key, handle] : entries(m_file.rootDictionary)) {
-    drawing::Object* candidate = object(handle);
-    if (key != L"ACAD_GROUP" || candidate == nullptr || drawing::runType(m_file, candidate->run) != "DICTIONARY")
+  for (const drawing::DictionaryEntry& entry : drawing::dictionaryEntries(m_file, m_file.rootDictionary)) {
+    drawing::Object* candidate = object(entry.handle);
+    if (entry.key != L"ACAD_GROUP" || candidate == nullptr || drawing::runType(m_file, candidate->run) != "DICTIONARY")
       continue;
     if (chosen == nullptr) chosen = candidate;
     if (holdsGroups(candidate->run)) {
@@ -290,9 +294,9 @@ void Loader::findGroupDictionary() {
 
 void Loader::loadGroups() {
   if (m_db.groupDictionary != nullptr) {
-    std::vector<std::pair<std::wstring, drawing::Handle>> all = entries(m_db.groupDictionary->run);
+    std::vector<drawing::DictionaryEntry> all = drawing::dictionaryEntries(m_file, m_db.groupDictionary->run);
     for (std::size_t i = 0; i < all.size(); ++i)
-      if (!m_db.addGroupKey(all[i].first, all[i].second)) m_file.unheldGroupEntries.push_back(i);
+      if (!m_db.addGroupKey(all[i].key, all[i].handle)) m_file.unheldGroupEntries.push_back(i);
   }
   // A member that names no entity is left out, as CAD programs leave it.
   for (drawing::Object* group : m_groups) {

@@ -3,7 +3,7 @@
 // the next input line (the end of input cancels, as Esc does).
 //
 //   (princ [x [file]]) (prin1 [x [file]]) (print [x [file]]) (terpri) (prompt s) (alert s)
-//   (load path [onfailure]) (open path mode) (close file) (read-line [file]) (write-line s [file])
+//   (load path [onfailure]) (findfile name) (open path mode) (close file) (read-line [file]) (write-line s [file])
 //   (initget [bits] [keywords]) (getstring [cr] [msg]) (getint [msg]) (getreal [msg])
 //   (getdist [pt] [msg]) (getpoint [pt] [msg]) (getkword [msg])
 #include <cctype>
@@ -15,6 +15,7 @@
 #include "eval.h"
 #include "interpreter.h"
 #include "printer.h"
+#include "search_path.h"
 #include "sysvars.h"
 #include "text.h"
 #include "units.h"
@@ -79,14 +80,23 @@ Value alert(Args& a) {
   return nullptr;
 }
 
+// A name without a folder is looked for along the search path, as given
+// and then with ".lsp" added.
 Value load(Args& a) {
-  const std::string& path = a.string(0);
+  const std::string& name = a.string(0);
+  std::string path = findOnSearchPath(name);
+  if (path.empty()) path = findOnSearchPath(name + ".lsp");
   std::string text;
-  if (!readFile(path, text) && !readFile(path + ".lsp", text)) {
+  if (path.empty() || !readFile(path, text)) {
     if (a.has(1)) return a[1];
     throw LispError("LOAD failed: " + printed(a[0]));
   }
   return evalText(text);
+}
+
+Value findfile(Args& a) {
+  std::string path = findOnSearchPath(a.string(0));
+  return path.empty() ? nullptr : makeString(path);
 }
 
 // ---- Text files, as bytes: lines end at \n, a \r before it is dropped ----
@@ -287,25 +297,13 @@ Value getpoint(Args& a) { return ask(promptText(a), parsePoint, "Invalid point."
 Value getkword(Args& a) { return ask(promptText(a), refuseAll, "Invalid option keyword."); }
 
 const BuiltinReg kInputOutput[] = {
-    {"princ", princ, 0, 2},
-    {"prin1", prin1, 0, 2},
-    {"print", print, 0, 2},
-    {"terpri", terpri, 0, 0},
-    {"prompt", prompt, 1, 1},
-    {"alert", alert, 1, 1},
-    {"load", load, 1, 2},
-    {"open", open, 2, 3},
-    {"close", close, 1, 1},
-    {"read-line", readLine, 0, 1},
-    {"write-line", writeLine, 1, 2},
-    {"initget", initget, 0, 2},
-    {"getstring", getstring, 0, 2},
-    {"getint", getint, 0, 1},
-    {"getreal", getreal, 0, 1},
-    {"getdist", getdist, 0, 2},
-    {"getpoint", getpoint, 0, 2},
-    {"getkword", getkword, 0, 1},
-    {nullptr, nullptr, 0, 0},
+    {"princ", princ, 0, 2},       {"prin1", prin1, 0, 2},         {"print", print, 0, 2},
+    {"terpri", terpri, 0, 0},     {"prompt", prompt, 1, 1},       {"alert", alert, 1, 1},
+    {"load", load, 1, 2},         {"findfile", findfile, 1, 1},   {"open", open, 2, 3},
+    {"close", close, 1, 1},       {"read-line", readLine, 0, 1},  {"write-line", writeLine, 1, 2},
+    {"initget", initget, 0, 2},   {"getstring", getstring, 0, 2}, {"getint", getint, 0, 1},
+    {"getreal", getreal, 0, 1},   {"getdist", getdist, 0, 2},     {"getpoint", getpoint, 0, 2},
+    {"getkword", getkword, 0, 1}, {nullptr, nullptr, 0, 0},
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf] [SCRIPT.lsp | - ...]
+// zqhost [--module PATH] [--path FOLDERS] [--open FILE.dxf] [--save OUT.dxf] [SCRIPT.lsp | - ...]
 //
 // Loads the module as the CAD host does and runs each script in turn ("-"
 // reads one from standard input), or, with none, reads expressions from
@@ -22,20 +22,24 @@
 #include "eval.h"
 #include "interpreter.h"
 #include "printer.h"
+#include "search_path.h"
 #include "session.h"
 
 namespace {
 
 const char* const kVersion = "zqhost 1.0.3";
-const char* const kUsage = "usage: zqhost [--module PATH] [--open FILE.dxf] [--save OUT.dxf] [SCRIPT.lsp | - ...]\n"
-                           "  Runs each script against a drawing with the module loaded, or reads\n"
-                           "  expressions from standard input when no script is given.\n"
-                           "  -                read a script from standard input\n"
-                           "  --module PATH    the module to load (default: beside zqhost)\n"
-                           "  --open FILE.dxf  the drawing to work on (default: a new one)\n"
-                           "  --save OUT.dxf   where to save the drawing when every script ran to its end\n"
-                           "  -h, --help       show this help\n"
-                           "  --version        show the version";
+const char* const kUsage =
+    "usage: zqhost [--module PATH] [--path FOLDERS] [--open FILE.dxf] [--save OUT.dxf] [SCRIPT.lsp | - ...]\n"
+    "  Runs each script against a drawing with the module loaded, or reads\n"
+    "  expressions from standard input when no script is given.\n"
+    "  -                read a script from standard input\n"
+    "  --module PATH    the module to load (default: beside zqhost)\n"
+    "  --path FOLDERS   where findfile and load look after the script's folder and\n"
+    "                   the current one (';'-separated; ZQHOST_PATH is searched after)\n"
+    "  --open FILE.dxf  the drawing to work on (default: a new one)\n"
+    "  --save OUT.dxf   where to save the drawing when every script ran to its end\n"
+    "  -h, --help       show this help\n"
+    "  --version        show the version";
 
 // The console gives its interpreter a stack of this size, whatever the
 // shell's limit, and so can allow deeper recursion than the default.
@@ -56,11 +60,20 @@ int reportBreach(const lisp::HostBreach& breach) {
 
 bool isLiveSelectionSet(const std::int64_t words[2]) { return zqsim::isLiveSelectionSet(words); }
 
-int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<std::string>& scripts) {
+// A script's text and the folder it came from (empty for standard input),
+// where findfile and load look first while it runs.
+struct Script {
+  std::string text;
+  std::string folder;
+};
+
+int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<Script>& scripts) {
   int status = 0;
   if (scripts.empty()) interpreter.runRepl();
-  for (const std::string& script : scripts)
-    if (!interpreter.runScript(script)) status = 1;
+  for (const Script& script : scripts) {
+    lisp::setScriptFolder(script.folder);
+    if (!interpreter.runScript(script.text)) status = 1;
+  }
   session.stop();
   lisp::out().freshLine();
   lisp::out().flush();
@@ -103,7 +116,7 @@ bool readScript(const std::string& arg, std::string& text) {
 
 int console(int argc, char** argv) {
   std::string modulePath = lisp::defaultModulePath(argv[0]);
-  std::vector<std::string> scripts;
+  std::vector<Script> scripts;
   std::string openPath, savePath;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -118,6 +131,9 @@ int console(int argc, char** argv) {
     if (arg == "--module") {
       if (++i == argc) return usageError("--module needs a path");
       modulePath = modulePathFrom(argv[i]);
+    } else if (arg == "--path") {
+      if (++i == argc) return usageError("--path needs a list of folders");
+      lisp::setSupportPath(argv[i]);
     } else if (arg == "--open" || arg == "--save") {
       if (++i == argc) return usageError(arg + " needs a file");
       (arg == "--open" ? openPath : savePath) = argv[i];
@@ -126,7 +142,8 @@ int console(int argc, char** argv) {
     } else {
       std::string text;
       if (!readScript(arg, text)) return 2;
-      scripts.push_back(text);
+      std::string folder = arg == "-" ? std::string() : std::filesystem::path(arg).parent_path().string();
+      scripts.push_back(Script{text, folder.empty() && arg != "-" ? "." : folder});
     }
   }
 

@@ -29,6 +29,10 @@ const LispCase kInputOutput[] = {
     {"(list (prompt \"\") (terpri) (alert \"\") (princ) (write-line \"\"))", "(nil nil nil  \"\")"},
     {"(load \"no such file\")", "; error: LOAD failed: \"no such file\""},
     {"(load \"no such file\" 'missing)", "MISSING"},
+    // findfile and load look in the current folder (then the support path).
+    {"(setq f (open \"io_find.lsp\" \"w\")) (princ \"(setq found 42)\" f) (close f)"
+     "(list (findfile \"io_find.lsp\") (load \"io_find\") found (findfile \"io_no_such.lsp\") (findfile \"no/io_find.lsp\"))",
+     "(\"io_find.lsp\" 42 42 nil nil)"},
 };
 
 class InputOutput : public LispTable {};

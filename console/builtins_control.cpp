@@ -68,10 +68,16 @@ Value exitFn(Args&) { throw LispError("quit / exit abort"); }
 // *push-error-using-stack*; these only answer as the host does.
 Value errorModeFn(Args&) { return t(); }
 
-Value getvar(Args& a) { return systemVariable(a.string(0)); }
+// A variable is named by a string or a symbol: (getvar 'CMDECHO).
+std::string variableName(Args& a) {
+  if (is(a[0], Type::Sym)) return as<Symbol>(a[0]).name;
+  return a.string(0);
+}
+
+Value getvar(Args& a) { return systemVariable(variableName(a)); }
 
 Value setvar(Args& a) {
-  setSystemVariable(a.string(0), a[1]);
+  setSystemVariable(variableName(a), a[1]);
   return a[1];
 }
 

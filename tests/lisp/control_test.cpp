@@ -8,6 +8,9 @@ namespace {
 const LispCase kControl[] = {
     {"(list (not nil) (null 1) (eq 'a 'a) (eq '(1) '(1)) (equal '(1 \"x\" (2.0)) '(1 \"x\" (2.0))) (equal 1.0 1.05 0.1))",
      "(T nil T nil T T)"},
+    // Strings are atoms: eq finds equal ones the same, as equal does.
+    {"(list (eq \"TEXT\" \"TEXT\") (eq \"TEXT\" \"text\") (eq (strcat \"a\" \"b\") \"ab\") (eq \"1\" 1))",
+     "(T nil T nil)"},
     {"(mapcar 'type (list 1 1.5 \"s\" 'x '(1) nil car (lambda () 1) (vl-catch-all-apply '/ '(1 0))))",
      "(INT REAL STR SYM LIST nil SUBR USUBR VL-CATCH-ALL-APPLY-ERROR)"},
     {"(setq x 1) (list (boundp 'x) (boundp 'never-set) (set 'y 5) y (eval '(+ 1 2)) (eval 'x))", "(T nil 5 5 3 1)"},
@@ -49,6 +52,8 @@ const LispCase kControl[] = {
     {"(setvar \"DWGNAME\" \"x.dwg\")", "; error: AutoCAD variable setting rejected: \"DWGNAME\" \"x.dwg\""},
     {"(setvar \"NOSUCHVAR\" 1)", "; error: AutoCAD variable setting rejected: \"NOSUCHVAR\" 1"},
     {"(getvar 1)", "; error: bad argument type: stringp 1"},
+    // A variable may be named by a symbol.
+    {"(list (getvar 'cmdecho) (setvar 'cmdecho 0) (getvar \"CMDECHO\") (getvar 'nosuchvar))", "(1 0 0 nil)"},
     // The console has none of the host's commands.
     {"(command \"_.LINE\" '(0 0) '(1 1) \"\")", "; error: CAD command not available in zqhost: \"_.LINE\""},
     {"(vl-cmdf \"ZOOM\" \"E\")", "; error: CAD command not available in zqhost: \"ZOOM\""},

@@ -11,6 +11,7 @@
 #include "eval.h"
 #include "host_values.h"
 #include "printer.h"
+#include "sysvars.h"
 #include "text.h"
 
 namespace lisp {
@@ -119,6 +120,13 @@ Value zqhostFault(Args& a) {
   return t();
 }
 
+// ---- System variables that name what the drawing must have ----
+
+bool namesRecordOfDrawing(const std::string& name, const Value& value) {
+  const wchar_t* table = name == "CLAYER" ? L"LAYER" : name == "TEXTSTYLE" ? L"STYLE" : nullptr;
+  return table == nullptr || !zqsim::tableRecord(table, toWide(as<String>(value).text)).isNull();
+}
+
 const BuiltinReg kHost[] = {{"zqhost-fault", zqhostFault, 0, 4}, {nullptr, nullptr, 0, 0}};
 
 }  // namespace
@@ -127,6 +135,7 @@ void registerDrawingBuiltins() {
   registerBuiltins(kSymbolTables);
   registerBuiltins(kDictionaries);
   registerBuiltins(kHost);
+  setValueCheck(namesRecordOfDrawing);
 }
 
 }  // namespace lisp

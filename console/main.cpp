@@ -19,6 +19,7 @@
 #include "../dxf/dxf.h"
 #include "builtins.h"
 #include "console_io.h"
+#include "drawing_variables.h"
 #include "eval.h"
 #include "interpreter.h"
 #include "printer.h"
@@ -161,6 +162,7 @@ int console(int argc, char** argv) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
     return 2;
   }
+  if (!openPath.empty()) lisp::readDrawingVariables(openPath);
   std::unique_ptr<lisp::HostSession> session;
   try {
     session = lisp::HostSession::start(modulePath, error);

@@ -50,6 +50,18 @@ const LispCase kControl[] = {
     {"(setvar \"CMDECHO\" 5)", "; error: AutoCAD variable setting rejected: \"CMDECHO\" 5"},
     {"(setvar \"CMDECHO\" \"1\")", "; error: AutoCAD variable setting rejected: \"CMDECHO\" \"1\""},
     {"(setvar \"DWGNAME\" \"x.dwg\")", "; error: AutoCAD variable setting rejected: \"DWGNAME\" \"x.dwg\""},
+    // Variables scripts set that the console keeps but does not act on.
+    {"(list (setvar \"APERTURE\" 5) (setvar \"UCSICON\" 0) (setvar \"FONTALT\" \"txt.shx\") (getvar \"fontalt\") (getvar \"TILEMODE\"))",
+     "(5 0 \"txt.shx\" \"txt.shx\" 1)"},
+    {"(setvar \"APERTURE\" 0)", "; error: AutoCAD variable setting rejected: \"APERTURE\" 0"},
+    // The session's own, read-only: the clock, the user, the program.
+    {"(mapcar 'type (mapcar 'getvar '(DATE CDATE MILLISECS LOGINNAME TDCREATE TDUPDATE PLATFORM DWGPREFIX SAVENAME VIEWCTR)))",
+     "(REAL REAL INT STR REAL REAL STR STR STR LIST)"},
+    {"(list (> (getvar \"DATE\") 2460000.0) (> (getvar \"CDATE\") 20240101.0) (>= (getvar \"MILLISECS\") 0))",
+     "(T T T)"},
+    {"(mapcar 'getvar '(DWGNAME PRODUCT ACADVER AREA PERIMETER VIEWSIZE LIMMIN LIMMAX EXTMIN))",
+     "(\"Drawing1.dwg\" \"AutoCAD\" \"25.0s (LMS Tech)\" 0.0 0.0 297.0 (0.0 0.0 0.0) (420.0 297.0 0.0) (1.0e+20 1.0e+20 1.0e+20))"},
+    {"(setvar \"DATE\" 1.0)", "; error: AutoCAD variable setting rejected: \"DATE\" 1.0"},
     {"(setvar \"NOSUCHVAR\" 1)", "; error: AutoCAD variable setting rejected: \"NOSUCHVAR\" 1"},
     {"(getvar 1)", "; error: bad argument type: stringp 1"},
     // A variable may be named by a symbol.

@@ -3,6 +3,7 @@
 // by their state now, so that a module's changes show at once.
 #include "database.h"
 
+#include <algorithm>
 #include <set>
 
 #include "symbol_tables.h"
@@ -48,6 +49,56 @@ std::vector<DataGroup> groupDictionaryData() {
   return data;
 }
 
+// The groups of the dictionary that hold the entity, by handle, as the
+// saved drawing's reactors will name them.
+std::vector<Adesk::IntDbId> groupsHolding(AcDbObjectId entity) {
+  std::vector<Adesk::IntDbId> holders;
+  for (const auto& [key, handle] : db().groupKeys) {
+    AcDbImpObject* group = findObject(AcDbObjectId().setFromOldId(handle));
+    if (group != nullptr && !group->erased && group->group && group->group->memberSet.count(entity.asOldId()))
+      holders.push_back(handle);
+  }
+  std::sort(holders.begin(), holders.end());
+  return holders;
+}
+
+bool isStructureText(const DataGroup& group, const wchar_t* text) {
+  return group.code == 102 && group.value.kind == Value::Str && group.value.text == text;
+}
+
+// An entity's reactor block names the groups that hold it now, so that a
+// script finds an entity's groups through its reactors during the session
+// as after a save: its other reactors stay, groups that let it go leave,
+// new holders follow; a block left empty goes, a new one follows the handle.
+std::vector<DataGroup> entityDataNow(AcDbObjectId id) {
+  std::vector<DataGroup> data = entityData(id);
+  if (data.empty()) return data;
+  std::vector<Adesk::IntDbId> holders = groupsHolding(id);
+  auto open =
+      std::find_if(data.begin(), data.end(), [](const DataGroup& g) { return isStructureText(g, L"{ACAD_REACTORS"); });
+  auto close = std::find_if(open, data.end(), [](const DataGroup& g) { return isStructureText(g, L"}"); });
+  std::vector<DataGroup> reactors;
+  if (open != data.end() && close != data.end()) {
+    for (auto it = open + 1; it != close; ++it) {
+      AcDbImpObject* reactor = it->code == 330 ? findObject(objectByHandle(it->value.text)) : nullptr;
+      bool isGroup = reactor != nullptr && reactor->kind == ObjectKind::Group;
+      if (isGroup && !std::binary_search(holders.begin(), holders.end(), reactor->id.asOldId())) continue;
+      if (isGroup) holders.erase(std::lower_bound(holders.begin(), holders.end(), reactor->id.asOldId()));
+      reactors.push_back(*it);
+    }
+    open = data.erase(open, close + 1);
+  } else {
+    open = std::find_if(data.begin(), data.end(), [](const DataGroup& g) { return g.code == 5; });
+    open = open == data.end() ? data.begin() + 1 : open + 1;
+  }
+  if (reactors.empty() && holders.empty()) return data;
+  for (Adesk::IntDbId group : holders) reactors.push_back(text(330, idText(AcDbObjectId().setFromOldId(group))));
+  reactors.insert(reactors.begin(), text(102, L"{ACAD_REACTORS"));
+  reactors.push_back(text(102, L"}"));
+  data.insert(open, reactors.begin(), reactors.end());
+  return data;
+}
+
 // A file dictionary's entries, one for each key: a key the file lists
 // again (as keys compare, ignoring case) is passed over, as a look-up finds
 // the first, so that a walk from key to key ends. The root's "ACAD_GROUP"
@@ -89,7 +140,7 @@ ZQ_HOST_API std::vector<DataGroup> objectData(AcDbObjectId id) {
   if (object == nullptr || object->erased) return {};
   if (object == db().groupDictionary) return groupDictionaryData();
   switch (object->kind) {
-    case ObjectKind::Entity: return entityData(id);
+    case ObjectKind::Entity: return entityDataNow(id);
     case ObjectKind::Group: return groupData(*object->group, id);
     default: break;
   }

@@ -4,6 +4,7 @@
 //
 //   (tblsearch table name [setnext]) (tblnext table [rewind]) (tblobjname table name)
 //   (namedobjdict) (dictsearch dict key) (dictnext dict [rewind])
+//   (dictadd dict key ename) (dictremove dict key) (dictrename dict old new)
 //   (zqhost-fault ["OPERATION" [N [SKIP [STATUS]]]])
 #include <map>
 
@@ -97,10 +98,40 @@ Value dictnext(Args& a) {
   return nullptr;
 }
 
+// The group dictionary takes groups made by entmakex; the root and the
+// file's other dictionaries take nothing, and answer nil.
+AcDbObjectId dictionaryArg(Args& a) {
+  const HostName& dictionary = a.ename(0);
+  return isNamedObjects(dictionary) ? AcDbObjectId() : zqsim::objectByName(dictionary.words);
+}
+
+Value dictadd(Args& a) {
+  AcDbObjectId dictionary = dictionaryArg(a);
+  std::wstring key = toWide(a.string(1));
+  AcDbObjectId object = zqsim::objectByName(a.ename(2).words);
+  return zqsim::addDictionaryEntry(dictionary, key, object) ? a[2] : nullptr;
+}
+
+Value dictremove(Args& a) {
+  AcDbObjectId dictionary = dictionaryArg(a);
+  AcDbObjectId removed = zqsim::removeDictionaryEntry(dictionary, toWide(a.string(1)));
+  return removed.isNull() ? nullptr : enameOf(removed);
+}
+
+Value dictrename(Args& a) {
+  AcDbObjectId dictionary = dictionaryArg(a);
+  const std::string& from = a.string(1);
+  const std::string& to = a.string(2);
+  return zqsim::renameDictionaryEntry(dictionary, toWide(from), toWide(to)) ? a[2] : nullptr;
+}
+
 const BuiltinReg kDictionaries[] = {
     {"namedobjdict", namedobjdict, 0, 0},
     {"dictsearch", dictsearch, 2, 3},
     {"dictnext", dictnext, 1, 2},
+    {"dictadd", dictadd, 3, 3},
+    {"dictremove", dictremove, 2, 2},
+    {"dictrename", dictrename, 3, 3},
     {nullptr, nullptr, 0, 0},
 };
 

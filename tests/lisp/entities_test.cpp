@@ -20,6 +20,9 @@ namespace {
 // (refused list): entmake's answer, whether the last entity and the layers
 // are as before. (unmodified e list): entmod's answer and whether e is as
 // before. (names table): the names tblnext walks, from the first.
+// (plaingroup desc ents): a GROUP as entmakex makes one, in no dictionary;
+// (gdict): the group dictionary; (members g): its 340s; (reactors e): the
+// objects e's reactor block names.
 const char* const kHelpers = R"(
 (defun data (e / r)
   (foreach g (entget e) (if (not (member (car g) '(-1 330 5 -2))) (setq r (cons g r))))
@@ -36,6 +39,17 @@ const char* const kHelpers = R"(
 (defun unmodified (e lst / before)
   (setq before (data e))
   (list (entmod lst) (equal (data e) before)))
+(defun gdict () (cdr (assoc -1 (dictsearch (namedobjdict) "ACAD_GROUP"))))
+(defun plaingroup (desc ents)
+  (entmakex (append (list '(0 . "GROUP") '(100 . "AcDbGroup") (cons 300 desc) '(70 . 0) '(71 . 1))
+                    (mapcar '(lambda (e) (cons 340 e)) ents))))
+(defun members (g) (mapcar 'cdr (vl-remove-if-not '(lambda (x) (= (car x) 340)) (entget g))))
+(defun reactors (e / r on)
+  (foreach g (entget e)
+    (cond ((equal g '(102 . "{ACAD_REACTORS")) (setq on T))
+          ((equal g '(102 . "}")) (setq on nil))
+          ((and on (= (car g) 330)) (setq r (cons (cdr g) r)))))
+  (reverse r))
 (defun line () (entmakex '((0 . "LINE") (8 . "WALLS") (10 0 0) (11 10 0))))
 (defun polyline ()
   (entmakex '((0 . "LWPOLYLINE") (100 . "AcDbEntity") (100 . "AcDbPolyline") (10 0 0) (10 4 0) (10 4 4))))
@@ -261,6 +275,31 @@ const EntityCase
                 {"TblobjnameNamesTheRecord", R"((data (tblobjname "LAYER" "0")))",
                  R"(((0 . "LAYER") (100 . "AcDbSymbolTableRecord") (100 . "AcDbLayerTableRecord") (2 . "0") (70 . 0) (62 . 7) (6 . "Continuous") (370 . -3)))"},
                 {"AnUnknownTable", R"((tblnext "LAYERS"))", R"(; error: bad argument value: no symbol table "LAYERS")"},
+                // Groups in plain AutoLISP: entmakex, dictadd, entmod, entdel, dictremove, dictrename.
+                {"APlainGroupJoinsTheDictionary",
+                 R"((progn (setq a (line) b (line) g (plaingroup "walls" (list a b))) (list (reactors a) (dictsearch (gdict) "P") (eq (dictadd (gdict) "P" g) g) (equal (cdr (assoc -1 (dictsearch (gdict) "P"))) g) (equal (members g) (list a b)) (equal (reactors a) (list g)) (cdr (assoc 300 (entget g))) (cdr (assoc 70 (entget g))))))",
+                 R"((nil nil T T T T "walls" 0))"},
+                {"AKeyOrAGroupIsTakenOnce",
+                 R"((progn (setq g (plaingroup "" (list (line))) h (plaingroup "" nil)) (dictadd (gdict) "P" g) (list (dictadd (gdict) "P" g) (dictadd (gdict) "Q" g) (dictadd (gdict) "p" h) (dictadd (namedobjdict) "R" h) (dictadd (gdict) "R" (line)))))",
+                 "(nil nil nil nil nil)"},
+                {"EntmodChangesAGroupsMembersAndFields",
+                 R"((progn (setq a (line) b (line) c (line) g (plaingroup "" (list a b))) (dictadd (gdict) "P" g) (entmod (append (entget g) (list (cons 340 c)))) (setq three (equal (members g) (list a b c))) (entmod (vl-remove (cons 340 a) (subst '(300 . "new") '(300 . "") (subst '(71 . 0) '(71 . 1) (entget g))))) (list three (equal (members g) (list b c)) (reactors a) (equal (reactors c) (list g)) (cdr (assoc 300 (entget g))) (cdr (assoc 71 (entget g))))))",
+                 R"((T T nil T "new" 0))"},
+                {"EntmodOfAFewFieldsKeepsTheMembers",
+                 R"((progn (setq a (line) g (plaingroup "" (list a))) (list (not (null (entmod (list (cons -1 g) '(300 . "only"))))) (equal (members g) (list a)) (cdr (assoc 300 (entget g))))))",
+                 R"((T T "only"))"},
+                {"EntmodRefusesWhatAGroupCannotHold",
+                 R"((progn (setq a (line) g (plaingroup "" (list a))) (list (unmodified g (append (entget g) '((10 0.0 0.0 0.0)))) (unmodified g (append (entget g) (list (cons 340 g)))) (unmodified g (subst '(300 . 1) '(300 . "") (entget g))))))",
+                 "((nil T) (nil T) (nil T))"},
+                {"EntmakexRefusesABadGroup",
+                 R"((list (plaingroup "" (list (gdict))) (entmakex '((0 . "GROUP") (300 . 5))) (entmakex '((0 . "GROUP") (10 0 0)))))",
+                 "(nil nil nil)"},
+                {"EntdelTogglesAGroupAndItsKey",
+                 R"((progn (setq a (line) g (plaingroup "" (list a))) (dictadd (gdict) "P" g) (list (eq (entdel g) g) (dictsearch (gdict) "P") (reactors a) (entget g) (eq (entdel g) g) (equal (cdr (assoc -1 (dictsearch (gdict) "P"))) g) (equal (reactors a) (list g)))))",
+                 "(T nil nil nil T T T)"},
+                {"DictrenameAndDictremove",
+                 R"((progn (setq a (line) g (plaingroup "" (list a))) (dictadd (gdict) "P" g) (list (dictrename (gdict) "P" "Q") (dictsearch (gdict) "P") (equal (cdr (assoc -1 (dictsearch (gdict) "q"))) g) (dictrename (gdict) "NONE" "X") (eq (dictremove (gdict) "Q") g) (dictsearch (gdict) "Q") (reactors a) (dictremove (gdict) "Q") (eq (dictadd (gdict) "BACK" g) g))))",
+                 R"(("Q" nil T nil T nil nil nil T))"},
                 {"ClayerNamesALayerTheDrawingHas",
                  R"((list (setvar "CLAYER" "0") (vl-catch-all-error-message (vl-catch-all-apply 'setvar '("CLAYER" "NOPE"))) (getvar "CLAYER") (progn (entmake '((0 . "LAYER") (100 . "AcDbSymbolTableRecord") (100 . "AcDbLayerTableRecord") (2 . "NEW") (70 . 0))) (setvar "CLAYER" "NEW"))))",
                  R"(("0" "AutoCAD variable setting rejected: \"CLAYER\" \"NOPE\"" "0" "NEW"))"},

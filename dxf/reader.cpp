@@ -68,6 +68,10 @@ class Loader {
   std::string m_table;
   std::map<std::string, std::vector<std::size_t>> m_recordRuns;
   std::vector<std::size_t> m_blockRuns;  // the BLOCK entities of BLOCKS
+  // The entities of the paper space layouts BLOCKS holds (every layout but
+  // the active one), which follow ENTITIES' in the drawing's order.
+  bool m_inLayoutBlock = false;
+  std::vector<Adesk::IntDbId> m_layoutEntities;
   std::vector<AcDbImpObject*> m_groups;
   std::string m_error;
 };
@@ -166,6 +170,16 @@ bool Loader::scan(std::string& error) {
   return m_error.empty() || (error = m_error, false);
 }
 
+namespace {
+bool isPaperSpaceName(const std::wstring& name) {
+  const std::wstring prefix = L"*PAPER_SPACE";
+  if (name.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (zqsim::foldCase(name[i]) != prefix[i]) return false;
+  return true;
+}
+}  // namespace
+
 // A run ends where the next begins; the file's first run may be comments
 // before the first SECTION, and the EOF run takes whatever follows it.
 void Loader::closeRun(std::size_t end) {
@@ -178,6 +192,10 @@ void Loader::closeRun(std::size_t end) {
   m_file.runs.push_back(drawing::Run{m_runBegin, end, m_runHandle});
   // GROUP names no entity: a group even where a file's sections go wrong.
   bool entity = m_section == "ENTITIES" && m_runType != "SECTION" && m_runType != "ENDSEC" && m_runType != "GROUP";
+  bool layoutEntity = m_section == "BLOCKS" && m_inLayoutBlock && m_runType != "ENDBLK";
+  if (m_section == "BLOCKS" && m_runType == "BLOCK")
+    m_inLayoutBlock = isPaperSpaceName(drawing::objectText(drawing::runText(m_file, index), 2));
+  if (m_runType == "ENDBLK") m_inLayoutBlock = false;
   if (m_section == "TABLES") noteTableRun(index);
   if (m_section == "BLOCKS" && m_runType == "BLOCK" && m_runHandle != 0) m_blockRuns.push_back(index);
   if (m_runHandle == 0) {
@@ -190,11 +208,11 @@ void Loader::closeRun(std::size_t end) {
   imp->id.setFromOldId(m_runHandle);
   imp->resident = true;
   imp->run = index;
-  if (entity) {
+  if (entity || layoutEntity) {
     imp->kind = ObjectKind::Entity;
     imp->subentity = m_runType == "VERTEX" || m_runType == "SEQEND" || m_runType == "ATTRIB";
     imp->position = m_db.entityOrder.size();
-    m_db.entityOrder.push_back(m_runHandle);
+    (entity ? m_db.entityOrder : m_layoutEntities).push_back(m_runHandle);
   } else if (m_runType == "GROUP") {  // in whatever section the file has it: new groups are saved beside it
     imp->kind = ObjectKind::Group;
     imp->group = std::make_unique<zqsim::GroupState>();
@@ -210,6 +228,7 @@ void Loader::closeRun(std::size_t end) {
     m_error =
         "line " + std::to_string(m_runLine) + ": handle " + zqsim::toUtf8(handle) + " is used by an earlier object too";
     if (entity) m_db.entityOrder.pop_back();
+    if (layoutEntity) m_layoutEntities.pop_back();
   }
 }
 
@@ -324,6 +343,10 @@ bool Loader::load(std::string& error) {
     m_file.runs[run].id = made->id.asOldId();
     m_db.entityOrder.push_back(made->id.asOldId());
     m_db.objects.emplace(made->id.asOldId(), std::move(made));
+  }
+  for (Adesk::IntDbId handle : m_layoutEntities) {
+    object(handle)->position = m_db.entityOrder.size();
+    m_db.entityOrder.push_back(handle);
   }
   indexTables();
   findGroupDictionary();

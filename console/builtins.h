@@ -10,6 +10,7 @@ void registerListBuiltins();         // lists
 void registerStringBuiltins();       // strings
 void registerControlBuiltins();      // equality, types, symbols, errors, system variables
 void registerInputOutputBuiltins();  // printing, files, prompts, load
+void registerFileBuiltins();         // files and folders: vl-file-*, vl-filename-*, vl-mkdir
 
 void registerEntityBuiltins();        // entmake, entmod, entget, entdel, entnext, ...
 void registerDrawingBuiltins();       // symbol tables, dictionaries, zqhost-fault

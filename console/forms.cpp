@@ -234,6 +234,7 @@ void registerCoreBuiltins() {
   registerStringBuiltins();
   registerControlBuiltins();
   registerInputOutputBuiltins();
+  registerFileBuiltins();
 }
 
 }  // namespace lisp

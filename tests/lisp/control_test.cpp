@@ -66,6 +66,20 @@ const LispCase kControl[] = {
     {"(getvar 1)", "; error: bad argument type: stringp 1"},
     // A variable may be named by a symbol.
     {"(list (getvar 'cmdecho) (setvar 'cmdecho 0) (getvar \"CMDECHO\") (getvar 'nosuchvar))", "(1 0 0 nil)"},
+    // The host's settings first, then the process's environment.
+    {"(list (setenv \"ZqTestSetting\" \"on\") (getenv \"ZQTESTSETTING\") (getenv \"ZQ_NO_SUCH_SETTING\") (= (type (getenv \"PATH\")) (quote STR)))",
+     "(\"on\" \"on\" nil T)"},
+    {"(setenv \"X\" 1)", "; error: bad argument type: stringp 1"},
+    // atoms-family: bound symbols, as symbols or names.
+    {"(setq bound-here 1) (list (atoms-family 1 '(\"CAR\" \"BOUND-HERE\" \"NEVER-BOUND\")) (atoms-family 0 '(\"car\"))"
+     "(and (member 'BOUND-HERE (atoms-family 0)) (member \"SETQ\" (atoms-family 1)) T) (member 'NEVER-BOUND (atoms-family 0)))",
+     "((\"CAR\" \"BOUND-HERE\" nil) (CAR) T nil)"},
+    {"(atoms-family 2)", "; error: bad argument value: 2"},
+    // The blackboard is apart from the document's symbols; one document.
+    {"(setq shared 'doc) (list (vl-bb-set 'shared 'board) (vl-bb-ref 'shared) shared (vl-bb-ref 'never-set)"
+     "(vl-doc-set 'docvar 5) docvar (vl-doc-ref 'shared) (vl-propagate 'shared))",
+     "(BOARD BOARD DOC nil 5 5 DOC DOC)"},
+    {"(vl-bb-ref \"x\")", "; error: bad argument type: symbolp \"x\""},
     // The console has none of the host's commands.
     {"(command \"_.LINE\" '(0 0) '(1 1) \"\")", "; error: CAD command not available in zqhost: \"_.LINE\""},
     {"(vl-cmdf \"ZOOM\" \"E\")", "; error: CAD command not available in zqhost: \"ZOOM\""},

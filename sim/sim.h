@@ -215,6 +215,7 @@ ZQ_HOST_API std::size_t liveSelectionSets();
 // point arguments:
 //   ""          the user picks                    ":$"  the same, under the
 //   ":S" ":E"   one pick (also "+.", combined)          prompt pair in pt1
+//   ":L"        with a pick: locked layers left out; ":N" ":U" ":V" ":D" as well, changing nothing
 //   "X" "A"     the whole drawing, in its order   "L"   the last entity
 //   "P"         the previous selection            "I"   the implied one (none)
 //   "W" "C"     inside, or also crossing, the rectangle of pt1 and pt2

@@ -1,5 +1,6 @@
 #include "units.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -193,6 +194,36 @@ std::string formatAngle(double radians, int mode, int precision) {
     case 4: return surveyors(degrees, precision);
     default: return decimal(degrees, precision);
   }
+}
+
+bool parseAngle(const std::string& text, int mode, double& radians) {
+  if (mode < 0) mode = integerVariable("AUNITS");
+  std::size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+  if (first == std::string::npos) return false;
+  std::string s = text.substr(first, last - first + 1);
+  char unit = static_cast<char>(std::tolower(static_cast<unsigned char>(s.back())));
+  double value = 0;
+  if ((unit == 'r' || unit == 'g') && parseNumber(s.substr(0, s.size() - 1), value)) {
+    radians = unit == 'r' ? value : value * kPi / 200;
+    return true;
+  }
+  std::size_t d = s.find_first_of("dD");
+  if (d != std::string::npos || s.find('\'') != std::string::npos) {
+    double degrees = 0, minutes = 0, seconds = 0;
+    std::size_t m = s.find('\''), q = s.find('"');
+    if (d != std::string::npos && !parseNumber(s.substr(0, d), degrees)) return false;
+    std::size_t from = d == std::string::npos ? 0 : d + 1;
+    if (m != std::string::npos && !parseNumber(s.substr(from, m - from), minutes)) return false;
+    if (q != std::string::npos && !parseNumber(s.substr(m + 1, q - m - 1), seconds)) return false;
+    std::size_t end = q != std::string::npos ? q + 1 : m != std::string::npos ? m + 1 : d + 1;
+    if (end != s.size()) return false;
+    double sign = s[0] == '-' ? -1 : 1;
+    radians = (degrees + sign * (minutes / 60 + seconds / 3600)) * kPi / 180;
+    return true;
+  }
+  if (!parseNumber(s, value)) return false;
+  radians = mode == 2 ? value * kPi / 200 : mode == 3 ? value : value * kPi / 180;
+  return true;
 }
 
 bool parseDistance(const std::string& text, int, double& value) {

@@ -14,5 +14,9 @@ std::string formatDistance(double value, int mode, int precision);
 std::string formatAngle(double radians, int mode, int precision);
 // A distance in any of the linear forms; false when the text is none.
 bool parseDistance(const std::string& text, int mode, double& value);
+// An angle, in radians, as the user types one: a number in the units of
+// AUNITS (-1) or of the mode given, or one marked d (degrees, also with
+// ' and " for minutes and seconds), g (grads) or r (radians).
+bool parseAngle(const std::string& text, int mode, double& radians);
 
 }  // namespace lisp

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace utf8 {
 
@@ -107,6 +108,20 @@ inline std::wstring toWide(const std::string& text) {
     }
   }
   return out;
+}
+
+// At most `most` bytes of the text, not ending inside a character.
+inline std::string_view head(std::string_view text, std::size_t most) {
+  if (text.size() <= most) return text;
+  while (most > 0 && (static_cast<unsigned char>(text[most]) & 0xC0) == 0x80) --most;
+  return text.substr(0, most);
+}
+
+// A value as a message shows it: whole when short; else its head, "..."
+// and the length it had, so that a huge value makes no huge message.
+inline std::string shown(std::string_view text, std::size_t most = 60) {
+  if (text.size() <= most) return std::string(text);
+  return std::string(head(text, most)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 }  // namespace utf8

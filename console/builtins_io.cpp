@@ -9,8 +9,10 @@
 //   (getcorner pt [msg]) (getfiled title default ext flags) (grread [track [keys [cursor]]])
 //   (redraw [e [mode]]) (graphscr) (textscr)
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "builtins.h"
@@ -121,16 +123,23 @@ Value open(Args& a) {
   static int opened = 0;
   Value file = makeObject<File>(stream, mode != "r");
   as<File>(file).number = ++opened;
+  as<File>(file).path = a.string(0);
   return file;
 }
 
 // The handle is cleared before the stream closes, so a second close is
-// refused rather than repeated.
+// refused rather than repeated. What could not be written (a full disk)
+// is an error here, where the script can still know it.
 Value close(Args& a) {
   if (!is(a[0], Type::File) || !as<File>(a[0]).stream) badArgument("streamp", a[0]);
-  std::FILE* stream = as<File>(a[0]).stream;
-  as<File>(a[0]).stream = nullptr;
-  std::fclose(stream);
+  File& file = as<File>(a[0]);
+  std::FILE* stream = file.stream;
+  file.stream = nullptr;
+  int failure = 0;
+  if (std::fflush(stream) != 0 || std::ferror(stream)) failure = errno != 0 ? errno : EIO;
+  if (std::fclose(stream) != 0 && failure == 0) failure = errno;
+  if (file.writing && failure != 0)
+    throw LispError("file cannot be written: " + utf8::shown(file.path, 200) + ": " + std::strerror(failure));
   return nullptr;
 }
 

@@ -1,5 +1,8 @@
 #include "console_io.h"
 
+#include <cerrno>
+#include <cstring>
+
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
@@ -13,7 +16,12 @@
 
 namespace lisp {
 
-Output::Output(std::FILE* file) : m_file(file) {
+Output::Output(std::FILE* file) { sendTo(file); }
+
+void Output::sendTo(std::FILE* file) {
+  if (m_file != nullptr) flush();
+  m_file = file;
+  m_terminal = ZQ_ISATTY(ZQ_FILENO(file)) != 0;
 #if defined(_WIN32)
   // Bytes as they are: the same transcript as on Linux, no CR added.
   _setmode(_fileno(file), _O_BINARY);
@@ -22,15 +30,21 @@ Output::Output(std::FILE* file) : m_file(file) {
 
 void Output::write(const std::string& utf8) {
   if (utf8.empty()) return;
-  std::fwrite(utf8.data(), 1, utf8.size(), m_file);
+  check(std::fwrite(utf8.data(), 1, utf8.size(), m_file) == utf8.size());
   m_atLineStart = utf8.back() == '\n';
+  if (m_terminal && utf8.find('\n') != std::string::npos) flush();
 }
 
 void Output::freshLine() {
   if (!m_atLineStart) write("\n");
 }
 
-void Output::flush() { std::fflush(m_file); }
+void Output::flush() { check(std::fflush(m_file) == 0); }
+
+void Output::check(bool written) {
+  if (written || !m_failure.empty()) return;
+  m_failure = std::strerror(errno);
+}
 
 LineInput::LineInput(std::FILE* file) : m_file(file), m_terminal(ZQ_ISATTY(ZQ_FILENO(file)) != 0) {
 #if defined(_WIN32)

@@ -8,19 +8,30 @@
 
 namespace lisp {
 
+// Output to a terminal goes out line by line, to a file or pipe in blocks;
+// it is flushed before every prompt and after every error message.
 class Output {
  public:
   explicit Output(std::FILE* file);
+  // From here on everything goes to `file` instead.
+  void sendTo(std::FILE* file);
   void write(const std::string& utf8);
   // Starts a new line unless the last thing written ended one.
   void freshLine();
   void flush();
   // The user ended a line by typing Enter at a terminal.
   void markLineStart() { m_atLineStart = true; }
+  // The system's reason when some of the output could not be written (a
+  // full disk, a closed pipe); empty while all of it was.
+  const std::string& failure() const { return m_failure; }
 
  private:
-  std::FILE* m_file;
+  void check(bool written);
+
+  std::FILE* m_file = nullptr;
   bool m_atLineStart = true;
+  bool m_terminal = false;
+  std::string m_failure;
 };
 
 class LineInput {

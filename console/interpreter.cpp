@@ -134,9 +134,9 @@ bool Interpreter::runScript(const std::string& text) {
   return true;
 }
 
-void Interpreter::runRepl() {
+bool Interpreter::runRepl() {
   LineSource source(in());
-  bool more = true;
+  bool more = true, clean = true;
   while (more) {
     source.setPrompt("_$ ");
     bool ok = topLevel([&] {
@@ -149,8 +149,10 @@ void Interpreter::runRepl() {
       out().write(printed(result.value) + "\n");
     });
     if (!ok) source.discardLine();  // what followed the error on its line is not read
+    clean = clean && ok;
   }
   out().freshLine();
+  return clean;
 }
 
 Value evalText(const std::string& text) { return Interpreter::current().evalText(text); }

@@ -37,8 +37,9 @@ class Interpreter {
   // "; error: ..."; answers false on an error.
   bool runScript(const std::string& text);
   // Reads and evaluates standard input, echoing each value that its form
-  // says the command line shows.
-  void runRepl();
+  // says the command line shows. An error ends only its expression;
+  // answers false when any expression ended in one.
+  bool runRepl();
 
  private:
   template <class Step>

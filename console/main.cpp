@@ -1,22 +1,30 @@
-// zqhost [--module PATH] [--path FOLDERS] [--open FILE.dxf] [--save OUT.dxf] [SCRIPT.lsp | - ...]
+// zqhost [OPTION...] [--] [SCRIPT.lsp | - ...]
 //
 // Loads the module as the CAD host does and runs each script in turn ("-"
 // reads one from standard input), or, with none, reads expressions from
 // standard input as the command line does, on the drawing opened (or a new
-// one); then saves the drawing when every script ran to its end.
-// Exit status: 0 every script ran to its end; 1 a script stopped on an
-// error; 2 a usage error, or a file that cannot be read or saved; 3 a
-// contract breach.
+// one); then saves the drawing when every script ran to its end, and
+// shows it (a picture, a report) as the scripts left it. The options are
+// the table kOptions; how a save goes and the exit statuses
+// are in the help (kDetails).
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <pthread.h>
 #endif
 
+#include "../common/utf8.h"
 #include "../dxf/dxf.h"
+#include "../picture/picture.h"
 #include "builtins.h"
 #include "console_io.h"
 #include "drawing_variables.h"
@@ -25,32 +33,217 @@
 #include "printer.h"
 #include "search_path.h"
 #include "session.h"
+#include "signals.h"
 
 namespace {
 
 const char* const kVersion = "zqhost 1.0.3";
-const char* const kUsage =
-    "usage: zqhost [--module PATH] [--path FOLDERS] [--open FILE.dxf] [--save OUT.dxf] [SCRIPT.lsp | - ...]\n"
-    "  Runs each script against a drawing with the module loaded, or reads\n"
-    "  expressions from standard input when no script is given.\n"
-    "  -                read a script from standard input\n"
-    "  --module PATH    the module to load (default: beside zqhost)\n"
-    "  --path FOLDERS   where findfile and load look after the script's folder and\n"
-    "                   the current one (';'-separated; ZQHOST_PATH is searched after)\n"
-    "  --open FILE.dxf  the drawing to work on (default: a new one)\n"
-    "  --save OUT.dxf   where to save the drawing when every script ran to its end\n"
-    "  -h, --help       show this help\n"
-    "  --version        show the version";
+
+// ---- The command line ----
+
+struct Options {
+  std::string module, open, save, path;
+  std::string svgBefore, svg, report;  // what is shown of the drawing; report: "json" or a file
+  std::vector<std::string> scripts;    // paths; "-" for standard input
+  bool help = false, version = false;
+};
+
+// An option with a value is given once, and its value is not empty: a
+// second one, or an empty name left by an unset shell variable, is a
+// mistake that would otherwise lose a drawing.
+bool once(std::string& slot, const char* option, const std::string& value, std::string& error) {
+  if (value.empty()) {
+    error = std::string(option) + " needs a name, not an empty one";
+    return false;
+  }
+  if (!slot.empty()) {
+    error = std::string(option) + " is given twice (" + utf8::shown(slot) + " and " + utf8::shown(value) + ")";
+    return false;
+  }
+  slot = value;
+  return true;
+}
+
+bool takeModule(Options& options, const std::string& value, std::string& error) {
+  return once(options.module, "--module", value, error);
+}
+
+bool takeOpen(Options& options, const std::string& value, std::string& error) {
+  if (value == "-") {
+    error = "--open takes a drawing's file, not standard input (a file named - is ./-)";
+    return false;
+  }
+  return once(options.open, "--open", value, error);
+}
+
+bool takeSave(Options& options, const std::string& value, std::string& error) {
+  return once(options.save, "--save", value, error);
+}
+
+bool takePath(Options& options, const std::string& value, std::string& error) {
+  return once(options.path, "--path", value, error);
+}
+
+bool takeSvgBefore(Options& options, const std::string& value, std::string& error) {
+  return once(options.svgBefore, "--svg-before", value, error);
+}
+
+bool takeSvg(Options& options, const std::string& value, std::string& error) {
+  return once(options.svg, "--svg", value, error);
+}
+
+bool takeReport(Options& options, const std::string& value, std::string& error) {
+  return once(options.report, "--report", value, error);
+}
+
+bool takeHelp(Options& options, const std::string&, std::string&) { return options.help = true; }
+bool takeVersion(Options& options, const std::string&, std::string&) { return options.version = true; }
+
+struct Option {
+  const char* name;
+  const char* alias;  // a short name, or null
+  const char* value;  // what its value is, or null for an option without one
+  const char* help;   // a line end in it continues the help on the next line
+  bool (*take)(Options& options, const std::string& value, std::string& error);
+};
+
+const Option kOptions[] = {
+    {"--module", nullptr, "PATH", "the module to load (default: beside zqhost)", takeModule},
+    {"--open", nullptr, "FILE.dxf", "the drawing to work on (default: a new one)", takeOpen},
+    {"--save", nullptr, "OUT.dxf",
+     "where to save the drawing when every script ran to its end;\n"
+     "- writes it to standard output (what scripts print then goes\n"
+     "to standard error)",
+     takeSave},
+    {"--path", nullptr, "FOLDERS",
+     "where findfile and load look after the script's folder and\n"
+     "the current one (';'-separated; then ZQHOST_PATH's)",
+     takePath},
+    {"--svg-before", nullptr, "FILE", "an SVG picture of the drawing as opened, with its groups", takeSvgBefore},
+    {"--svg", nullptr, "FILE", "an SVG picture of the drawing as the scripts left it", takeSvg},
+    {"--report", nullptr, "json|FILE",
+     "the drawing's groups and entities as the scripts left them,\n"
+     "as JSON: on standard output for json (what scripts print\n"
+     "then goes to standard error), else into the file named",
+     takeReport},
+    {"--help", "-h", nullptr, "show this help", takeHelp},
+    {"--version", nullptr, nullptr, "show the version", takeVersion},
+};
+
+const char* const kAbout = "  Runs each script against a drawing with the module loaded, or reads\n"
+                           "  expressions from standard input when no script is given and nothing\n"
+                           "  is to be shown (--svg, --svg-before, --report).\n";
+
+const char* const kDetails = "  Each option is given once, with a value that is not empty; the value\n"
+                             "  may follow it as one argument: --save=OUT.dxf.\n"
+                             "\n"
+                             "  Nothing is saved after an error, in a script or an expression typed, nor\n"
+                             "  when the output could not be written. The file saved is replaced only by\n"
+                             "  a complete one, which keeps its mode (and owner, where permitted); a\n"
+                             "  symbolic link is followed and the file it names written. A folder,\n"
+                             "  device, FIFO or socket, a read-only file and a file with other names\n"
+                             "  (hard links) are never replaced: make the file writable, or save\n"
+                             "  elsewhere.\n"
+                             "\n"
+                             "Exit status: 0 every script ran to its end (and the drawing was saved);\n"
+                             "  1 a script, or an expression typed, stopped on an error (a file that\n"
+                             "  (close) could not write is one); 2 a usage error, a file that cannot be\n"
+                             "  read or saved, or output that cannot be written (a full disk); 3 the\n"
+                             "  module broke the host's contract; 128+N stopped by signal N, the drawing\n"
+                             "  file as it was.";
+
+std::string usageLine() {
+  std::string text = "usage: zqhost";
+  for (const Option& option : kOptions)
+    if (option.value != nullptr) text += std::string(" [") + option.name + " " + option.value + "]";
+  return text + " [--] [SCRIPT.lsp | - ...]";
+}
+
+std::string usage() {
+  std::string text = usageLine() + "\n" + kAbout;
+  auto row = [&text](const std::string& names, const std::string& help) {
+    const std::size_t kColumn = 19;
+    text += "  " + names + std::string(names.size() < kColumn ? kColumn - names.size() : 1, ' ');
+    for (char c : help) text += c == '\n' ? "\n" + std::string(kColumn + 2, ' ') : std::string(1, c);
+    text += "\n";
+  };
+  row("-", "read a script from standard input");
+  row("--", "end the options: every argument after it is a script");
+  for (const Option& option : kOptions) {
+    std::string names = option.alias != nullptr ? std::string(option.alias) + ", " + option.name : option.name;
+    row(option.value != nullptr ? names + " " + option.value : names, option.help);
+  }
+  return text + kDetails;
+}
+
+const Option* findOption(const std::string& name) {
+  for (const Option& option : kOptions)
+    if (name == option.name || (option.alias != nullptr && name == option.alias)) return &option;
+  return nullptr;
+}
+
+bool takeScript(Options& options, const std::string& arg, std::string& error) {
+  if (arg.empty()) {
+    error = "a script needs a name, not an empty one";
+    return false;
+  }
+  if (arg == "-" && std::find(options.scripts.begin(), options.scripts.end(), "-") != options.scripts.end()) {
+    error = "standard input (-) is read once";
+    return false;
+  }
+  options.scripts.push_back(arg);
+  return true;
+}
+
+// The option argv[i] names, and its value: after '=' in the same argument
+// (--save=OUT.dxf), or the next argument, which `i` then moves past.
+bool takeOption(int argc, char** argv, int& i, Options& options, std::string& error) {
+  std::string arg = argv[i];
+  std::size_t equals = arg.compare(0, 2, "--") == 0 ? arg.find('=') : std::string::npos;
+  const Option* option = findOption(arg.substr(0, equals));
+  if (option == nullptr) {
+    error = "unknown option " + utf8::shown(arg.substr(0, equals));
+    return false;
+  }
+  bool inOneArgument = equals != std::string::npos;
+  if (option->value == nullptr) {
+    if (inOneArgument) error = std::string(option->name) + " takes no value";
+    return !inOneArgument && option->take(options, "", error);
+  }
+  if (!inOneArgument && i + 1 == argc) {
+    error = std::string(option->name) + " needs " + option->value;
+    return false;
+  }
+  return option->take(options, inOneArgument ? arg.substr(equals + 1) : argv[++i], error);
+}
+
+// The arguments into options and scripts; false with the reason on a usage
+// error. After "--" every argument is a script; "-" is standard input.
+bool parseArguments(int argc, char** argv, Options& options, std::string& error) {
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+    if (isOption && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (!(isOption ? takeOption(argc, argv, i, options, error) : takeScript(options, arg, error))) return false;
+  }
+  return true;
+}
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "zqhost: %s\n%s\n(zqhost --help tells more)\n", message.c_str(), usageLine().c_str());
+  return 2;
+}
+
+// ---- The run ----
 
 // The console gives its interpreter a stack of this size, whatever the
 // shell's limit, and so can allow deeper recursion than the default.
 const std::size_t kInterpreterStack = 256u << 20;
 const int kConsoleDepth = 50000;
-
-int usageError(const std::string& message) {
-  std::fprintf(stderr, "zqhost: %s\n%s\n", message.c_str(), kUsage);
-  return 2;
-}
 
 int reportBreach(const lisp::HostBreach& breach) {
   lisp::out().freshLine();
@@ -68,9 +261,9 @@ struct Script {
   std::string folder;
 };
 
-int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<Script>& scripts) {
+int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<Script>& scripts, bool repl) {
   int status = 0;
-  if (scripts.empty()) interpreter.runRepl();
+  if (scripts.empty() && repl && !interpreter.runRepl()) status = 1;
   for (const Script& script : scripts) {
     lisp::setScriptFolder(script.folder);
     if (!interpreter.runScript(script.text)) status = 1;
@@ -81,17 +274,58 @@ int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::v
   return status;
 }
 
-// A drawing is saved only after every script ran to its end, so that a
-// script stopped half-way changes no file.
-int save(int status, const std::string& path) {
+// The drawing as a file on standard output, where the scripts' output is
+// not (it went to standard error).
+bool writeToStandardOutput(std::string& error) {
+#if defined(_WIN32)
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  if (zqsim::writeDrawing(stdout, error)) return true;
+  error = "standard output: " + error + ": not saved";
+  return false;
+}
+
+// A drawing is saved only after every script ran to its end (or, with
+// none, every expression typed), so that a script stopped half-way
+// changes no file.
+int save(int status, const std::string& path, bool typed) {
   if (path.empty()) return status;
+  std::string target = path == "-" ? "the drawing" : utf8::shown(path, 200);
   if (status != 0) {
-    std::fprintf(stderr, "zqhost: %s not saved: a script stopped on an error\n", path.c_str());
+    std::fprintf(stderr, "zqhost: %s not saved: %s stopped on an error\n", target.c_str(),
+                 typed ? "an expression" : "a script");
     return status;
   }
+  if (!lisp::out().failure().empty()) {
+    std::fprintf(stderr, "zqhost: %s not saved: the output could not be written\n", target.c_str());
+    return 2;
+  }
   std::string error;
-  if (zqsim::saveDrawing(path, error)) return status;
+  if (path == "-" ? writeToStandardOutput(error) : zqsim::saveDrawing(path, error)) return status;
   std::fprintf(stderr, "zqhost: %s\n", error.c_str());
+  return 2;
+}
+
+// A file of what the console shows; false, with the reason on standard
+// error, when it cannot be written.
+bool written(const std::string& path, const std::string& text) {
+  std::string error;
+  if (picture::writeText(path, text, error)) return true;
+  std::fprintf(stderr, "zqhost: %s\n", error.c_str());
+  return false;
+}
+
+bool writePicture(const std::string& path) { return path.empty() || written(path, picture::svgPicture()); }
+
+// The drawing as the scripts left it, whether or not they ran to their end:
+// what a script did before it stopped is worth seeing too.
+int show(int status, const Options& options) {
+  if (!writePicture(options.svg)) return 2;
+  if (options.report.empty()) return status;
+  std::string report = picture::jsonReport();
+  if (options.report != "json") return written(options.report, report) ? status : 2;
+  if (std::fwrite(report.data(), 1, report.size(), stdout) == report.size() && std::fflush(stdout) == 0) return status;
+  std::fprintf(stderr, "zqhost: the report could not be written to standard output\n");
   return 2;
 }
 
@@ -102,51 +336,51 @@ std::string modulePathFrom(const std::string& given) {
   return path.has_parent_path() ? given : (std::filesystem::current_path() / path).string();
 }
 
-// The text of a script: a file, or standard input for "-".
+std::FILE* openScript(const std::string& path) {
+#if defined(_WIN32)
+  return _wfopen(utf8::toWide(path).c_str(), L"rb");
+#else
+  return std::fopen(path.c_str(), "rb");
+#endif
+}
+
+// The text of a script: a file, or standard input for "-". A script that
+// cannot be read is named with the system's reason.
 bool readScript(const std::string& arg, std::string& text) {
-  if (arg == "-") return lisp::readStream(stdin, text);
+  std::string name = arg == "-" ? "standard input" : utf8::shown(arg, 200);
   std::error_code failed;
-  if (std::filesystem::is_directory(arg, failed)) {
-    std::fprintf(stderr, "zqhost: %s is a folder, not a script\n", arg.c_str());
+  if (arg != "-" && std::filesystem::is_directory(std::filesystem::u8path(arg), failed)) {
+    std::fprintf(stderr, "zqhost: %s: is a folder, not a script\n", name.c_str());
     return false;
   }
-  if (lisp::readFile(arg, text)) return true;
-  std::fprintf(stderr, "zqhost: cannot read %s\n", arg.c_str());
+  std::FILE* file = arg == "-" ? stdin : openScript(arg);
+  bool read = file != nullptr && lisp::readStream(file, text);
+  int reason = errno;
+  if (file != nullptr && file != stdin) std::fclose(file);
+  if (read) return true;
+  std::fprintf(stderr, "zqhost: %s: cannot be read: %s\n", name.c_str(), std::strerror(reason));
   return false;
 }
 
 int console(int argc, char** argv) {
-  std::string modulePath = lisp::defaultModulePath(argv[0]);
-  std::vector<Script> scripts;
-  std::string openPath, savePath;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "-h" || arg == "--help") {
-      std::printf("%s\n", kUsage);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("%s\n", kVersion);
-      return 0;
-    }
-    if (arg == "--module") {
-      if (++i == argc) return usageError("--module needs a path");
-      modulePath = modulePathFrom(argv[i]);
-    } else if (arg == "--path") {
-      if (++i == argc) return usageError("--path needs a list of folders");
-      lisp::setSupportPath(argv[i]);
-    } else if (arg == "--open" || arg == "--save") {
-      if (++i == argc) return usageError(arg + " needs a file");
-      (arg == "--open" ? openPath : savePath) = argv[i];
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option " + arg);
-    } else {
-      std::string text;
-      if (!readScript(arg, text)) return 2;
-      std::string folder = arg == "-" ? std::string() : std::filesystem::path(arg).parent_path().string();
-      scripts.push_back(Script{text, folder.empty() && arg != "-" ? "." : folder});
-    }
+  Options options;
+  std::string error;
+  if (!parseArguments(argc, argv, options, error)) return usageError(error);
+  if (options.help || options.version) {
+    lisp::out().write((options.help ? usage() : kVersion) + "\n");
+    return 0;
   }
+  std::vector<Script> scripts;
+  for (const std::string& path : options.scripts) {
+    std::string text;
+    if (!readScript(path, text)) return 2;
+    std::string folder = path == "-" ? std::string() : std::filesystem::u8path(path).parent_path().u8string();
+    scripts.push_back(Script{text, folder.empty() && path != "-" ? "." : folder});
+  }
+  lisp::setSupportPath(options.path);
+  if (options.save == "-" && options.report == "json")
+    return usageError("--save - and --report json cannot both write to standard output");
+  if (options.save == "-" || options.report == "json") lisp::out().sendTo(stderr);
 
   lisp::Limits limits;
   limits.maxDepth = kConsoleDepth;
@@ -157,12 +391,13 @@ int console(int argc, char** argv) {
   lisp::registerSelectionSetBuiltins();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
 
-  std::string error;
-  if (!openPath.empty() && !zqsim::openDrawing(openPath, error)) {
+  if (!options.open.empty() && !zqsim::openDrawing(options.open, error)) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
     return 2;
   }
-  if (!openPath.empty()) lisp::readDrawingVariables(openPath);
+  if (!options.open.empty()) lisp::readDrawingVariables(options.open);
+  if (!writePicture(options.svgBefore)) return 2;
+  std::string modulePath = options.module.empty() ? lisp::defaultModulePath(argv[0]) : modulePathFrom(options.module);
   std::unique_ptr<lisp::HostSession> session;
   try {
     session = lisp::HostSession::start(modulePath, error);
@@ -170,7 +405,9 @@ int console(int argc, char** argv) {
       std::fprintf(stderr, "zqhost: cannot load module %s: %s\n", modulePath.c_str(), error.c_str());
       return 2;
     }
-    return save(run(interpreter, *session, scripts), savePath);
+    bool shows = !options.svgBefore.empty() || !options.svg.empty() || !options.report.empty();
+    int status = save(run(interpreter, *session, scripts, !shows), options.save, scripts.empty());
+    return show(status, options);
   } catch (const lisp::HostBreach& breach) {
     return reportBreach(breach);
   }
@@ -209,6 +446,18 @@ int runWithInterpreterStack(int argc, char** argv) {
 }
 #endif
 
+// Output that could not all be written is an error, whatever else ran: the
+// user has not seen what the run said.
+int finishOutput(int status) {
+  lisp::out().flush();
+  if (lisp::out().failure().empty()) return status;
+  std::fprintf(stderr, "zqhost: the output cannot be written: %s\n", lisp::out().failure().c_str());
+  return std::max(status, 2);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return runWithInterpreterStack(argc, argv); }
+int main(int argc, char** argv) {
+  lisp::endCleanlyOnSignals();
+  return finishOutput(runWithInterpreterStack(argc, argv));
+}

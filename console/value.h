@@ -198,7 +198,8 @@ struct File : Object {
   ~File() override;
   std::FILE* stream;  // null once closed
   bool writing;
-  int number = 0;  // as printed, in order of opening
+  int number = 0;    // as printed, in order of opening
+  std::string path;  // as the script named it
 };
 
 // What vl-catch-all-apply answers for an error it caught.

@@ -1,5 +1,7 @@
 #include "tags.h"
 
+#include "../common/utf8.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -22,7 +24,7 @@ bool TagReader::next(Tag& tag) {
     code = code * 10 + (digits[i] - '0');
   }
   if (!valid) {
-    m_error = "line " + std::to_string(m_line) + ": group code is not a number: \"" + std::string(codeText) + "\"";
+    m_error = "line " + std::to_string(m_line) + ": group code is not a number: \"" + utf8::shown(codeText) + "\"";
     return false;
   }
   if (negative) code = -code;

@@ -2,6 +2,7 @@
 // database written back as one.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "../host/hostapi.h"
@@ -18,5 +19,14 @@ ZQ_HOST_API bool openDrawing(const std::string& path, std::string& error);
 // file. The file is replaced only by a complete one; on failure it is as it
 // was and `error` says why.
 ZQ_HOST_API bool saveDrawing(const std::string& path, std::string& error);
+
+// Writes the working drawing, as saveDrawing would, to an open stream
+// (standard output); false, with the reason, when it cannot be written.
+ZQ_HOST_API bool writeDrawing(std::FILE* file, std::string& error);
+
+// For a process about to end on a signal: removes the temporary file of a
+// save under way (the target stays as it was) and fails every save from
+// here on. Call it from a thread of its own, not a signal handler.
+ZQ_HOST_API void abandonSaves();
 
 }  // namespace zqsim

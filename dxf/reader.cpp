@@ -4,10 +4,13 @@
 // only when all of it has loaded.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
+#include "../common/utf8.h"
 #include "../drawing/tags.h"
 #include "../sim/database.h"
 #include "dxf.h"
@@ -140,7 +143,7 @@ bool Loader::scan(std::string& error) {
     }
     if ((tag.code == 5 || tag.code == 105) && m_runHandle == 0 && m_runType != "SECTION") {
       if (!drawing::parseHandle(tag.value, m_runHandle) || m_runHandle == 0) {
-        error = "line " + std::to_string(tag.line) + ": not a handle: \"" + std::string(tag.value) + "\"";
+        error = "line " + std::to_string(tag.line) + ": not a handle: \"" + utf8::shown(tag.value) + "\"";
         return false;
       }
       continue;
@@ -357,22 +360,20 @@ bool Loader::load(std::string& error) {
 bool readWhole(const std::string& path, std::string& bytes, std::string& error) {
   std::error_code failed;
   if (std::filesystem::is_directory(std::filesystem::u8path(path), failed)) {
-    error = "is a directory, not a drawing file";
+    error = "is a folder, not a drawing file";
     return false;
   }
+  errno = 0;
   std::ifstream in(std::filesystem::u8path(path), std::ios::binary | std::ios::ate);
   std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size < 0) {
-    error = "cannot be read";
-    return false;
+  if (size >= 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size == 0 || in.read(&bytes[0], size)) return true;
   }
-  bytes.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (size > 0 && !in.read(&bytes[0], size)) {
-    error = "cannot be read";
-    return false;
-  }
-  return true;
+  // The stream keeps no reason; the C library's open and read under it do.
+  error = std::string("cannot be read: ") + (errno != 0 ? std::strerror(errno) : "an input error");
+  return false;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Saving is atomic: the drawing goes to a temporary file beside the target,
-// which replaces the target only once it is complete and on the disk.
+// which replaces the target only once it is complete and on the disk. Only
+// a regular file is replaced, one the user may write and that has no other
+// name; a symbolic link is followed to the file it names, which keeps its
+// mode (and its owner, where the user may give it).
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -11,12 +14,15 @@
 #if defined(_WIN32)
 #include <io.h>
 #include <share.h>
+#include <windows.h>
 
 #include <random>
 #else
+#include <pthread.h>
 #include <unistd.h>
 #endif
 
+#include "../common/utf8.h"
 #include "../sim/database.h"
 #include "dxf.h"
 #include "save.h"
@@ -29,15 +35,16 @@ namespace {
 // that a long name still leaves room for the rest) and ending in six
 // random characters.
 std::string temporaryPattern(const fs::path& target) {
-  const std::size_t kNameKept = 32;
-  std::string name = target.filename().u8string();
-  if (name.size() > kNameKept) {
-    std::size_t cut = kNameKept;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-    name.resize(cut);
-  }
-  return "." + name + ".XXXXXX";
+  return "." + std::string(utf8::head(target.filename().u8string(), 32)) + ".XXXXXX";
 }
+
+std::string shownPath(const fs::path& path) { return utf8::shown(path.empty() ? "." : path.u8string(), 200); }
+
+// What a save replaces: the file named, or the file a link names.
+struct Target {
+  fs::path file;
+  bool exists = false;
+};
 
 #if defined(_WIN32)
 // As mkstemp: a new file under a random name, created only if no file or
@@ -62,18 +69,51 @@ int syncFile(int fd) { return _commit(fd); }
 std::FILE* streamOf(int fd) { return _fdopen(fd, "wb"); }
 void closeFile(int fd) { _close(fd); }
 void syncFolder(const fs::path&) {}  // a rename on NTFS is journalled with the folder
+
+bool isWritable(const fs::path& file, std::string& why) {
+  std::error_code failed;
+  if ((fs::status(file, failed).permissions() & fs::perms::owner_write) != fs::perms::none) return true;
+  why = "is read-only";
+  return false;
+}
+
+void takeModeOf(int, const Target&) {}  // a file that may be replaced has no mode to keep
 #else
 int makeTemporary(fs::path& path) {
   std::string pattern = path.string();
   int fd = mkstemp(pattern.data());
-  if (fd < 0) return fd;
-  path = pattern;
-  // mkstemp makes the file for its owner alone; a new drawing is made as
-  // any new file is.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
+  if (fd >= 0) path = pattern;
   return fd;
+}
+
+// Root may write any file; one that no one may write is refused all the
+// same, as whoever made it read-only meant.
+bool isWritable(const fs::path& file, std::string& why) {
+  struct stat status;
+  if (stat(file.c_str(), &status) == 0 && (status.st_mode & 0222) == 0) {
+    why = "is read-only";
+    return false;
+  }
+  if (access(file.c_str(), W_OK) == 0) return true;
+  why = std::string("cannot be written: ") + std::strerror(errno);
+  return false;
+}
+
+// mkstemp makes the file for its owner alone: it takes the mode and owner
+// of the file it replaces, or those of any new file. The owner can be
+// given away by root only, the group by its owner among their own groups;
+// a set-id bit is kept only with the owner and group it belongs to.
+void takeModeOf(int fd, const Target& target) {
+  struct stat old;
+  if (!target.exists || stat(target.file.c_str(), &old) != 0) {
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    return;
+  }
+  bool sameOwner = fchown(fd, old.st_uid, old.st_gid) == 0;
+  if (!sameOwner) fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  fchmod(fd, old.st_mode & (sameOwner ? 07777 : 0777));
 }
 
 int syncFile(int fd) { return fsync(fd); }
@@ -89,23 +129,111 @@ void syncFolder(const fs::path& folder) {
 }
 #endif
 
+const char* kindOfFile(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::directory: return "is a folder";
+    case fs::file_type::block:
+    case fs::file_type::character: return "is a device";
+    case fs::file_type::fifo: return "is a FIFO";
+    case fs::file_type::socket: return "is a socket";
+    default: return "is not a regular file";
+  }
+}
+
+// False, with the reason, when the name does not stand for a file that a
+// save may replace: anything but a regular file (a device or FIFO would be
+// replaced by a file, not written), a file the user may not write, or one
+// with other names, which a rename would part from it.
+bool findTarget(const fs::path& given, Target& target, std::string& why) {
+  std::error_code failed;
+  target.file = given;
+  fs::file_type type = fs::symlink_status(given, failed).type();
+  if (type == fs::file_type::not_found) return true;
+  if (failed) {
+    why = "cannot be examined: " + failed.message();
+    return false;
+  }
+  if (type == fs::file_type::symlink) {
+    target.file = fs::canonical(given, failed);
+    if (failed) {
+      why = "is a link to " + shownPath(fs::read_symlink(given, failed)) + ", which does not lead to a file";
+      return false;
+    }
+    type = fs::status(target.file, failed).type();
+  }
+  if (type != fs::file_type::regular) {
+    why = std::string(kindOfFile(type)) + ", not a drawing file";
+    return false;
+  }
+  std::uintmax_t names = fs::hard_link_count(target.file, failed);
+  if (!failed && names > 1) {
+    why = "has " + std::to_string(names) + " names (hard links), which a new file would part";
+    return false;
+  }
+  if (!isWritable(target.file, why)) return false;
+  target.exists = true;
+  return true;
+}
+
+// The temporary file of the save under way, known to a process that ends
+// on a signal (abandonSaves): it is made, renamed and removed under this
+// lock, so that it is either gone or the target when the process ends.
+struct Unfinished {
+  fs::path path;
+  bool abandoned = false;
+};
+
+Unfinished& unfinished() {
+  static Unfinished* saves = new Unfinished;  // never destroyed: a signal may come after exit began
+  return *saves;
+}
+
+#if defined(_WIN32)
+SRWLOCK g_unfinishedLock = SRWLOCK_INIT;
+void lockUnfinished() { AcquireSRWLockExclusive(&g_unfinishedLock); }
+void unlockUnfinished() { ReleaseSRWLockExclusive(&g_unfinishedLock); }
+#else
+pthread_mutex_t g_unfinishedLock = PTHREAD_MUTEX_INITIALIZER;
+void lockUnfinished() { pthread_mutex_lock(&g_unfinishedLock); }
+void unlockUnfinished() { pthread_mutex_unlock(&g_unfinishedLock); }
+#endif
+
+struct HoldingUnfinished {
+  HoldingUnfinished() { lockUnfinished(); }
+  ~HoldingUnfinished() { unlockUnfinished(); }
+  HoldingUnfinished(const HoldingUnfinished&) = delete;
+  HoldingUnfinished& operator=(const HoldingUnfinished&) = delete;
+};
+
+const char kAbandoned[] = "the program is ending on a signal";
+
 // The file being written, removed unless it replaced the target.
 class Temporary {
  public:
   ~Temporary() {
     if (m_file != nullptr) std::fclose(m_file);
+    HoldingUnfinished held;
     std::error_code ignored;
     if (!m_path.empty()) fs::remove(m_path, ignored);
+    unfinished().path.clear();
   }
 
-  bool create(const fs::path& target, std::string& why) {
-    fs::path path = target.parent_path() / fs::u8path(temporaryPattern(target));
+  bool create(const Target& target, std::string& why) {
+    fs::path folder = target.file.parent_path();
+    fs::path path = folder / fs::u8path(temporaryPattern(target.file));
+    HoldingUnfinished held;
+    if (unfinished().abandoned) {
+      why = kAbandoned;
+      return false;
+    }
     int fd = makeTemporary(path);
     if (fd < 0) {
-      why = std::string("cannot be written: ") + std::strerror(errno);
+      why = "no file can be made in its folder " + shownPath(folder) + ": " + std::strerror(errno);
       return false;
     }
     m_path = path;
+    unfinished().path = path;
+    takeModeOf(fd, target);
     m_file = streamOf(fd);
     if (m_file == nullptr) {
       why = std::string("cannot be written: ") + std::strerror(errno);
@@ -130,6 +258,11 @@ class Temporary {
   }
 
   bool replace(const fs::path& target, std::string& why) {
+    HoldingUnfinished held;
+    if (unfinished().abandoned) {
+      why = kAbandoned;
+      return false;
+    }
     std::error_code failed;
     fs::rename(m_path, target, failed);
     if (failed) {
@@ -137,6 +270,7 @@ class Temporary {
       return false;
     }
     m_path.clear();
+    unfinished().path.clear();
     syncFolder(target.parent_path());
     return true;
   }
@@ -147,32 +281,38 @@ class Temporary {
   std::FILE* m_file = nullptr;
 };
 
+bool write(std::FILE* file, std::string& why) {
+  AcDbImpDatabase& d = zqsim::db();
+  bool written = d.file ? dxf::writeOpenedDrawing(d, file, why) : dxf::writeNewDrawing(d, file, why);
+  if (!written && why.empty()) why = std::string("cannot be written: ") + std::strerror(errno);
+  return written;
+}
+
 }  // namespace
 
 namespace zqsim {
 
 ZQ_HOST_API bool saveDrawing(const std::string& path, std::string& error) {
-  fs::path target = fs::u8path(path);
-  std::error_code failed;
-  if (fs::is_directory(target, failed)) {
-    error = path + ": is a directory: nothing was written";
-    return false;
-  }
-  Temporary temporary;
   std::string why;
-  if (!temporary.create(target, why)) {
-    error = path + ": " + why;
-    return false;
-  }
-  AcDbImpDatabase& d = db();
-  bool written =
-      d.file ? dxf::writeOpenedDrawing(d, temporary.file(), why) : dxf::writeNewDrawing(d, temporary.file(), why);
-  if (!written && why.empty()) why = std::string("cannot be written: ") + std::strerror(errno);
-  if (!written || !temporary.finish(why) || !temporary.replace(target, why)) {
-    error = path + ": " + why;
-    return false;
-  }
-  return true;
+  Target target;
+  Temporary temporary;
+  bool saved = findTarget(fs::u8path(path), target, why) && temporary.create(target, why) &&
+               write(temporary.file(), why) && temporary.finish(why) && temporary.replace(target.file, why);
+  if (!saved) error = shownPath(fs::u8path(path)) + ": " + why + ": not saved";
+  return saved;
+}
+
+ZQ_HOST_API bool writeDrawing(std::FILE* file, std::string& error) {
+  if (write(file, error) && std::fflush(file) == 0 && !std::ferror(file)) return true;
+  if (error.empty()) error = std::string("cannot be written: ") + std::strerror(errno);
+  return false;
+}
+
+ZQ_HOST_API void abandonSaves() {
+  HoldingUnfinished held;
+  unfinished().abandoned = true;
+  std::error_code ignored;
+  if (!unfinished().path.empty()) fs::remove(unfinished().path, ignored);
 }
 
 }  // namespace zqsim

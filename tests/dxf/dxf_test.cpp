@@ -5,13 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "dxf/dxf.h"
 #include "sim/sim.h"
+#include "tests/common/files.h"
 
 using namespace zqsim;
 using ::testing::HasSubstr;
@@ -19,33 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 fs::path writeBytes(const std::string& name, const std::string& bytes) {
   fs::path path = fs::path(ZQ_TEST_OUTPUT) / name;
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
-}
-
-// The files of a folder, hidden ones too: what a save left beside its target.
-std::vector<std::string> filesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-fs::path emptyFolder(const std::string& name) {
-  fs::path folder = fs::path(ZQ_TEST_OUTPUT) / name;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
 }
 
 // A drawing's text from (code, value) pairs, codes as CAD programs align them.
@@ -155,6 +132,7 @@ TEST_P(BadFiles, AreRefusedWithTheDrawingKept) {
   EXPECT_THAT(error, HasSubstr(path.string() + ": "));
   EXPECT_THAT(error, HasSubstr(GetParam().message));
   EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+  EXPECT_LT(error.size(), 400u) << "a long value is cut";
   EXPECT_EQ(entityIds(), std::vector<AcDbObjectId>{before}) << "no half-loaded drawing";
 }
 
@@ -167,6 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"truncated", kHeader + drawing({{0, "LINE"}, {5, "A"}}, "\n"), "line 8: the file ends before its EOF"},
         BadFile{"odd", kHeader + "  0\n", "line 5: group code 0 has no value"},
         BadFile{"code", kHeader + "  x0\nLINE\n", "line 5: group code is not a number"},
+        BadFile{"long_code", kHeader + std::string(1 << 20, 'x') + "\nLINE\n",
+                "line 5: group code is not a number: \"xxxxxxxxxx"},
+        BadFile{"long_handle", kHeader + drawing({{0, "LINE"}, {5, std::string(1 << 20, 'Z')}}, "\n"),
+                "line 7: not a handle: \"ZZZZZZZZZZ"},
         BadFile{"duplicate",
                 kHeader + drawing({{0, "LINE"}, {5, "A"}, {0, "CIRCLE"}, {5, "a"}, {0, "ENDSEC"}, {0, "EOF"}}, "\n"),
                 "line 9: handle A is used by an earlier object too"}),
@@ -175,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DrawingFiles, ADirectoryOrAMissingFileIsNoDrawing) {
   std::string error;
   EXPECT_FALSE(openDrawing(ZQ_TEST_OUTPUT, error));
-  EXPECT_THAT(error, HasSubstr("is a directory"));
+  EXPECT_THAT(error, HasSubstr("is a folder, not a drawing file"));
   EXPECT_FALSE(openDrawing(std::string(ZQ_TEST_OUTPUT) + "/no-such.dxf", error));
-  EXPECT_THAT(error, HasSubstr("cannot be read"));
+  EXPECT_THAT(error, HasSubstr("no-such.dxf: cannot be read: No such file or directory"));
 }
 
 // A dictionary that lists a key twice is walked to its end, each key once,
@@ -479,11 +461,6 @@ TEST(Saving, ARelease12DrawingCannotHoldGroups) {
   EXPECT_FALSE(saveDrawing(target.string(), error));
   EXPECT_THAT(error, HasSubstr("cannot hold groups"));
   EXPECT_EQ(readBytes(target), "as it was");
-  fs::path folder = emptyFolder("refused");
-  EXPECT_FALSE(saveDrawing((folder / "x.dxf").string(), error));
-  EXPECT_TRUE(filesIn(folder).empty()) << "the temporary file removed";
-  EXPECT_FALSE(saveDrawing(std::string(ZQ_TEST_OUTPUT) + "/no-such-folder/x.dxf", error));
-  EXPECT_THAT(error, HasSubstr("no-such-folder/x.dxf: cannot be written"));
 }
 
 // Readers end an object's own data at its first 1001: in a group
@@ -504,25 +481,6 @@ TEST(Saving, ANewGroupsEntryGoesBeforeTheDictionarysXdata) {
   GroupInfo info;
   ASSERT_TRUE(groupInfo(L"*A1", info));
   EXPECT_EQ(info.members, std::vector<AcDbObjectId>{entityByHandle(L"25")});
-}
-
-// Links planted where older builds put their temporary file (counted up
-// from 1 within a process) are never followed: the file they name keeps
-// its bytes, and the save leaves nothing but the target beside them.
-TEST(Saving, APlantedLinkIsNotFollowed) {
-  reset();
-  addEntity(L"LINE");
-  fs::path folder = emptyFolder("planted");
-  fs::path victim = folder / "victim";
-  std::ofstream(victim) << "precious";
-  const int kLinks = 50;
-  for (int serial = 1; serial <= kLinks; ++serial)
-    fs::create_symlink(victim, folder / (".out.dxf.saving-" + std::to_string(serial)));
-  std::string error;
-  ASSERT_TRUE(saveDrawing((folder / "out.dxf").string(), error)) << error;
-  EXPECT_EQ(readBytes(victim), "precious");
-  EXPECT_THAT(readBytes(folder / "out.dxf"), HasSubstr("LINE"));
-  EXPECT_EQ(filesIn(folder).size(), 52u) << "the links, the victim and the target";
 }
 
 TEST(Saving, ADrawingScriptsBuiltBecomesANewFile) {

@@ -237,10 +237,28 @@ def made_drawings():
     yield "cp932", cp932
 
 
+def comparable(path):
+    """Whether there is anything to compare: zqhost reads ASCII drawings only
+    (a binary one is refused, as the reader's tests show), and a drawing
+    ezdxf itself refuses (this version refuses the \\U+ escapes in the
+    release 12 sample's layer names) gives nothing to compare with."""
+    name = os.path.basename(path)
+    with open(path, "rb") as file:
+        if file.read(18) == b"AutoCAD Binary DXF":
+            print(f"{name}: a binary drawing: not compared")
+            return False
+    try:
+        ezdxf.readfile(path)
+        return True
+    except ezdxf.DXFError as error:
+        print(f"{name}: ezdxf {ezdxf.__version__} cannot read it ({error}): not compared")
+        return False
+
+
 # The drawings beside the project are checked where they are; a checkout
 # without them still checks the drawings made here.
 for name in sorted(os.listdir(SHARED)) if os.path.isdir(SHARED) else []:
-    if name.endswith(".dxf"):
+    if name.endswith(".dxf") and comparable(os.path.join(SHARED, name)):
         check_drawing(name, os.path.join(SHARED, name))
 
 for case, path in made_drawings():

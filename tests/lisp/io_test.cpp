@@ -27,6 +27,9 @@ const LispCase kInputOutput[] = {
     {"(setq f (open \"io_crlf.txt\" \"w\")) (princ \"one\\r\\ntwo\" f) (close f) (setq f (open \"io_crlf.txt\" \"r\")) (list (read-line f) (read-line f))",
      "(\"one\" \"two\")"},
     {"(list (prompt \"\") (terpri) (alert \"\") (princ) (write-line \"\"))", "(nil nil nil  \"\")"},
+    // What could not be written is an error when the file is closed.
+    {"(setq f (open \"/dev/full\" \"w\")) (write-line \"lost\" f) (close f)",
+     "; error: file cannot be written: /dev/full: No space left on device"},
     {"(load \"no such file\")", "; error: LOAD failed: \"no such file\""},
     {"(load \"no such file\" 'missing)", "MISSING"},
     // findfile and load look in the current folder (then the support path).

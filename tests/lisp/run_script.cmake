@@ -2,9 +2,12 @@
 # byte, and its exit status with what is expected.
 #   cmake -DZQHOST=... -DSCRIPT=x.lsp -DINPUT=x.in -DEXPECTED=x.out
 #         -DSTATUS=0 -DACTUAL=dir/x.actual -DWORKDIR=dir [-DLAUNCHER=wine]
-#         [-DMODULE=other.so] [-DOPEN=drawing.dxf] [-DERRORS_MATCH=regex] -P run_script.cmake
+#         [-DMODULE=other.so] [-DOPEN=drawing.dxf] [-DSAVE=folder/out.dxf] [-DERRORS_MATCH=regex]
+#         -P run_script.cmake
 # An empty SCRIPT runs the read-eval-print loop over INPUT. INPUT may name a
-# file that does not exist: the run then reads nothing.
+# file that does not exist: the run then reads nothing. SAVE names a file in
+# a folder of its own, made anew: after the run it must hold a whole drawing
+# and nothing else be there.
 foreach(var ZQHOST SCRIPT EXPECTED STATUS ACTUAL WORKDIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_script.cmake: ${var} is not set")
@@ -23,6 +26,12 @@ if(DEFINED MODULE)
 endif()
 if(DEFINED OPEN)
   list(APPEND module_args --open "${OPEN}")
+endif()
+if(DEFINED SAVE)
+  list(APPEND module_args --save "${SAVE}")
+  get_filename_component(save_folder "${SAVE}" DIRECTORY)
+  file(REMOVE_RECURSE "${save_folder}")
+  file(MAKE_DIRECTORY "${save_folder}")
 endif()
 execute_process(
   COMMAND ${LAUNCHER} "${ZQHOST}" ${module_args} ${SCRIPT}
@@ -43,4 +52,14 @@ if(DEFINED ERRORS_MATCH AND NOT errors MATCHES "${ERRORS_MATCH}")
 endif()
 if(NOT "${status}" STREQUAL "${STATUS}")
   message(FATAL_ERROR "exit status ${status}, expected ${STATUS}\n--- stderr\n${errors}")
+endif()
+if(DEFINED SAVE)
+  file(GLOB left LIST_DIRECTORIES true "${save_folder}/*")
+  if(NOT left STREQUAL "${SAVE}")
+    message(FATAL_ERROR "the save's folder holds ${left}, not ${SAVE} alone")
+  endif()
+  file(READ "${SAVE}" saved)
+  if(NOT saved MATCHES "^  0\r?\nSECTION\r?\n" OR NOT saved MATCHES "\r?\n  0\r?\nEOF\r?\n$")
+    message(FATAL_ERROR "${SAVE} is not a whole drawing")
+  endif()
 endif()

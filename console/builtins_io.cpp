@@ -293,7 +293,7 @@ Value refuseAll(const std::string&, std::string&) { return nullptr; }
 double normalAngle(double radians) {
   double turn = 2 * kPi;
   double a = std::fmod(radians, turn);
-  return a < 0 ? a + turn : a;
+  return a < 0 ? a + turn : a + 0.0;  // + 0.0: no -0.0
 }
 
 // The base point of the angle being asked for, when the call gave one.

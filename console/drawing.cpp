@@ -2,7 +2,7 @@
 // the module (its own view of its groups among them), and the host's fault
 // switch.
 //
-//   (tblsearch table name [setnext]) (tblnext table [rewind]) (tblobjname table name)
+//   (tblsearch table name [setnext]) (tblnext table [rewind]) (tblobjname table name) (regapp name)
 //   (namedobjdict) (dictsearch dict key) (dictnext dict [rewind])
 //   (dictadd dict key ename) (dictremove dict key) (dictrename dict old new)
 //   (zqhost-fault ["OPERATION" [N [SKIP [STATUS]]]])
@@ -58,11 +58,24 @@ Value tblobjname(Args& a) {
   return record.isNull() ? nullptr : enameOf(record);
 }
 
+// An application's name in the APPID table, as its extended data needs;
+// nil when the table has it already or the name is not a valid one.
+Value regapp(Args& a) {
+  std::wstring name = toWide(a.string(0));
+  if (!zqsim::tableRecord(L"APPID", name).isNull()) return nullptr;
+  std::vector<zqsim::DataGroup> data = {
+      {0, zqsim::Value::of(L"APPID")},
+      {100, zqsim::Value::of(L"AcDbSymbolTableRecord")},
+      {100, zqsim::Value::of(L"AcDbRegAppTableRecord")},
+      {2, zqsim::Value::of(name)},
+      {70, zqsim::Value::of(0LL)},
+  };
+  return zqsim::makeEntity(data).isNull() ? nullptr : a[0];
+}
+
 const BuiltinReg kSymbolTables[] = {
-    {"tblsearch", tblsearch, 2, 3},
-    {"tblnext", tblnext, 1, 2},
-    {"tblobjname", tblobjname, 2, 2},
-    {nullptr, nullptr, 0, 0},
+    {"tblsearch", tblsearch, 2, 3}, {"tblnext", tblnext, 1, 2}, {"tblobjname", tblobjname, 2, 2},
+    {"regapp", regapp, 1, 1},       {nullptr, nullptr, 0, 0},
 };
 
 // ---- Dictionaries: the named object dictionary holds only ACAD_GROUP ----
@@ -196,6 +209,7 @@ void registerDrawingBuiltins() {
   registerBuiltins(kSymbolTables);
   registerBuiltins(kDictionaries);
   registerBuiltins(kHost);
+  registerGeometryBuiltins();
   setValueCheck(namesRecordOfDrawing);
 }
 

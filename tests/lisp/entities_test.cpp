@@ -292,6 +292,23 @@ const EntityCase kCases[] = {
     {"DictrenameAndDictremove",
      R"((progn (setq a (line) g (plaingroup "" (list a))) (dictadd (gdict) "P" g) (list (dictrename (gdict) "P" "Q") (dictsearch (gdict) "P") (equal (cdr (assoc -1 (dictsearch (gdict) "q"))) g) (dictrename (gdict) "NONE" "X") (eq (dictremove (gdict) "Q") g) (dictsearch (gdict) "Q") (reactors a) (dictremove (gdict) "Q") (eq (dictadd (gdict) "BACK" g) g))))",
      R"(("Q" nil T nil T nil nil nil T))"},
+    {"RegappAddsAnApplicationOnce",
+     R"((list (regapp "ZQ_TEST") (regapp "zq_test") (regapp "BAD<NAME") (cdr (assoc 2 (tblsearch "APPID" "ZQ_TEST")))))",
+     R"(("ZQ_TEST" nil nil "ZQ_TEST"))"},
+    // trans: the UCS, DCS and PSDCS are the world's; an entity's or an
+    // extrusion's ECS by the arbitrary axis rule.
+    {"TransBetweenTheWorldsSystems", R"((list (trans '(1 2 3) 0 1) (trans '(1 2) 1 0) (trans '(1 2 3) 2 3 T)))",
+     "((1.0 2.0 3.0) (1.0 2.0 0.0) (1.0 2.0 3.0))"},
+    {"TransIntoAnExtrusionsSystem",
+     R"((list (trans '(1 2 3) 0 '(0 0 -1)) (trans '(1 2 3) '(0 0 -1) 0) (trans '(0 0 5) '(1 0 0) 0) (trans '(1 2 3) 0 (line))))",
+     "((-1.0 2.0 -3.0) (-1.0 2.0 -3.0) (5.0 0.0 0.0) (1.0 2.0 3.0))"},
+    {"TransOfASystemThatIsNone", R"((trans '(1 2) 0 4))", "; error: bad argument value: 4"},
+    // osnap: the nearest snap point of the entities within APERTURE.
+    {"OsnapOnALineAndACircle",
+     R"((progn (line) (entmake '((0 . "CIRCLE") (10 20 0) (40 . 2.0))) (list (osnap '(9 1) "end") (osnap '(4.5 0.5) "_mid") (osnap '(21 1) "cen") (osnap '(21.5 0.5) "qua") (osnap '(3 1) "nea") (osnap '(9 1) "mid,endpoint") (osnap '(50 50) "end") (osnap '(9 1) "cen"))))",
+     "((10.0 0.0 0.0) (5.0 0.0 0.0) (20.0 0.0 0.0) (22.0 0.0 0.0) (3.0 0.0 0.0) (10.0 0.0 0.0) nil nil)"},
+    {"OsnapWhereTwoLinesCross",
+     R"((progn (line) (entmake '((0 . "LINE") (10 3 -3) (11 3 3))) (osnap '(3.5 0.5) "int")))", "(3.0 0.0 0.0)"},
     {"ClayerNamesALayerTheDrawingHas",
      R"((list (setvar "CLAYER" "0") (vl-catch-all-error-message (vl-catch-all-apply 'setvar '("CLAYER" "NOPE"))) (getvar "CLAYER") (progn (entmake '((0 . "LAYER") (100 . "AcDbSymbolTableRecord") (100 . "AcDbLayerTableRecord") (2 . "NEW") (70 . 0))) (setvar "CLAYER" "NEW"))))",
      R"(("0" "AutoCAD variable setting rejected: \"CLAYER\" \"NOPE\"" "0" "NEW"))"},

@@ -7,7 +7,7 @@
 //   (initget [bits] [keywords]) (getstring [cr] [msg]) (getint [msg]) (getreal [msg])
 //   (getdist [pt] [msg]) (getpoint [pt] [msg]) (getkword [msg]) (getangle [pt] [msg]) (getorient [pt] [msg])
 //   (getcorner pt [msg]) (getfiled title default ext flags) (grread [track [keys [cursor]]])
-//   (redraw [e [mode]]) (graphscr) (textscr)
+//   (menucmd "M=$(diesel,...)") (redraw [e [mode]]) (graphscr) (textscr)
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -17,6 +17,7 @@
 
 #include "builtins.h"
 #include "console_io.h"
+#include "diesel.h"
 #include "eval.h"
 #include "interpreter.h"
 #include "printer.h"
@@ -411,6 +412,13 @@ Value grread(Args&) {
   return makeList({makeInt(2), makeInt(code)});
 }
 
+// Of the menu's calls only "M=" (a DIESEL expression) has an answer here.
+Value menucmd(Args& a) {
+  const std::string& text = a.string(0);
+  if (text.size() < 2 || (text[0] != 'M' && text[0] != 'm') || text[1] != '=') return nullptr;
+  return makeString(evaluateDiesel(text.substr(2)));
+}
+
 // Nothing is drawn in a console: the screen functions only answer.
 Value screen(Args&) { return nullptr; }
 
@@ -423,8 +431,8 @@ const BuiltinReg kInputOutput[] = {
     {"getreal", getreal, 0, 1},     {"getdist", getdist, 0, 2},     {"getpoint", getpoint, 0, 2},
     {"getkword", getkword, 0, 1},   {"getangle", getangle, 0, 2},   {"getorient", getorient, 0, 2},
     {"getcorner", getcorner, 1, 2}, {"getfiled", getfiled, 4, 4},   {"grread", grread, 0, 3},
-    {"redraw", screen, 0, 2},       {"graphscr", screen, 0, 0},     {"textscr", screen, 0, 0},
-    {nullptr, nullptr, 0, 0},
+    {"menucmd", menucmd, 1, 1},     {"redraw", screen, 0, 2},       {"graphscr", screen, 0, 0},
+    {"textscr", screen, 0, 0},      {nullptr, nullptr, 0, 0},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "eval.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -251,8 +252,25 @@ const HostName& Args::pickset(std::size_t i) const {
   return as<HostName>(m_values[i]);
 }
 
+namespace {
+
+std::vector<std::string>& registeredNames() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+void noteName(const char* name) {
+  std::vector<std::string>& names = registeredNames();
+  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+}  // namespace
+
+const std::vector<std::string>& builtinNames() { return registeredNames(); }
+
 void registerBuiltins(const BuiltinReg* table) {
   for (; table->name; ++table) {
+    noteName(table->name);
     Symbol& symbol = as<Symbol>(intern(table->name));
     symbol.value = makeObject<Builtin>(symbol.name, table->fn, table->minArgs, table->maxArgs);
   }
@@ -260,6 +278,7 @@ void registerBuiltins(const BuiltinReg* table) {
 
 void registerSpecials(const SpecialReg* table) {
   for (; table->name; ++table) {
+    noteName(table->name);
     Symbol& symbol = as<Symbol>(intern(table->name));
     symbol.value = makeObject<Builtin>(symbol.name, table->fn, table->applied);
   }

@@ -173,6 +173,8 @@ struct SpecialReg {
 };
 void registerBuiltins(const BuiltinReg* table);
 void registerSpecials(const SpecialReg* table);
+// Every name the tables registered (the README's list is made from it).
+const std::vector<std::string>& builtinNames();
 void registerSpecialForms();  // quote, setq, defun, if, ... (forms.cpp)
 
 }  // namespace lisp

@@ -34,6 +34,7 @@
 #include "search_path.h"
 #include "session.h"
 #include "signals.h"
+#include "sysvars.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ struct Options {
   std::string module, open, save, path;
   std::string svgBefore, svg, report;  // what is shown of the drawing; report: "json" or a file
   std::vector<std::string> scripts;    // paths; "-" for standard input
-  bool help = false, version = false;
+  bool help = false, version = false, builtins = false;
 };
 
 // An option with a value is given once, and its value is not empty: a
@@ -98,6 +99,7 @@ bool takeReport(Options& options, const std::string& value, std::string& error) 
 
 bool takeHelp(Options& options, const std::string&, std::string&) { return options.help = true; }
 bool takeVersion(Options& options, const std::string&, std::string&) { return options.version = true; }
+bool takeBuiltins(Options& options, const std::string&, std::string&) { return options.builtins = true; }
 
 struct Option {
   const char* name;
@@ -128,6 +130,8 @@ const Option kOptions[] = {
      takeReport},
     {"--help", "-h", nullptr, "show this help", takeHelp},
     {"--version", nullptr, nullptr, "show the version", takeVersion},
+    {"--builtins", nullptr, nullptr, "list every built-in function and system variable (as the README has them)",
+     takeBuiltins},
 };
 
 const char* const kAbout = "  Runs each script against a drawing with the module loaded, or reads\n"
@@ -362,12 +366,39 @@ bool readScript(const std::string& arg, std::string& text) {
   return false;
 }
 
+// The README's list, from the tables themselves: Markdown, names in order.
+std::string builtinList() {
+  std::vector<std::string> functions = lisp::builtinNames();
+  std::sort(functions.begin(), functions.end());
+  std::vector<std::string> settable, readOnly;
+  lisp::forEachSystemVariable([&](const char* name, bool fixed) { (fixed ? readOnly : settable).push_back(name); });
+  auto line = [](const char* title, const std::vector<std::string>& names) {
+    std::string text = std::string("**") + title + "** (" + std::to_string(names.size()) + "):";
+    for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? " `" : ", `") + names[i] + "`";
+    return text + "\n";
+  };
+  return line("Functions", functions) + "\n" + line("System variables", settable) + "\n" +
+         line("Read-only system variables", readOnly);
+}
+
+void registerEveryBuiltin() {
+  lisp::registerCoreBuiltins();
+  lisp::registerEntityBuiltins();
+  lisp::registerDrawingBuiltins();
+  lisp::registerSelectionSetBuiltins();
+}
+
 int console(int argc, char** argv) {
   Options options;
   std::string error;
   if (!parseArguments(argc, argv, options, error)) return usageError(error);
   if (options.help || options.version) {
     lisp::out().write((options.help ? usage() : kVersion) + "\n");
+    return 0;
+  }
+  if (options.builtins) {
+    registerEveryBuiltin();
+    lisp::out().write(builtinList());
     return 0;
   }
   std::vector<Script> scripts;
@@ -385,10 +416,7 @@ int console(int argc, char** argv) {
   lisp::Limits limits;
   limits.maxDepth = kConsoleDepth;
   lisp::Interpreter interpreter(limits);
-  lisp::registerCoreBuiltins();
-  lisp::registerEntityBuiltins();
-  lisp::registerDrawingBuiltins();
-  lisp::registerSelectionSetBuiltins();
+  registerEveryBuiltin();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
 
   if (!options.open.empty() && !zqsim::openDrawing(options.open, error)) {

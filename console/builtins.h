@@ -11,6 +11,7 @@ void registerStringBuiltins();       // strings
 void registerControlBuiltins();      // equality, types, symbols, errors, system variables
 void registerInputOutputBuiltins();  // printing, files, prompts, load
 void registerFileBuiltins();         // files and folders: vl-file-*, vl-filename-*, vl-mkdir
+void registerDialogBuiltins();       // DCL dialogs, answered from the input
 
 void registerEntityBuiltins();        // entmake, entmod, entget, entdel, entnext, ...
 void registerDrawingBuiltins();       // symbol tables, dictionaries, regapp, zqhost-fault, and below

@@ -235,6 +235,7 @@ void registerCoreBuiltins() {
   registerControlBuiltins();
   registerInputOutputBuiltins();
   registerFileBuiltins();
+  registerDialogBuiltins();
 }
 
 }  // namespace lisp

@@ -15,4 +15,9 @@
 (princ "\ngroup: ") (princ (equal (zq_getGroupEnts g) (list pt)))
 (princ "\nerased: ") (princ (equal (entdel pt) pt))
 (princ "\nleft: ") (princ (types (ssget "X")))
+; The system variables the drawing opened gives: its name and folder, and
+; its header's extents, limits and date of making.
+(princ "\nfile: ") (prin1 (list (getvar "DWGNAME") (wcmatch (getvar "DWGPREFIX") "*lisp[/\\]")))
+(princ "\nextents: ") (prin1 (mapcar 'getvar '("EXTMIN" "EXTMAX" "LIMMIN" "LIMMAX")))
+(princ "\nmade: ") (prin1 (rtos (getvar "TDCREATE") 2 4))
 (princ)

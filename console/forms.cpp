@@ -55,27 +55,29 @@ void splitParameters(const Value& list, std::vector<Symbol*>& params, std::vecto
   }
 }
 
-Value defunForm(const Value& operands) {
+// The symbol a definition names, its operands checked: a name, then the
+// parameters (args / locals).
+Symbol& definedName(const Value& operands, std::vector<Symbol*>& params, std::vector<Symbol*>& locals) {
   operandCount(operands, 2, kAny);
   const Value& nameSymbol = first(operands);
   if (!is(nameSymbol, Type::Sym)) badArgument("symbolp", nameSymbol);
-  std::vector<Symbol*> params, locals;
   splitParameters(first(rest(operands)), params, locals);
-  Symbol& name = as<Symbol>(nameSymbol);
+  return as<Symbol>(nameSymbol);
+}
+
+Value defunForm(const Value& operands) {
+  std::vector<Symbol*> params, locals;
+  Symbol& name = definedName(operands, params, locals);
   name.value = makeObject<UserFunction>(name.name, std::move(params), std::move(locals), rest(rest(operands)));
-  return nameSymbol;
+  return first(operands);
 }
 
 // The function is kept as the list (args body...), which a script may read
 // and change (defun-q-list-ref, defun-q-list-set) and still call.
 Value defunQForm(const Value& operands) {
-  operandCount(operands, 2, kAny);
-  const Value& nameSymbol = first(operands);
-  if (!is(nameSymbol, Type::Sym)) badArgument("symbolp", nameSymbol);
   std::vector<Symbol*> params, locals;
-  splitParameters(first(rest(operands)), params, locals);
-  as<Symbol>(nameSymbol).value = rest(operands);
-  return nameSymbol;
+  definedName(operands, params, locals).value = rest(operands);
+  return first(operands);
 }
 
 Value lambdaForm(const Value& operands) {

@@ -206,11 +206,11 @@ Value osnap(Args& a) {
   ads_point low = {pick[0] - reach, pick[1] - reach, 0}, high = {pick[0] + reach, pick[1] + reach, 0};
   ads_name set;
   if (zqsim::selectEntities(L"C", low, high, nullptr, set) != RTNORM) return nullptr;
-  std::vector<AcDbObjectId> near;
-  zqsim::selectionMembers(set, near);
+  std::vector<AcDbObjectId> nearby;
+  zqsim::selectionMembers(set, nearby);
   zqsim::releaseSelectionSet(set);
   std::vector<Shape> shapes;
-  for (AcDbObjectId id : near) shapes.push_back(shapeOf(id));
+  for (AcDbObjectId id : nearby) shapes.push_back(shapeOf(id));
   std::vector<Vector> candidates;
   for (const std::string& mode : modes) {
     if (mode == "INT") intersections(shapes, candidates);

@@ -412,6 +412,7 @@ ZQ_HOST_API AcDbObjectId addGroup(const std::wstring& name, const std::vector<Ac
   for (AcDbObjectId member : members)
     if (state.memberSet.insert(member.asOldId()).second) state.members.push_back(member);
   state.anonymous = anonymous;
+  noteGroupsChanged();
   return group->id;
 }
 

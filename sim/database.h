@@ -160,6 +160,9 @@ void invalidateIterators();
 // Takes a key out of the group dictionary; the walks standing on it step
 // on from its place.
 void eraseGroupKey(GroupKeys::iterator entry);
+// The groups' members changed other than by a host operation (which
+// entget's reactors are worked out again after anyway).
+void noteGroupsChanged();
 // True while the host itself deletes objects (a drawing being thrown away).
 bool objectDeletedByHost();
 

@@ -84,6 +84,7 @@ ZQ_HOST_API bool modifyGroup(const std::vector<DataGroup>& data) {
   bool members = false;
   if (!readGroupData(data, state, members)) return false;
   *group->group = std::move(state);
+  noteGroupsChanged();
   return true;
 }
 
@@ -96,6 +97,7 @@ ZQ_HOST_API bool eraseGroup(AcDbObjectId id) {
   auto found = keys.find(keyOf(group));
   if (found != keys.end() && found->second == group->id.asOldId()) eraseGroupKey(found);
   group->erased = true;
+  noteGroupsChanged();
   return true;
 }
 
@@ -108,6 +110,7 @@ ZQ_HOST_API bool restoreGroup(AcDbObjectId id) {
     db().groupKeys[key] = group->id.asOldId();
   }
   group->erased = false;
+  noteGroupsChanged();
   return true;
 }
 
@@ -116,7 +119,9 @@ ZQ_HOST_API bool restoreGroup(AcDbObjectId id) {
 ZQ_HOST_API bool addDictionaryEntry(AcDbObjectId dictionary, const std::wstring& key, AcDbObjectId object) {
   AcDbImpObject* group = groupObject(object);
   if (!isGroupDictionary(dictionary) || group == nullptr || group->erased || !keyOf(group).empty()) return false;
-  return key != L"*" && addKey(group, key) == Acad::eOk;
+  if (key == L"*" || addKey(group, key) != Acad::eOk) return false;
+  noteGroupsChanged();
+  return true;
 }
 
 ZQ_HOST_API AcDbObjectId removeDictionaryEntry(AcDbObjectId dictionary, const std::wstring& key) {
@@ -126,6 +131,7 @@ ZQ_HOST_API AcDbObjectId removeDictionaryEntry(AcDbObjectId dictionary, const st
   AcDbObjectId removed = AcDbObjectId().setFromOldId(found->second);
   db().entryKeys.erase(found->second);
   eraseGroupKey(found);
+  noteGroupsChanged();
   return removed;
 }
 
@@ -139,6 +145,7 @@ ZQ_HOST_API bool renameDictionaryEntry(AcDbObjectId dictionary, const std::wstri
   keys[to] = entry;
   db().entryKeys[entry] = to;
   noteAnonymousKey(db(), to);
+  noteGroupsChanged();
   return true;
 }
 

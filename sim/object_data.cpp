@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "symbol_tables.h"
 
@@ -49,17 +50,34 @@ std::vector<DataGroup> groupDictionaryData() {
   return data;
 }
 
-// The groups of the dictionary that hold the entity, by handle, as the
-// saved drawing's reactors will name them.
-std::vector<Adesk::IntDbId> groupsHolding(AcDbObjectId entity) {
-  std::vector<Adesk::IntDbId> holders;
-  for (const auto& [key, handle] : db().groupKeys) {
-    AcDbImpObject* group = findObject(AcDbObjectId().setFromOldId(handle));
-    if (group != nullptr && !group->erased && group->group && group->group->memberSet.count(entity.asOldId()))
-      holders.push_back(handle);
+// Which groups of the dictionary hold each entity, by handle, as the saved
+// drawing's reactors will name them. A walk of every group is too much for
+// each entget of a loop, so the answer is kept until the groups may have
+// changed: in another drawing, after a host operation (every change the
+// module makes is one) or after a group edit of the host's own.
+struct Holders {
+  Adesk::Int64 drawing = 0;
+  long long operations = -1;
+  unsigned long long edits = 0;
+  std::unordered_map<Adesk::IntDbId, std::vector<Adesk::IntDbId>> holding;
+};
+
+unsigned long long g_groupEdits = 0;
+
+const std::vector<Adesk::IntDbId>& groupsHolding(AcDbObjectId entity) {
+  static Holders holders;
+  if (holders.drawing != db().nameTag || holders.operations != hostOperations() || holders.edits != g_groupEdits) {
+    holders = Holders{db().nameTag, hostOperations(), g_groupEdits, {}};
+    for (const auto& [key, handle] : db().groupKeys) {
+      AcDbImpObject* group = findObject(AcDbObjectId().setFromOldId(handle));
+      if (group == nullptr || group->erased || !group->group) continue;
+      for (AcDbObjectId member : group->group->members) holders.holding[member.asOldId()].push_back(handle);
+    }
+    for (auto& [member, groups] : holders.holding) std::sort(groups.begin(), groups.end());
   }
-  std::sort(holders.begin(), holders.end());
-  return holders;
+  static const std::vector<Adesk::IntDbId> none;
+  auto found = holders.holding.find(entity.asOldId());
+  return found == holders.holding.end() ? none : found->second;
 }
 
 bool isStructureText(const DataGroup& group, const wchar_t* text) {
@@ -73,7 +91,7 @@ bool isStructureText(const DataGroup& group, const wchar_t* text) {
 std::vector<DataGroup> entityDataNow(AcDbObjectId id) {
   std::vector<DataGroup> data = entityData(id);
   if (data.empty()) return data;
-  std::vector<Adesk::IntDbId> holders = groupsHolding(id);
+  std::vector<Adesk::IntDbId> holders = groupsHolding(id);  // a copy: found ones are taken out
   auto open =
       std::find_if(data.begin(), data.end(), [](const DataGroup& g) { return isStructureText(g, L"{ACAD_REACTORS"); });
   auto close = std::find_if(open, data.end(), [](const DataGroup& g) { return isStructureText(g, L"}"); });
@@ -134,6 +152,8 @@ std::vector<DataGroup> recordData(const AcDbImpObject* record) {
 }
 
 }  // namespace
+
+void noteGroupsChanged() { ++g_groupEdits; }
 
 ZQ_HOST_API std::vector<DataGroup> objectData(AcDbObjectId id) {
   AcDbImpObject* object = findObject(id);

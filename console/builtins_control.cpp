@@ -1,12 +1,12 @@
 // Control and the environment: identity and equality, types, symbols and
 // their values, evaluation, errors caught as objects, leaving a program,
-// and the host's system variables and commands.
+// and the host's system variables.
 //
 //   (not x) (null x) (eq a b) (equal a b [fuzz]) (type x) (boundp 'sym) (set 'sym value)
 //   (eval x) (vl-symbol-name 'sym) (vl-symbol-value 'sym) (vl-symbolp x)
 //   (vl-catch-all-apply f args) (vl-catch-all-error-p x) (vl-catch-all-error-message err)
 //   (exit) (quit) (*push-error-using-stack*) (*push-error-using-command*) (*pop-error-mode*)
-//   (getvar name) (setvar name value) (vl-load-com) (command ...) (vl-cmdf ...)
+//   (getvar name) (setvar name value) (vl-load-com)
 //   (getenv name) (setenv name value) (atoms-family format [names])
 //   (vl-bb-ref 'sym) (vl-bb-set 'sym value) (vl-doc-ref 'sym) (vl-doc-set 'sym value) (vl-propagate 'sym)
 #include <cstdlib>
@@ -155,12 +155,6 @@ Value docSet(Args& a) {
 // The console has one document: the value is everywhere already.
 Value propagate(Args& a) { return symbolArg(a, 0).value; }
 
-// The console has a drawing but none of the host's commands.
-Value command(Args& a) {
-  if (a.size() == 0) return nullptr;
-  throw LispError("CAD command not available in zqhost: " + printed(a[0]));
-}
-
 const BuiltinReg kControl[] = {
     {"not", notFn, 1, 1},
     {"null", notFn, 1, 1},
@@ -192,8 +186,6 @@ const BuiltinReg kControl[] = {
     {"vl-doc-ref", docRef, 1, 1},
     {"vl-doc-set", docSet, 2, 2},
     {"vl-propagate", propagate, 1, 1},
-    {"command", command, 0, -1},
-    {"vl-cmdf", command, 0, -1},
     {nullptr, nullptr, 0, 0},
 };
 

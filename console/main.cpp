@@ -26,6 +26,7 @@
 #include "../dxf/dxf.h"
 #include "../picture/picture.h"
 #include "builtins.h"
+#include "commands/command_line.h"
 #include "console_io.h"
 #include "drawing_variables.h"
 #include "eval.h"
@@ -43,7 +44,7 @@ const char* const kVersion = "zqhost 1.0.3";
 // ---- The command line ----
 
 struct Options {
-  std::string module, open, save, path;
+  std::string module, open, save, path, codePage, saveAs;
   std::string svgBefore, svg, report;  // what is shown of the drawing; report: "json" or a file
   std::vector<std::string> scripts;    // paths; "-" for standard input
   bool help = false, version = false, builtins = false;
@@ -85,6 +86,18 @@ bool takePath(Options& options, const std::string& value, std::string& error) {
   return once(options.path, "--path", value, error);
 }
 
+bool takeCodePage(Options& options, const std::string& value, std::string& error) {
+  return once(options.codePage, "--codepage", value, error);
+}
+
+bool takeSaveAs(Options& options, const std::string& value, std::string& error) {
+  if (value != "ascii" && value != "binary" && !value.empty()) {
+    error = "--save-as takes ascii or binary, not " + utf8::shown(value);
+    return false;
+  }
+  return once(options.saveAs, "--save-as", value, error);
+}
+
 bool takeSvgBefore(Options& options, const std::string& value, std::string& error) {
   return once(options.svgBefore, "--svg-before", value, error);
 }
@@ -111,7 +124,11 @@ struct Option {
 
 const Option kOptions[] = {
     {"--module", nullptr, "PATH", "the module to load (default: beside zqhost)", takeModule},
-    {"--open", nullptr, "FILE.dxf", "the drawing to work on (default: a new one)", takeOpen},
+    {"--open", nullptr, "FILE.dxf", "the drawing to work on (default: a new one), ASCII or binary", takeOpen},
+    {"--codepage", nullptr, "NAME",
+     "the code page of a drawing before release 2007 that names\n"
+     "none (ANSI_932, say; default: ANSI_1252)",
+     takeCodePage},
     {"--save", nullptr, "OUT.dxf",
      "where to save the drawing when every script ran to its end;\n"
      "- writes it to standard output (what scripts print then goes\n"
@@ -121,6 +138,7 @@ const Option kOptions[] = {
      "where findfile and load look after the script's folder and\n"
      "the current one (';'-separated; then ZQHOST_PATH's)",
      takePath},
+    {"--save-as", nullptr, "FORMAT", "ascii or binary DXF (default: the form it came in)", takeSaveAs},
     {"--svg-before", nullptr, "FILE", "an SVG picture of the drawing as opened, with its groups", takeSvgBefore},
     {"--svg", nullptr, "FILE", "an SVG picture of the drawing as the scripts left it", takeSvg},
     {"--report", nullptr, "json|FILE",
@@ -280,11 +298,11 @@ int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::v
 
 // The drawing as a file on standard output, where the scripts' output is
 // not (it went to standard error).
-bool writeToStandardOutput(std::string& error) {
+bool writeToStandardOutput(zqsim::FileFormat format, std::string& error) {
 #if defined(_WIN32)
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  if (zqsim::writeDrawing(stdout, error)) return true;
+  if (zqsim::writeDrawing(stdout, error, format)) return true;
   error = "standard output: " + error + ": not saved";
   return false;
 }
@@ -292,7 +310,12 @@ bool writeToStandardOutput(std::string& error) {
 // A drawing is saved only after every script ran to its end (or, with
 // none, every expression typed), so that a script stopped half-way
 // changes no file.
-int save(int status, const std::string& path, bool typed) {
+zqsim::FileFormat formatOf(const std::string& saveAs) {
+  if (saveAs.empty()) return zqsim::FileFormat::AsOpened;
+  return saveAs == "binary" ? zqsim::FileFormat::Binary : zqsim::FileFormat::Ascii;
+}
+
+int save(int status, const std::string& path, zqsim::FileFormat format, bool typed) {
   if (path.empty()) return status;
   std::string target = path == "-" ? "the drawing" : utf8::shown(path, 200);
   if (status != 0) {
@@ -305,7 +328,7 @@ int save(int status, const std::string& path, bool typed) {
     return 2;
   }
   std::string error;
-  if (path == "-" ? writeToStandardOutput(error) : zqsim::saveDrawing(path, error)) return status;
+  if (path == "-" ? writeToStandardOutput(format, error) : zqsim::saveDrawing(path, error, format)) return status;
   std::fprintf(stderr, "zqhost: %s\n", error.c_str());
   return 2;
 }
@@ -386,6 +409,7 @@ void registerEveryBuiltin() {
   lisp::registerEntityBuiltins();
   lisp::registerDrawingBuiltins();
   lisp::registerSelectionSetBuiltins();
+  lisp::commands::registerCommandBuiltins();
 }
 
 int console(int argc, char** argv) {
@@ -401,6 +425,8 @@ int console(int argc, char** argv) {
     lisp::out().write(builtinList());
     return 0;
   }
+  if (!options.saveAs.empty() && options.save.empty()) return usageError("--save-as needs --save");
+  if (!options.codePage.empty() && options.open.empty()) return usageError("--codepage needs --open");
   std::vector<Script> scripts;
   for (const std::string& path : options.scripts) {
     std::string text;
@@ -419,7 +445,7 @@ int console(int argc, char** argv) {
   registerEveryBuiltin();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
 
-  if (!options.open.empty() && !zqsim::openDrawing(options.open, error)) {
+  if (!options.open.empty() && !zqsim::openDrawing(options.open, error, options.codePage)) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
     return 2;
   }
@@ -434,7 +460,8 @@ int console(int argc, char** argv) {
       return 2;
     }
     bool shows = !options.svgBefore.empty() || !options.svg.empty() || !options.report.empty();
-    int status = save(run(interpreter, *session, scripts, !shows), options.save, scripts.empty());
+    int status =
+        save(run(interpreter, *session, scripts, !shows), options.save, formatOf(options.saveAs), scripts.empty());
     return show(status, options);
   } catch (const lisp::HostBreach& breach) {
     return reportBreach(breach);

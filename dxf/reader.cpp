@@ -1,7 +1,6 @@
-// Reading a drawing file into a new database: one pass over the tags that
-// cuts the file into runs and makes an object of each run with a handle,
-// then the group dictionary and its groups. The working drawing is replaced
-// only when all of it has loaded.
+// Reading a drawing file into an empty drawing, through its builder: one
+// pass over the tags that cuts the file into runs and makes an object of
+// each run with a handle, then the group dictionary and its groups.
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -9,22 +8,22 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 
 #include "../common/utf8.h"
+#include "../drawing/output.h"
 #include "../drawing/tags.h"
-#include "../sim/database.h"
-#include "dxf.h"
-#include "object_data.h"
+#include "binary.h"
+#include "files.h"
 
 namespace dxf {
 namespace {
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-// What a file that is not an ASCII drawing looks like, said plainly.
-std::string notAsciiDxf(const std::string& bytes) {
+// What a file that is not a DXF drawing looks like, said plainly.
+std::string notDxf(const std::string& bytes) {
   if (bytes.empty()) return "the file is empty";
-  if (startsWith(bytes, "AutoCAD Binary DXF")) return "binary DXF is not supported: save the drawing as ASCII DXF";
   if (bytes.size() >= 6 && startsWith(bytes, "AC1") && std::isdigit(static_cast<unsigned char>(bytes[3])))
     return "this is a DWG drawing, not DXF: save it as ASCII DXF";
   if (bytes.find('\0', 0) != std::string::npos) return "not a DXF drawing: the file holds binary data";
@@ -33,11 +32,12 @@ std::string notAsciiDxf(const std::string& bytes) {
 
 class Loader {
  public:
-  Loader(drawing::DrawingFile& file, AcDbImpDatabase& d) : m_file(file), m_db(d) {}
+  Loader(drawing::DrawingFile& file, drawing::Drawing& d) : m_file(file), m_db(d) {}
   bool load(std::string& error);
 
  private:
   bool scan(std::string& error);
+  void noteHeaderVariable(const drawing::Tag& tag);
   void closeRun(std::size_t end);
   void noteTableRun(std::size_t index);
   bool makeObject(std::string& error);
@@ -45,27 +45,24 @@ class Loader {
   void findGroupDictionary();
   bool holdsGroups(std::size_t run) const;
   void loadGroups();
-  std::vector<std::pair<std::wstring, Adesk::IntDbId>> entries(std::size_t run) const;
-  AcDbImpObject* object(Adesk::IntDbId handle) const {
-    auto found = m_db.objects.find(handle);
-    return found == m_db.objects.end() ? nullptr : found->second.get();
-  }
+  std::vector<std::pair<std::wstring, drawing::Handle>> entries(std::size_t run) const;
+  drawing::Object* object(drawing::Handle handle) const { return m_db.find(handle); }
 
   drawing::DrawingFile& m_file;
-  AcDbImpDatabase& m_db;
+  drawing::Drawing& m_db;
 
   // The run being read.
   bool m_inRun = false;
   std::size_t m_runBegin = 0;
   std::size_t m_runLine = 0;
   std::string_view m_runType;
-  Adesk::IntDbId m_runHandle = 0;
+  drawing::Handle m_runHandle = 0;
   bool m_runIsModelSpace = false;
   std::string_view m_section;
   bool m_expectSectionName = false;
   std::string_view m_headerVariable;
   std::string m_codePage;
-  Adesk::IntDbId m_highest = 0;
+  drawing::Handle m_highest = 0;
   std::vector<std::size_t> m_unhandledEntities;  // entity runs without a handle
   // The table being read, and each table's record runs in order.
   std::string m_table;
@@ -74,8 +71,8 @@ class Loader {
   // The entities of the paper space layouts BLOCKS holds (every layout but
   // the active one), which follow ENTITIES' in the drawing's order.
   bool m_inLayoutBlock = false;
-  std::vector<Adesk::IntDbId> m_layoutEntities;
-  std::vector<AcDbImpObject*> m_groups;
+  std::vector<std::pair<drawing::Object*, bool>> m_layoutEntities;  // with whether a subentity
+  std::vector<drawing::Object*> m_groups;
   std::string m_error;
 };
 
@@ -84,21 +81,35 @@ bool Loader::scan(std::string& error) {
   // A byte-order mark some writers put first stays with the file's first run.
   std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   drawing::TagReader reader(bytes, start, bytes.size());
-  m_db.objects.reserve(bytes.size() / 256);
+  m_db.reserve(bytes.size() / 256);
   drawing::Tag tag;
-  bool first = true;
+  bool first = true;  // before the first SECTION
   bool ended = false;
+  std::size_t lineEnd = bytes.find('\n');
+  m_file.newline = lineEnd != std::string::npos && lineEnd > 0 && bytes[lineEnd - 1] == '\r' ? "\r\n" : "\n";
   while (!ended && reader.next(tag)) {
+    // Comments and, as some release-12 writers put them, header variables
+    // may come before the first SECTION; they stay in the file's first run.
     if (first && tag.code != 999) {
-      if (tag.code != 0 || drawing::trimmed(tag.value) != "SECTION") {
-        error = "not a DXF drawing: it does not begin with a SECTION";
+      bool section = tag.code == 0 && drawing::trimmed(tag.value) == "SECTION";
+      if (!section && (tag.code == 0 || (tag.code != 9 && m_headerVariable.empty()))) {
+        error = "not a DXF drawing: it begins with group code " + std::to_string(tag.code) + " \"" +
+                utf8::shown(tag.value) + "\" at line " + std::to_string(tag.line) + ", not a SECTION";
         return false;
       }
-      first = false;
-      std::size_t end = bytes.find('\n');
-      m_file.newline = end != std::string::npos && end > 0 && bytes[end - 1] == '\r' ? "\r\n" : "\n";
+      first = !section;
+      if (first) {
+        noteHeaderVariable(tag);
+        continue;
+      }
+      m_headerVariable = {};
     }
     if (tag.code == 0) {
+      if (!m_section.empty() && (drawing::trimmed(tag.value) == "SECTION" || drawing::trimmed(tag.value) == "EOF")) {
+        error = m_file.where(tag.line) + ": the " + std::string(m_section) + " section has no ENDSEC before this " +
+                std::string(drawing::trimmed(tag.value));
+        return false;
+      }
       closeRun(tag.begin);
       if (!m_error.empty()) break;
       m_inRun = true;
@@ -124,26 +135,21 @@ bool Loader::scan(std::string& error) {
       continue;
     }
     if (m_section == "HEADER") {
-      if (tag.code == 9) m_headerVariable = drawing::trimmed(tag.value);
-      else if (m_headerVariable == "$ACADVER" && tag.code == 1)
-        m_file.version = std::string(drawing::trimmed(tag.value));
-      else if (m_headerVariable == "$DWGCODEPAGE" && tag.code == 3)
-        m_codePage = std::string(drawing::trimmed(tag.value));
-      else if (m_headerVariable == "$HANDSEED" && tag.code == 5 && drawing::parseHandle(tag.value, m_file.handseed)) {
-        m_file.handseedBegin = tag.begin;
-        m_file.handseedEnd = tag.end;
-      }
+      noteHeaderVariable(tag);
       continue;
     }
+    // A DIMSTYLE's handle is its 105: its 5 is $DIMBLK, a block's name, in
+    // release 12 to 14, where "FACE" would read as a handle.
+    if (tag.code == 5 && m_runType == "DIMSTYLE") continue;
     // A handle the file refers to is taken, whether an object has it or
     // not: a new object given it would be mistaken for the one meant.
     if (drawing::valueTypeOf(tag.code) == drawing::ValueType::Handle) {
-      Adesk::IntDbId referred = 0;
+      drawing::Handle referred = 0;
       if (drawing::parseHandle(tag.value, referred) && referred > m_highest) m_highest = referred;
     }
     if ((tag.code == 5 || tag.code == 105) && m_runHandle == 0 && m_runType != "SECTION") {
       if (!drawing::parseHandle(tag.value, m_runHandle) || m_runHandle == 0) {
-        error = "line " + std::to_string(tag.line) + ": not a handle: \"" + utf8::shown(tag.value) + "\"";
+        error = m_file.where(tag.line) + ": not a handle: \"" + utf8::shown(tag.value) + "\"";
         return false;
       }
       continue;
@@ -154,7 +160,7 @@ bool Loader::scan(std::string& error) {
     if (tag.code == 2 && m_runType == "TABLE" && m_table.empty()) m_table = std::string(drawing::trimmed(tag.value));
   }
   if (!reader.error().empty()) {
-    error = first ? "not a DXF drawing: it does not begin with a SECTION" : reader.error();
+    error = (first ? "not a DXF drawing: " : "") + reader.error();
     return false;
   }
   if (!m_error.empty()) {
@@ -166,11 +172,21 @@ bool Loader::scan(std::string& error) {
     return false;
   }
   if (!ended) {
-    error = "line " + std::to_string(reader.line() - 1) + ": the file ends before its EOF: it is truncated";
+    error = m_file.where(reader.line() - 1) + ": the file ends before its EOF: it is truncated";
     return false;
   }
   closeRun(bytes.size());
   return m_error.empty() || (error = m_error, false);
+}
+
+void Loader::noteHeaderVariable(const drawing::Tag& tag) {
+  if (tag.code == 9) m_headerVariable = drawing::trimmed(tag.value);
+  else if (m_headerVariable == "$ACADVER" && tag.code == 1) m_file.version = std::string(drawing::trimmed(tag.value));
+  else if (m_headerVariable == "$DWGCODEPAGE" && tag.code == 3) m_codePage = std::string(drawing::trimmed(tag.value));
+  else if (m_headerVariable == "$HANDSEED" && tag.code == 5 && drawing::parseHandle(tag.value, m_file.handseed)) {
+    m_file.handseedBegin = tag.begin;
+    m_file.handseedEnd = tag.end;
+  }
 }
 
 namespace {
@@ -178,7 +194,7 @@ bool isPaperSpaceName(const std::wstring& name) {
   const std::wstring prefix = L"*PAPER_SPACE";
   if (name.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (zqsim::foldCase(name[i]) != prefix[i]) return false;
+    if (drawing::KeyLess::fold(name[i]) != prefix[i]) return false;
   return true;
 }
 }  // namespace
@@ -206,42 +222,36 @@ void Loader::closeRun(std::size_t end) {
     return;
   }
   if (m_runHandle > m_highest) m_highest = m_runHandle;
-  auto made = std::make_unique<AcDbImpObject>();
-  AcDbImpObject* imp = made.get();
-  imp->id.setFromOldId(m_runHandle);
-  imp->resident = true;
-  imp->run = index;
-  if (entity || layoutEntity) {
-    imp->kind = ObjectKind::Entity;
-    imp->subentity = m_runType == "VERTEX" || m_runType == "SEQEND" || m_runType == "ATTRIB";
-    imp->position = m_db.entityOrder.size();
-    (entity ? m_db.entityOrder : m_layoutEntities).push_back(m_runHandle);
-  } else if (m_runType == "GROUP") {  // in whatever section the file has it: new groups are saved beside it
-    imp->kind = ObjectKind::Group;
-    imp->group = std::make_unique<zqsim::GroupState>();
-    m_groups.push_back(imp);
-  } else {
-    imp->kind = ObjectKind::Foreign;
+  // GROUP in whatever section the file has it: new groups are saved beside it.
+  drawing::Kind kind = entity || layoutEntity ? drawing::Kind::Entity
+                       : m_runType == "GROUP" ? drawing::Kind::Group
+                                              : drawing::Kind::Foreign;
+  drawing::Object* made = m_db.addRun(kind, m_runHandle, index);
+  if (made == nullptr) {
+    m_error =
+        m_file.where(m_runLine) + ": handle " + drawing::handleText(m_runHandle) + " is used by an earlier object too";
+    return;
+  }
+  bool subentity = m_runType == "VERTEX" || m_runType == "SEQEND" || m_runType == "ATTRIB";
+  if (entity) {
+    m_db.appendEntity(made, subentity);
+  } else if (layoutEntity) {
+    m_layoutEntities.emplace_back(made, subentity);
+  } else if (kind == drawing::Kind::Group) {
+    m_groups.push_back(made);
   }
   if (m_section == "OBJECTS" && m_file.rootDictionary == drawing::kNone && m_runType == "DICTIONARY")
     m_file.rootDictionary = index;
   if (m_runIsModelSpace) m_file.modelSpace = m_runHandle;
-  if (!m_db.objects.emplace(m_runHandle, std::move(made)).second) {
-    std::wstring handle = zqsim::hexText(static_cast<unsigned long long>(m_runHandle));
-    m_error =
-        "line " + std::to_string(m_runLine) + ": handle " + zqsim::toUtf8(handle) + " is used by an earlier object too";
-    if (entity) m_db.entityOrder.pop_back();
-    if (layoutEntity) m_layoutEntities.pop_back();
-  }
 }
 
 // Records are the runs between a TABLE and its ENDTAB.
 void Loader::noteTableRun(std::size_t index) {
   if (m_runType == "ENDTAB") {
-    if (!m_table.empty()) m_db.tables[m_table].endRun = index;
+    if (!m_table.empty()) m_db.setTableEnd(m_table, index);
     m_table.clear();
   } else if (m_runType == "TABLE") {
-    if (!m_table.empty()) m_db.tables[m_table].head = m_runHandle;
+    if (!m_table.empty()) m_db.setTableHead(m_table, m_runHandle);
   } else if (!m_table.empty() && m_runType != "SECTION") {
     m_recordRuns[m_table].push_back(index);
   }
@@ -251,29 +261,21 @@ void Loader::noteTableRun(std::size_t index) {
 // gets one, as an entity without one does, so that scripts can name it.
 void Loader::indexTables() {
   for (const auto& [table, runs] : m_recordRuns) {
-    zqsim::SymbolTable& t = m_db.tables[table];
     for (std::size_t run : runs) {
       if (m_file.runs[run].id == 0) {
-        auto made = std::make_unique<AcDbImpObject>();
-        made->kind = ObjectKind::Foreign;
-        made->id.setFromOldId(m_db.nextHandle++);
-        made->resident = true;
-        made->run = run;
-        m_file.runs[run].id = made->id.asOldId();
-        m_db.objects.emplace(made->id.asOldId(), std::move(made));
+        m_file.runs[run].id = m_db.addRun(drawing::Kind::Foreign, 0, run)->handle;
       }
-      t.records.push_back(m_file.runs[run].id);
-      t.byName.emplace(drawing::objectText(drawing::runText(m_file, run), 2), m_file.runs[run].id);
+      m_db.addRecord(table, drawing::objectText(drawing::runText(m_file, run), 2), m_file.runs[run].id);
     }
   }
   for (std::size_t run : m_blockRuns)
-    m_db.blockBegins.emplace(drawing::objectText(drawing::runText(m_file, run), 2), m_file.runs[run].id);
+    m_db.addBlockBegin(drawing::objectText(drawing::runText(m_file, run), 2), m_file.runs[run].id);
 }
 
 // A dictionary's entries in the file's order: each key (3) and the handle
 // that follows it (350 or 360).
-std::vector<std::pair<std::wstring, Adesk::IntDbId>> Loader::entries(std::size_t run) const {
-  std::vector<std::pair<std::wstring, Adesk::IntDbId>> found;
+std::vector<std::pair<std::wstring, drawing::Handle>> Loader::entries(std::size_t run) const {
+  std::vector<std::pair<std::wstring, drawing::Handle>> found;
   for (const drawing::DictionaryEntry& entry : drawing::dictionaryEntries(m_file, run))
     found.emplace_back(entry.key, entry.handle);
   return found;
@@ -281,7 +283,7 @@ std::vector<std::pair<std::wstring, Adesk::IntDbId>> Loader::entries(std::size_t
 
 bool Loader::holdsGroups(std::size_t run) const {
   for (const auto& entry : entries(run))
-    if (AcDbImpObject* member = object(entry.second); member != nullptr && member->kind == ObjectKind::Group)
+    if (drawing::Object* member = object(entry.second); member != nullptr && member->kind == drawing::Kind::Group)
       return true;
   return false;
 }
@@ -290,9 +292,9 @@ bool Loader::holdsGroups(std::size_t run) const {
 // holds groups, as CAD programs choose; both stay in the file.
 void Loader::findGroupDictionary() {
   if (m_file.rootDictionary == drawing::kNone) return;
-  AcDbImpObject* chosen = nullptr;
+  drawing::Object* chosen = nullptr;
   for (const auto& [key, handle] : entries(m_file.rootDictionary)) {
-    AcDbImpObject* candidate = object(handle);
+    drawing::Object* candidate = object(handle);
     if (key != L"ACAD_GROUP" || candidate == nullptr || drawing::runType(m_file, candidate->run) != "DICTIONARY")
       continue;
     if (chosen == nullptr) chosen = candidate;
@@ -302,55 +304,41 @@ void Loader::findGroupDictionary() {
     }
   }
   if (chosen == nullptr) return;
-  chosen->kind = ObjectKind::Dictionary;
-  m_db.groupDictionary = chosen;
+  chosen->kind = drawing::Kind::Dictionary;
+  m_db.setGroupDictionary(chosen);
   m_file.groupDictionaryInFile = true;
 }
 
 void Loader::loadGroups() {
   if (m_db.groupDictionary != nullptr) {
-    for (const auto& [key, handle] : entries(m_db.groupDictionary->run)) {
-      if (key.empty() || m_db.groupKeys.count(key) != 0) continue;
-      m_db.groupKeys[key] = handle;
-      zqsim::noteAnonymousKey(m_db, key);
-      if (object(handle) != nullptr) m_db.entryKeys.emplace(handle, key);
-    }
+    std::vector<std::pair<std::wstring, drawing::Handle>> all = entries(m_db.groupDictionary->run);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (!m_db.addGroupKey(all[i].first, all[i].second)) m_file.unheldGroupEntries.push_back(i);
   }
   // A member that names no entity is left out, as CAD programs leave it.
-  for (AcDbImpObject* group : m_groups) {
+  for (drawing::Object* group : m_groups) {
     drawing::GroupRecord record = drawing::groupRecord(m_file, group->run);
-    zqsim::GroupState& state = *group->group;
+    drawing::GroupState& state = *group->group;
     state.anonymous = record.anonymous;
     state.selectable = record.selectable;
     state.description = record.description;
-    for (Adesk::IntDbId handle : record.members) {
-      AcDbImpObject* member = object(handle);
-      if (member == nullptr || member->kind != ObjectKind::Entity) continue;
-      if (state.memberSet.insert(handle).second) state.members.push_back(member->id);
+    for (drawing::Handle handle : record.members) {
+      drawing::Object* member = object(handle);
+      if (member != nullptr && member->kind == drawing::Kind::Entity) m_db.addMember(*group, handle);
     }
   }
 }
 
 bool Loader::load(std::string& error) {
   if (!scan(error)) return false;
-  m_codePage.empty() ? m_file.codec.choose(m_file.version, "ANSI_1252")
-                     : m_file.codec.choose(m_file.version, m_codePage);
-  m_db.nextHandle = std::max<Adesk::IntDbId>(std::max<Adesk::IntDbId>(m_file.handseed, m_highest + 1), 1);
+  m_file.codec.choose(m_file.version, m_codePage.empty() ? m_file.assumedCodePage : m_codePage);
+  m_db.takeHandlesFrom(std::max<drawing::Handle>(std::max<drawing::Handle>(m_file.handseed, m_highest + 1), 1));
   for (std::size_t run : m_unhandledEntities) {
-    auto made = std::make_unique<AcDbImpObject>();
-    made->kind = ObjectKind::Entity;
-    made->id.setFromOldId(m_db.nextHandle++);
-    made->resident = true;
-    made->run = run;
-    made->position = m_db.entityOrder.size();
-    m_file.runs[run].id = made->id.asOldId();
-    m_db.entityOrder.push_back(made->id.asOldId());
-    m_db.objects.emplace(made->id.asOldId(), std::move(made));
+    drawing::Object* made = m_db.addRun(drawing::Kind::Entity, 0, run);
+    m_file.runs[run].id = made->handle;
+    m_db.appendEntity(made);
   }
-  for (Adesk::IntDbId handle : m_layoutEntities) {
-    object(handle)->position = m_db.entityOrder.size();
-    m_db.entityOrder.push_back(handle);
-  }
+  for (const auto& [entity, subentity] : m_layoutEntities) m_db.appendEntity(entity, subentity);
   indexTables();
   findGroupDictionary();
   loadGroups();
@@ -377,32 +365,26 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
 }
 
 }  // namespace
-}  // namespace dxf
 
-namespace zqsim {
-
-ZQ_HOST_API bool openDrawing(const std::string& path, std::string& error) {
+bool readDrawing(const std::string& path, drawing::Drawing& d, std::string& error, const std::string& codePage) {
   auto file = std::make_unique<drawing::DrawingFile>();
   file->path = path;
+  if (!codePage.empty()) file->assumedCodePage = codePage;
   std::string why;
-  if (!dxf::readWhole(path, file->bytes, why)) {
+  bool read = readWhole(path, file->bytes, why);
+  if (read && isBinaryDxf(file->bytes)) {
+    std::string text;
+    read = readBinary(file->bytes, file->assumedCodePage, text, file->binaryForm, why);
+    file->bytes.swap(text);
+    file->binary = true;
+  }
+  if (read) why = notDxf(file->bytes);
+  if (!read || !why.empty() || !Loader(*file, d).load(why)) {
     error = path + ": " + why;
     return false;
   }
-  why = dxf::notAsciiDxf(file->bytes);
-  if (!why.empty()) {
-    error = path + ": " + why;
-    return false;
-  }
-  auto d = std::make_unique<AcDbImpDatabase>();
-  if (!dxf::Loader(*file, *d).load(why)) {
-    error = path + ": " + why;
-    return false;
-  }
-  d->file = std::move(file);
-  installDrawing(d.release());
-  if (db().groupDictionary == nullptr) db().groupDictionary = addObject(ObjectKind::Dictionary);
+  d.setSource(std::move(file));
   return true;
 }
 
-}  // namespace zqsim
+}  // namespace dxf

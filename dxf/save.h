@@ -2,15 +2,15 @@
 // a new file for a drawing that scripts built.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
-class AcDbImpDatabase;
+#include "../drawing/drawing.h"
+#include "../drawing/output.h"
 
 namespace dxf {
 
 // False, with the reason, when the drawing cannot be written as it stands.
-bool writeOpenedDrawing(AcDbImpDatabase& d, std::FILE* file, std::string& error);
-bool writeNewDrawing(AcDbImpDatabase& d, std::FILE* file, std::string& error);
+bool writeOpenedDrawing(const drawing::Drawing& d, drawing::Output& out, std::string& error);
+bool writeNewDrawing(const drawing::Drawing& d, drawing::Output& out, std::string& error);
 
 }  // namespace dxf

@@ -1,10 +1,84 @@
-// Groups as a script without the module edits them: entmakex of a GROUP,
-// entmod of its members, description and flags, entdel, and the group
-// dictionary's dictadd, dictremove and dictrename. They change the same
-// state the module's AcDbGroup calls change, so that both see one drawing.
+// The host's own edits of its groups, as its GROUP command makes them and
+// as scripts make them without the module (entmakex of a GROUP, entmod,
+// entdel, dictadd, dictremove, dictrename): straight on the group's
+// state, with the rules AcDbGroup and the group dictionary keep for a
+// module, so that the module and scripts see one drawing.
+#include <algorithm>
+
 #include "database.h"
 
 namespace zqsim {
+
+namespace {
+
+// A live group of the dictionary; null for anything else.
+AcDbImpObject* liveGroup(AcDbObjectId id) {
+  AcDbImpObject* object = findObject(id);
+  if (object == nullptr || object->kind != ObjectKind::Group || object->erased || keyOf(object).empty()) return nullptr;
+  return object;
+}
+
+}  // namespace
+
+ZQ_HOST_API bool addToGroup(AcDbObjectId group, AcDbObjectId entity) {
+  AcDbImpObject* object = liveGroup(group);
+  if (object == nullptr || liveEntity(entity) == nullptr) return false;
+  noteChange(object);
+  if (!object->group->memberSet.insert(entity.asOldId()).second) return false;
+  object->group->members.push_back(entity.asOldId());
+  return true;
+}
+
+ZQ_HOST_API bool removeFromGroup(AcDbObjectId group, AcDbObjectId entity) {
+  AcDbImpObject* object = liveGroup(group);
+  if (object == nullptr) return false;
+  noteChange(object);
+  if (object->group->memberSet.erase(entity.asOldId()) == 0) return false;
+  auto& members = object->group->members;
+  for (auto it = members.begin(); it != members.end(); ++it)
+    if (*it == entity.asOldId()) {
+      members.erase(it);
+      break;
+    }
+  return true;
+}
+
+ZQ_HOST_API bool renameGroup(AcDbObjectId group, const std::wstring& name) {
+  AcDbImpObject* object = liveGroup(group);
+  AcDbImpDatabase& d = db();
+  if (object == nullptr || name.empty() || d.groupKeys.count(name) != 0) return false;
+  invalidateIterators();
+  eraseGroupKey(d.groupKeys.find(keyOf(object)));
+  return addKey(object, name) == Acad::eOk;
+}
+
+ZQ_HOST_API bool setGroupSelectable(AcDbObjectId group, bool selectable) {
+  AcDbImpObject* object = liveGroup(group);
+  if (object == nullptr) return false;
+  noteChange(object);
+  object->group->selectable = selectable;
+  return true;
+}
+
+ZQ_HOST_API bool setGroupDescription(AcDbObjectId group, const std::wstring& description) {
+  AcDbImpObject* object = liveGroup(group);
+  if (object == nullptr) return false;
+  noteChange(object);
+  object->group->description = description;
+  return true;
+}
+
+ZQ_HOST_API bool eraseGroup(AcDbObjectId group) {
+  AcDbImpObject* object = liveGroup(group);
+  if (object == nullptr) return false;
+  eraseGroupKey(db().groupKeys.find(keyOf(object)));
+  noteChange(object);
+  object->erased = true;
+  return true;
+}
+
+// ---- Groups as scripts edit them ----
+
 namespace {
 
 AcDbImpObject* groupObject(AcDbObjectId id) {
@@ -12,15 +86,15 @@ AcDbImpObject* groupObject(AcDbObjectId id) {
   return object != nullptr && object->kind == ObjectKind::Group ? object : nullptr;
 }
 
-bool isGroupDictionary(AcDbObjectId id) { return findObject(id) == db().groupDictionary; }
+bool isGroupDictionary(AcDbObjectId id) { return findObject(id) == db().dictionary(); }
 
 // A GROUP's data read into a group's state: codes a group does not hold,
 // a value of the wrong kind or a member that is no live entity refuse it.
-// `members` tells whether the data lists members (340) or, being a whole
+// The members change when the data lists some (340) or, being a whole
 // entget list (its subclass marker given), lists that it has none.
-bool readGroupData(const std::vector<DataGroup>& data, GroupState& state, bool& members) {
-  members = false;
-  std::vector<AcDbObjectId> listed;
+bool readGroupData(const std::vector<DataGroup>& data, GroupState& state) {
+  bool members = false;
+  std::vector<Adesk::IntDbId> listed;
   for (const DataGroup& group : data) {
     const Value& v = group.value;
     switch (group.code) {
@@ -47,7 +121,7 @@ bool readGroupData(const std::vector<DataGroup>& data, GroupState& state, bool& 
       case 340: {
         AcDbObjectId member = v.kind == Value::Ename ? decodeName(v.name) : AcDbObjectId();
         if (liveEntity(member) == nullptr) return false;
-        listed.push_back(member);
+        listed.push_back(member.asOldId());
         members = true;
         break;
       }
@@ -57,8 +131,8 @@ bool readGroupData(const std::vector<DataGroup>& data, GroupState& state, bool& 
   if (!members) return true;
   state.members.clear();
   state.memberSet.clear();
-  for (AcDbObjectId member : listed)
-    if (state.memberSet.insert(member.asOldId()).second) state.members.push_back(member);
+  for (Adesk::IntDbId member : listed)
+    if (state.memberSet.insert(member).second) state.members.push_back(member);
   return true;
 }
 
@@ -68,11 +142,10 @@ ZQ_HOST_API bool isGroup(AcDbObjectId id) { return groupObject(id) != nullptr; }
 
 ZQ_HOST_API AcDbObjectId makeGroup(const std::vector<DataGroup>& data) {
   GroupState state;
-  bool members = false;
-  if (data.empty() || data[0].code != 0 || !readGroupData(data, state, members)) return AcDbObjectId();
+  if (data.empty() || data[0].code != 0 || !readGroupData(data, state)) return AcDbObjectId();
   AcDbImpObject* group = addObject(ObjectKind::Group);
   *group->group = std::move(state);
-  return group->id;
+  return group->id();
 }
 
 ZQ_HOST_API bool modifyGroup(const std::vector<DataGroup>& data) {
@@ -81,23 +154,9 @@ ZQ_HOST_API bool modifyGroup(const std::vector<DataGroup>& data) {
       name != data.end() && name->value.kind == Value::Ename ? groupObject(decodeName(name->value.name)) : nullptr;
   if (group == nullptr || group->erased) return false;
   GroupState state = *group->group;
-  bool members = false;
-  if (!readGroupData(data, state, members)) return false;
+  if (!readGroupData(data, state)) return false;
+  noteChange(group);
   *group->group = std::move(state);
-  noteGroupsChanged();
-  return true;
-}
-
-// An erased group leaves the dictionary; restored, it comes back under
-// its key unless another entry took it meanwhile.
-ZQ_HOST_API bool eraseGroup(AcDbObjectId id) {
-  AcDbImpObject* group = groupObject(id);
-  if (group == nullptr || group->erased) return false;
-  auto& keys = db().groupKeys;
-  auto found = keys.find(keyOf(group));
-  if (found != keys.end() && found->second == group->id.asOldId()) eraseGroupKey(found);
-  group->erased = true;
-  noteGroupsChanged();
   return true;
 }
 
@@ -105,48 +164,35 @@ ZQ_HOST_API bool restoreGroup(AcDbObjectId id) {
   AcDbImpObject* group = groupObject(id);
   if (group == nullptr || !group->erased) return false;
   const std::wstring& key = keyOf(group);
-  if (!key.empty()) {
-    if (db().groupKeys.count(key) != 0) return false;
-    db().groupKeys[key] = group->id.asOldId();
-  }
+  if (!key.empty() && db().groupKeys.count(key) != 0) return false;
+  noteChange(group);
+  if (!key.empty()) db().groupKeys[key] = group->handle;
   group->erased = false;
-  noteGroupsChanged();
   return true;
 }
 
-// Only the group dictionary takes entries, and only groups in no
-// dictionary yet.
+// Only groups in no dictionary yet are added.
 ZQ_HOST_API bool addDictionaryEntry(AcDbObjectId dictionary, const std::wstring& key, AcDbObjectId object) {
   AcDbImpObject* group = groupObject(object);
   if (!isGroupDictionary(dictionary) || group == nullptr || group->erased || !keyOf(group).empty()) return false;
-  if (key == L"*" || addKey(group, key) != Acad::eOk) return false;
-  noteGroupsChanged();
-  return true;
+  return key != L"*" && addKey(group, key) == Acad::eOk;
 }
 
+// The entry's object stays in the drawing, in no dictionary.
 ZQ_HOST_API AcDbObjectId removeDictionaryEntry(AcDbObjectId dictionary, const std::wstring& key) {
   if (!isGroupDictionary(dictionary)) return AcDbObjectId();
   auto found = db().groupKeys.find(key);
   if (found == db().groupKeys.end()) return AcDbObjectId();
-  AcDbObjectId removed = AcDbObjectId().setFromOldId(found->second);
+  AcDbObjectId removed = idOf(found->second);
   db().entryKeys.erase(found->second);
   eraseGroupKey(found);
-  noteGroupsChanged();
   return removed;
 }
 
 ZQ_HOST_API bool renameDictionaryEntry(AcDbObjectId dictionary, const std::wstring& from, const std::wstring& to) {
-  if (!isGroupDictionary(dictionary) || to.empty() || to == L"*") return false;
-  auto& keys = db().groupKeys;
-  auto found = keys.find(from);
-  if (found == keys.end() || keys.count(to) != 0) return false;
-  Adesk::IntDbId entry = found->second;
-  eraseGroupKey(found);
-  keys[to] = entry;
-  db().entryKeys[entry] = to;
-  noteAnonymousKey(db(), to);
-  noteGroupsChanged();
-  return true;
+  auto found = db().groupKeys.find(from);
+  if (!isGroupDictionary(dictionary) || found == db().groupKeys.end() || to == L"*") return false;
+  return renameGroup(idOf(found->second), to);
 }
 
 }  // namespace zqsim

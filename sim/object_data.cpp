@@ -22,7 +22,7 @@ Adesk::IntDbId rootHandle() {
 }
 
 std::vector<DataGroup> groupData(const GroupState& group, AcDbObjectId id) {
-  std::wstring dictionary = idText(db().groupDictionary->id);
+  std::wstring dictionary = idText(db().dictionary()->id());
   std::vector<DataGroup> data = {text(0, L"GROUP"),
                                  text(5, idText(id)),
                                  text(102, L"{ACAD_REACTORS"),
@@ -33,13 +33,13 @@ std::vector<DataGroup> groupData(const GroupState& group, AcDbObjectId id) {
                                  text(300, group.description),
                                  integer(70, group.anonymous ? 1 : 0),
                                  integer(71, group.selectable ? 1 : 0)};
-  for (AcDbObjectId member : group.members)
-    if (liveEntity(member) != nullptr) data.push_back(text(340, idText(member)));
+  for (Adesk::IntDbId member : group.members)
+    if (liveEntity(idOf(member)) != nullptr) data.push_back(text(340, idText(idOf(member))));
   return data;
 }
 
 std::vector<DataGroup> groupDictionaryData() {
-  std::vector<DataGroup> data = {text(0, L"DICTIONARY"), text(5, idText(db().groupDictionary->id))};
+  std::vector<DataGroup> data = {text(0, L"DICTIONARY"), text(5, idText(db().dictionary()->id()))};
   if (Adesk::IntDbId root = rootHandle()) data.push_back(text(330, idText(AcDbObjectId().setFromOldId(root))));
   data.push_back(text(100, L"AcDbDictionary"));
   data.push_back(integer(281, 1));
@@ -54,7 +54,8 @@ std::vector<DataGroup> groupDictionaryData() {
 // drawing's reactors will name them. A walk of every group is too much for
 // each entget of a loop, so the answer is kept until the groups may have
 // changed: in another drawing, after a host operation (every change the
-// module makes is one) or after a group edit of the host's own.
+// module makes is one) or when noteGroupsChanged says so (the host's own
+// edits, a key added or taken away, a step undone).
 struct Holders {
   Adesk::Int64 drawing = 0;
   long long operations = -1;
@@ -69,9 +70,9 @@ const std::vector<Adesk::IntDbId>& groupsHolding(AcDbObjectId entity) {
   if (holders.drawing != db().nameTag || holders.operations != hostOperations() || holders.edits != g_groupEdits) {
     holders = Holders{db().nameTag, hostOperations(), g_groupEdits, {}};
     for (const auto& [key, handle] : db().groupKeys) {
-      AcDbImpObject* group = findObject(AcDbObjectId().setFromOldId(handle));
+      AcDbImpObject* group = db().find(handle);
       if (group == nullptr || group->erased || !group->group) continue;
-      for (AcDbObjectId member : group->group->members) holders.holding[member.asOldId()].push_back(handle);
+      for (Adesk::IntDbId member : group->group->members) holders.holding[member].push_back(handle);
     }
     for (auto& [member, groups] : holders.holding) std::sort(groups.begin(), groups.end());
   }
@@ -100,8 +101,8 @@ std::vector<DataGroup> entityDataNow(AcDbObjectId id) {
     for (auto it = open + 1; it != close; ++it) {
       AcDbImpObject* reactor = it->code == 330 ? findObject(objectByHandle(it->value.text)) : nullptr;
       bool isGroup = reactor != nullptr && reactor->kind == ObjectKind::Group;
-      if (isGroup && !std::binary_search(holders.begin(), holders.end(), reactor->id.asOldId())) continue;
-      if (isGroup) holders.erase(std::lower_bound(holders.begin(), holders.end(), reactor->id.asOldId()));
+      if (isGroup && !std::binary_search(holders.begin(), holders.end(), reactor->handle)) continue;
+      if (isGroup) holders.erase(std::lower_bound(holders.begin(), holders.end(), reactor->handle));
       reactors.push_back(*it);
     }
     open = data.erase(open, close + 1);
@@ -119,7 +120,8 @@ std::vector<DataGroup> entityDataNow(AcDbObjectId id) {
 
 // A file dictionary's entries, one for each key: a key the file lists
 // again (as keys compare, ignoring case) is passed over, as a look-up finds
-// the first, so that a walk from key to key ends. The root's "ACAD_GROUP"
+// the first, and so is an empty key, which names where a walk begins, so
+// that a walk from key to key ends. The root's "ACAD_GROUP"
 // is the group dictionary the drawing uses.
 std::vector<DictionaryEntry> fileEntries(const AcDbImpObject* dictionary) {
   const drawing::DrawingFile& file = *db().file;
@@ -128,15 +130,15 @@ std::vector<DictionaryEntry> fileEntries(const AcDbImpObject* dictionary) {
   std::set<std::wstring, KeyLess> listed;
   bool groupsListed = false;
   for (const drawing::DictionaryEntry& entry : drawing::dictionaryEntries(file, dictionary->run)) {
-    if (!listed.insert(entry.key).second) continue;
+    if (entry.key.empty() || !listed.insert(entry.key).second) continue;
     AcDbObjectId id = AcDbObjectId().setFromOldId(entry.handle);
     if (root && entry.key == L"ACAD_GROUP") {
       groupsListed = true;
-      id = db().groupDictionary->id;
+      id = db().dictionary()->id();
     }
     entries.push_back(DictionaryEntry{entry.key, id});
   }
-  if (root && !groupsListed) entries.push_back(DictionaryEntry{L"ACAD_GROUP", db().groupDictionary->id});
+  if (root && !groupsListed) entries.push_back(DictionaryEntry{L"ACAD_GROUP", db().dictionary()->id()});
   return entries;
 }
 
@@ -146,7 +148,7 @@ std::vector<DataGroup> recordData(const AcDbImpObject* record) {
   std::vector<DataGroup> data = dataOf(record);
   std::string type = toUtf8(data[0].value.text);
   const SymbolTable* table = type == "TABLE" ? nullptr : findTable(type);
-  auto at = data.insert(data.begin() + 1, text(type == "DIMSTYLE" ? 105 : 5, idText(record->id)));
+  auto at = data.insert(data.begin() + 1, text(type == "DIMSTYLE" ? 105 : 5, idText(record->id())));
   if (table != nullptr) data.insert(at + 1, text(330, idText(AcDbObjectId().setFromOldId(table->head))));
   return data;
 }

@@ -80,10 +80,8 @@ const LispCase kControl[] = {
      "(vl-doc-set 'docvar 5) docvar (vl-doc-ref 'shared) (vl-propagate 'shared))",
      "(BOARD BOARD DOC nil 5 5 DOC DOC)"},
     {"(vl-bb-ref \"x\")", "; error: bad argument type: symbolp \"x\""},
-    // The console has none of the host's commands.
-    {"(command \"_.LINE\" '(0 0) '(1 1) \"\")", "; error: CAD command not available in zqhost: \"_.LINE\""},
-    {"(vl-cmdf \"ZOOM\" \"E\")", "; error: CAD command not available in zqhost: \"ZOOM\""},
-    {"(command)", "nil"},
+    // CMDACTIVE is the command line's: read-only to scripts.
+    {"(list (getvar \"CMDACTIVE\") (vl-catch-all-error-p (vl-catch-all-apply 'setvar '(\"CMDACTIVE\" 1))))", "(0 T)"},
 };
 
 class Control : public LispTable {};

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "../host/acdb.h"
+#include "tags.h"
 
-namespace dxf {
+namespace drawing {
 
 class Output {
  public:
@@ -17,12 +17,12 @@ class Output {
   // Writes into `text` instead of a file.
   Output(std::string& text, std::string newline) : m_text(&text), m_newline(std::move(newline)) {}
   void bytes(std::string_view text);
-  // A tag whose value is already encoded text; a line end in it is written
-  // as ^J or ^M.
+  // A tag whose value is already encoded text (TextCodec::encode), which
+  // holds no line end.
   void tag(int code, std::string_view value);
   void integer(int code, long long value);
   void real(int code, double value);
-  void handle(int code, Adesk::IntDbId handle);
+  void handle(int code, Handle handle);
   bool failed() const { return m_failed; }
 
  private:
@@ -32,7 +32,7 @@ class Output {
   bool m_failed = false;
 };
 
-std::string handleText(Adesk::IntDbId handle);
+std::string handleText(Handle handle);
 std::string realText(double value);
 
-}  // namespace dxf
+}  // namespace drawing

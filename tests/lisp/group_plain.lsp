@@ -67,4 +67,13 @@
 ;; The module's explode erases its emptied group; plain AutoLISP sees that.
 (show "exploded" (zq_explodegroupall (ssget "X")))
 (show "left" (list (dictsearch (group-dictionary) key) (groups-of a) (groups-of b)))
+
+;; UNDO takes plain edits back as it takes the module's and the commands'.
+(setq g2 (entmakex (list '(0 . "GROUP") '(100 . "AcDbGroup") '(300 . "") '(70 . 0) '(71 . 1) (cons 340 c))))
+(command "_.UNDO" "_M")
+(dictadd (group-dictionary) "LATER" g2)
+(entmod (append (entget g2) (list (cons 340 a))))
+(show "before the undo" (list (equal (zq_getGroupEnts "LATER") (list c a)) (equal (groups-of a) (list g2))))
+(command "_.UNDO" "_B")
+(show "after the undo" (list (dictsearch (group-dictionary) "LATER") (groups-of a) (groups-of c)))
 (princ)

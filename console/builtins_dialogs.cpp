@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "answers.h"
 #include "builtins.h"
 #include "console_io.h"
 #include "dcl_file.h"
@@ -172,8 +173,7 @@ std::string defaultButton(const Dialog& dialog) {
 bool userStep(Dialog& dialog) {
   std::string line;
   if (!promptLine("\nDialog " + dialog.name + ": ", line)) return false;
-  std::size_t first = line.find_first_not_of(" \t"), last = line.find_last_not_of(" \t");
-  std::string answer = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+  std::string answer = trimmed(line);
   std::size_t equals = answer.find('=');
   std::string key = answer.empty() ? defaultButton(dialog) : answer.substr(0, equals);
   TileState* state = findTile(dialog, key);

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "answers.h"
 #include "printer.h"
 #include "sysvars.h"
 #include "text.h"
@@ -191,8 +192,7 @@ std::string call(const std::string& name, const Arguments& a) {
 }
 
 std::string trimmedArgument(const std::string& text) {
-  std::size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
-  std::string argument = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  std::string argument = trimmed(text);
   if (argument.size() >= 2 && argument.front() == '"' && argument.back() == '"')
     argument = argument.substr(1, argument.size() - 2);
   return argument;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "answers.h"
 #include "sysvars.h"
 #include "value.h"
 
@@ -12,11 +13,6 @@ namespace lisp {
 namespace {
 
 const char* const kHeaderVariables[] = {"$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX", "$TDCREATE", "$TDUPDATE"};
-
-std::string trimmedLine(const std::string& line) {
-  std::size_t first = line.find_first_not_of(" \t\r"), last = line.find_last_not_of(" \t\r");
-  return first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
-}
 
 bool isWanted(const std::string& name) {
   for (const char* wanted : kHeaderVariables)
@@ -48,7 +44,8 @@ void readDrawingVariables(const std::string& path) {
   std::string codeLine, valueLine, name;
   std::vector<double> numbers;
   while (std::getline(in, codeLine) && std::getline(in, valueLine)) {
-    std::string value = trimmedLine(valueLine);
+    if (!valueLine.empty() && valueLine.back() == '\r') valueLine.pop_back();
+    std::string value = trimmed(valueLine);
     int code = std::atoi(codeLine.c_str());
     if (code == 0 && value == "ENDSEC") break;
     if (code == 9) {

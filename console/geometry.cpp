@@ -35,17 +35,7 @@ Vector unit(const Vector& v) {
 
 Value pointValue(const Vector& p) { return makeList({makeReal(p[0]), makeReal(p[1]), makeReal(p[2])}); }
 
-// A list of two or three numbers.
-bool readVector(const Value& value, Vector& v) {
-  if (!is(value, Type::List)) return false;
-  std::vector<Value> items = listItems(value);
-  if (items.size() < 2 || items.size() > 3) return false;
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (i < items.size() && !isNumber(items[i])) return false;
-    v[i] = i < items.size() ? numberValue(items[i]) : 0;
-  }
-  return true;
-}
+bool readVector(const Value& value, Vector& v) { return pointOf(value, v.data()); }
 
 // The axes of an object coordinate system, by the arbitrary axis rule.
 struct Axes {

@@ -41,12 +41,7 @@ Value newSet(const std::vector<AcDbObjectId>& members) {
 
 // A list of two or three numbers; a point without Z lies at Z 0.
 void readPoint(const Value& value, ads_point point) {
-  std::vector<Value> items = isListOrNil(value) ? listItems(value) : std::vector<Value>();
-  if (items.size() < 2 || items.size() > 3) notAPoint(value);
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (i < items.size() && !isNumber(items[i])) notAPoint(value);
-    point[i] = i < items.size() ? numberValue(items[i]) : 0.0;
-  }
+  if (!pointOf(value, point)) notAPoint(value);
 }
 
 // The point arguments a mode takes, in the form the host reads them: two

@@ -89,7 +89,7 @@ Value entget(Args& a) {
 // comes back; so does a group, with its key.
 Value entdel(Args& a) {
   AcDbObjectId object = zqsim::objectByName(a.ename(0).words);
-  if (zqsim::isGroup(object)) return zqsim::eraseGroup(object) || zqsim::restoreGroup(object) ? a[0] : nullptr;
+  if (zqsim::isGroup(object)) return zqsim::eraseAnyGroup(object) || zqsim::restoreGroup(object) ? a[0] : nullptr;
   AcDbObjectId entity = zqsim::entityByName(a.ename(0).words);
   if (entity.isNull()) return nullptr;
   return zqsim::eraseEntity(entity) || zqsim::restoreEntity(entity) ? a[0] : nullptr;

@@ -160,6 +160,17 @@ ZQ_HOST_API bool modifyGroup(const std::vector<DataGroup>& data) {
   return true;
 }
 
+// A group in no dictionary (made by entmakex, or taken out by
+// dictremove) is erased as well as one in it.
+ZQ_HOST_API bool eraseAnyGroup(AcDbObjectId id) {
+  AcDbImpObject* group = groupObject(id);
+  if (group == nullptr || group->erased) return false;
+  if (!keyOf(group).empty() && db().groupKeys.count(keyOf(group)) != 0) return eraseGroup(id);
+  noteChange(group);
+  group->erased = true;
+  return true;
+}
+
 ZQ_HOST_API bool restoreGroup(AcDbObjectId id) {
   AcDbImpObject* group = groupObject(id);
   if (group == nullptr || !group->erased) return false;

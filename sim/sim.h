@@ -158,12 +158,14 @@ ZQ_HOST_API AcDbObjectId groupDictionaryId();
 // modifyGroup: the group the -1 group names takes the data's fields, and
 // its members when the data lists any (or is a whole entget list). Both
 // refuse, changing nothing, a code a group lacks or a value of the wrong
-// kind. A group eraseGroup erased comes back under its key with
-// restoreGroup (unless another entry took it meanwhile). The dictionary
-// functions work on the group dictionary alone.
+// kind. eraseAnyGroup erases a group in the dictionary or in none; it
+// comes back under its key, if it had one, with restoreGroup (unless
+// another entry took it meanwhile). The dictionary functions work on the
+// group dictionary alone.
 ZQ_HOST_API bool isGroup(AcDbObjectId id);
 ZQ_HOST_API AcDbObjectId makeGroup(const std::vector<DataGroup>& data);
 ZQ_HOST_API bool modifyGroup(const std::vector<DataGroup>& data);
+ZQ_HOST_API bool eraseAnyGroup(AcDbObjectId id);
 ZQ_HOST_API bool restoreGroup(AcDbObjectId id);
 ZQ_HOST_API bool addDictionaryEntry(AcDbObjectId dictionary, const std::wstring& key, AcDbObjectId object);
 ZQ_HOST_API AcDbObjectId removeDictionaryEntry(AcDbObjectId dictionary, const std::wstring& key);  // the entry's object

@@ -8,12 +8,9 @@
 //   (entmod list)     the list, or nil; the -1 group names the entity
 //   (entupd e)        e, or nil for no live entity
 //   (entget e [apps]) (entdel e) (entlast) (entnext [e]) (handent h)
-#include <algorithm>
-
 #include "builtins.h"
 #include "eval.h"
 #include "host_values.h"
-#include "sysvars.h"
 #include "text.h"
 
 namespace lisp {
@@ -46,9 +43,7 @@ AcDbObjectId made(Args& a, std::wstring& endedBlock) {
     return AcDbObjectId();
   }
   if (isGroupData(data)) return zqsim::makeGroup(data);
-  if (std::none_of(data.begin(), data.end(), [](const zqsim::DataGroup& g) { return g.code == 8; }))
-    data.push_back(zqsim::DataGroup{8, toHostValue(systemVariable("CLAYER"))});
-  return zqsim::makeEntity(data, &endedBlock);
+  return makeEntityOnLayer(std::move(data), &endedBlock);
 }
 
 // The list made, or the name of the block an ENDBLK completed.

@@ -169,7 +169,7 @@ struct BuiltinReg {
 struct SpecialReg {
   const char* name;
   SpecialFn fn;
-  BuiltinFn applied;  // the form called by apply, or null when it cannot be
+  BuiltinFn applied = nullptr;  // the form called by apply, or null when it cannot be
 };
 void registerBuiltins(const BuiltinReg* table);
 void registerSpecials(const SpecialReg* table);

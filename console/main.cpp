@@ -24,6 +24,7 @@
 
 #include "../common/utf8.h"
 #include "../dxf/dxf.h"
+#include "../objects/builtins.h"
 #include "../picture/picture.h"
 #include "builtins.h"
 #include "commands/command_line.h"
@@ -410,6 +411,7 @@ void registerEveryBuiltin() {
   lisp::registerDrawingBuiltins();
   lisp::registerSelectionSetBuiltins();
   lisp::commands::registerCommandBuiltins();
+  lisp::objects::registerObjectModelBuiltins();
 }
 
 int console(int argc, char** argv) {
@@ -422,6 +424,7 @@ int console(int argc, char** argv) {
   }
   if (options.builtins) {
     registerEveryBuiltin();
+    lisp::evalText("(vl-load-com)");  // the object model's functions too
     lisp::out().write(builtinList());
     return 0;
   }

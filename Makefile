@@ -17,7 +17,7 @@ ORACLE_PACKAGES := python3-ezdxf librsvg2-bin
 # The peers zqhost is measured against by make bench-peers.
 PEER_PACKAGES := python3 clisp emacs-nox guile-3.0
 
-.PHONY: build win clang sanitized demo test fuzz bench bench-peers format clean deps test-deps
+.PHONY: build win clang sanitized demo test fuzz bench bench-peers format readme clean deps test-deps
 
 deps:
 	@tools/deps.sh $(NATIVE_PACKAGES)
@@ -72,6 +72,11 @@ test: test-deps build win sanitized
 	@echo "mutants: $$(grep -c '^fault sweep of .*[1-9][0-9]* breaches' $(BUILD)/Testing/Temporary/LastTest.log) of $$(ls tests/mutants/*.mutant | wc -l) found by the fault sweep"
 	@grep -h "^fuzz " $(SANITIZED)/Testing/Temporary/LastTest.log
 	@tools/skipped.sh $(BUILD)/ctest.log $(SANITIZED)/ctest.log $(BUILD)/win/ctest.log
+
+# The README's list of the console's built-ins, from zqhost's own tables
+# (a test fails while it differs).
+readme: build
+	@cmake -DZQHOST=$(BUILD)/bin/zqhost -DREADME=README.md -DUPDATE=ON -P tools/readme_builtins.cmake
 
 # Each fuzzer for FUZZ_SECONDS, its corpus kept in $(SANITIZED)/fuzz.
 FUZZ_SECONDS ?= 180

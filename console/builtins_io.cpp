@@ -84,11 +84,12 @@ Value alert(Args& a) {
 Value load(Args& a) {
   const std::string& path = a.string(0);
   std::string text;
-  if (!readFile(path, text) && !readFile(path + ".lsp", text)) {
+  std::string found = path;
+  if (!readFile(found, text) && !readFile(found = path + ".lsp", text)) {
     if (a.has(1)) return a[1];
     throw LispError("LOAD failed: " + printed(a[0]));
   }
-  return evalText(text);
+  return evalText(text, found);
 }
 
 // ---- Text files, as bytes: lines end at \n, a \r before it is dropped ----

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "origins.h"
 #include "printer.h"
 
 namespace lisp {
@@ -53,14 +54,41 @@ class SwappedBindings {
   Value* m_slots;
 };
 
+// An error leaving a user function names it in its trace; the place of
+// the call is filled in by the form that made it (placeError).
+void noteFrame(LispError& error, const std::string& function) {
+  if (error.trace.size() < LispError::kTraceFrames) error.trace.push_back(LispError::Frame{function, ""});
+  else ++error.framesLeft;
+}
+
+void placeError(LispError& error, const Value& form) {
+  std::uint32_t origin = form.cons()->origin;
+  if (origin == 0) return;
+  if (error.where.empty()) error.where = describeOrigin(origin);
+  std::vector<LispError::Frame>& trace = error.trace;
+  if (trace.empty() || error.framesLeft > 0 || !trace.back().calledAt.empty()) return;
+  trace.back().calledAt = describeOrigin(origin);
+  std::size_t last = trace.size() - 1;
+  if (last > 0 && trace[last - 1].function == trace[last].function &&
+      trace[last - 1].calledAt == trace[last].calledAt) {
+    ++trace[last - 1].calls;
+    trace.pop_back();
+  }
+}
+
 Value applyUser(const UserFunction& f, Value* args, std::size_t count) {
   if (count < f.params.size()) throw LispError("too few arguments");
   if (count > f.params.size()) throw LispError("too many arguments");
-  SwappedBindings params(f.params, args);
-  if (f.locals.empty()) return evalBody(f.body);
-  ArgumentBuffer nils(f.locals.size());
-  SwappedBindings locals(f.locals, nils.data());
-  return evalBody(f.body);
+  try {
+    SwappedBindings params(f.params, args);
+    if (f.locals.empty()) return evalBody(f.body);
+    ArgumentBuffer nils(f.locals.size());
+    SwappedBindings locals(f.locals, nils.data());
+    return evalBody(f.body);
+  } catch (LispError& error) {
+    noteFrame(error, f.name);
+    throw;
+  }
 }
 
 Value apply(const Value& function, Value* args, std::size_t count, bool* isVoid) {
@@ -122,6 +150,7 @@ Value evalForm(const Value& form, bool* isVoid) {
       try {
         return evalCall(as<Cons>(form), isVoid);
       } catch (LispError& error) {
+        placeError(error, form);
         reportError(error);
         throw;
       }

@@ -221,11 +221,16 @@ int reportBreach(const lisp::HostBreach& breach) {
 
 bool isLiveSelectionSet(const std::int64_t words[2]) { return zqsim::isLiveSelectionSet(words); }
 
-int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<std::string>& scripts) {
+struct Script {
+  std::string name;  // as its errors place it
+  std::string text;
+};
+
+int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<Script>& scripts) {
   int status = 0;
   if (scripts.empty() && !interpreter.runRepl()) status = 1;
-  for (const std::string& script : scripts)
-    if (!interpreter.runScript(script)) status = 1;
+  for (const Script& script : scripts)
+    if (!interpreter.runScript(script.text, script.name)) status = 1;
   session.stop();
   lisp::out().freshLine();
   lisp::out().flush();
@@ -305,11 +310,11 @@ int console(int argc, char** argv) {
     lisp::out().write((options.help ? usage() : kVersion) + "\n");
     return 0;
   }
-  std::vector<std::string> scripts;
+  std::vector<Script> scripts;
   for (const std::string& path : options.scripts) {
-    std::string text;
-    if (!readScript(path, text)) return 2;
-    scripts.push_back(text);
+    Script script{path == "-" ? "standard input" : path, ""};
+    if (!readScript(path, script.text)) return 2;
+    scripts.push_back(script);
   }
   if (options.save == "-") lisp::out().sendTo(stderr);
 

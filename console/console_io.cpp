@@ -1,5 +1,7 @@
 #include "console_io.h"
 
+#include "answers.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -79,8 +81,15 @@ LineInput& in() {
 
 bool promptLine(const std::string& prompt, std::string& line) {
   out().write(prompt);
-  if (!in().readLine(line)) return false;
-  if (!in().isTerminal()) out().write(line + "\n");
+  if (answersFromFile()) {
+    if (!nextAnswer(prompt, line)) return false;
+    out().write(line + "\n");
+  } else {
+    if (!in().readLine(line)) return false;
+    if (!in().isTerminal()) out().write(line + "\n");
+  }
+  if (isEscape(line)) return false;
+  line = enterAsEmpty(line);
   return true;
 }
 

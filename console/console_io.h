@@ -50,8 +50,9 @@ Output& out();
 LineInput& in();
 
 // The user's answer to a prompt: the prompt is written, the next input
-// line taken and, when no terminal shows the typing, echoed as one would.
-// False at the end of input, as for a cancelled prompt.
+// line (or answer of the answers file) taken and, when no terminal shows
+// the typing, echoed as one would. False at the end of input and for
+// "<Esc>", as for a cancelled prompt; "<Enter>" is an empty answer.
 bool promptLine(const std::string& prompt, std::string& line);
 
 }  // namespace lisp

@@ -173,6 +173,15 @@ void stepsSpent() {
   throw LispError("evaluation step limit reached");
 }
 
+void interrupted(EvaluatorState& state) {
+  Interruption asked = state.interruption.load();
+  if (asked == Interruption::TimeUp) {
+    if (!state.inErrorHandler) throw LispError(state.timeUpMessage);
+    return;
+  }
+  if (state.interruption.compare_exchange_strong(asked, Interruption::None)) throw LispError("Function cancelled");
+}
+
 bool DepthGuard::roomForHandler(const EvaluatorState& state) {
   return state.inErrorHandler && state.depth < state.limits.maxDepth + kHandlerHeadroom;
 }

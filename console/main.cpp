@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,7 @@
 
 #include "../common/utf8.h"
 #include "../dxf/dxf.h"
+#include "answers.h"
 #include "builtins.h"
 #include "console_io.h"
 #include "eval.h"
@@ -30,6 +32,7 @@
 #include "printer.h"
 #include "session.h"
 #include "signals.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -37,10 +40,17 @@ const char* const kVersion = "zqhost 1.0.3";
 
 // ---- The command line ----
 
+// A script to run: a file, standard input ("-") or an expression (--eval).
+struct ScriptArgument {
+  std::string text;
+  bool expression = false;
+};
+
 struct Options {
-  std::string module, open, save;
-  std::vector<std::string> scripts;  // paths; "-" for standard input
-  bool help = false, version = false;
+  std::string module, open, save, answers;
+  std::vector<ScriptArgument> scripts;
+  std::string maxSteps, timeout;  // as given; checked when taken
+  bool help = false, version = false, keepGoing = false;
 };
 
 // An option with a value is given once, and its value is not empty: a
@@ -75,6 +85,46 @@ bool takeSave(Options& options, const std::string& value, std::string& error) {
   return once(options.save, "--save", value, error);
 }
 
+bool takeAnswers(Options& options, const std::string& value, std::string& error) {
+  return once(options.answers, "--answers", value, error);
+}
+
+bool takeEval(Options& options, const std::string& value, std::string& error) {
+  if (value.empty()) {
+    error = "--eval needs an expression, not an empty one";
+    return false;
+  }
+  options.scripts.push_back(ScriptArgument{value, true});
+  return true;
+}
+
+// A count or a number of seconds: a positive number, written in full.
+bool positiveNumber(const std::string& text, bool whole, double& number) {
+  char* end = nullptr;
+  number = std::strtod(text.c_str(), &end);
+  bool digits = text.find_first_not_of(whole ? "0123456789" : "0123456789.") == std::string::npos;
+  return !text.empty() && digits && *end == '\0' && number > 0 && number < 1e15;
+}
+
+bool takeMaxSteps(Options& options, const std::string& value, std::string& error) {
+  double steps = 0;
+  if (!positiveNumber(value, true, steps)) {
+    error = "--max-steps takes a whole number above 0, not " + utf8::shown(value);
+    return false;
+  }
+  return once(options.maxSteps, "--max-steps", value, error);
+}
+
+bool takeTimeout(Options& options, const std::string& value, std::string& error) {
+  double seconds = 0;
+  if (!positiveNumber(value, false, seconds)) {
+    error = "--timeout takes a number of seconds above 0, not " + utf8::shown(value);
+    return false;
+  }
+  return once(options.timeout, "--timeout", value, error);
+}
+
+bool takeKeepGoing(Options& options, const std::string&, std::string&) { return options.keepGoing = true; }
 bool takeHelp(Options& options, const std::string&, std::string&) { return options.help = true; }
 bool takeVersion(Options& options, const std::string&, std::string&) { return options.version = true; }
 
@@ -94,6 +144,14 @@ const Option kOptions[] = {
      "- writes it to standard output (what scripts print then goes\n"
      "to standard error)",
      takeSave},
+    {"--answers", nullptr, "FILE",
+     "answer the prompts from FILE, one answer a line (below),\n"
+     "not from standard input",
+     takeAnswers},
+    {"--eval", "-e", "EXPR", "run the expressions EXPR as a script, in its turn", takeEval},
+    {"--keep-going", "-k", nullptr, "run every script, also after one stopped on an error", takeKeepGoing},
+    {"--max-steps", nullptr, "N", "end each top-level expression after N steps of evaluation", takeMaxSteps},
+    {"--timeout", nullptr, "SECONDS", "end the run once SECONDS have passed", takeTimeout},
     {"--help", "-h", nullptr, "show this help", takeHelp},
     {"--version", nullptr, nullptr, "show the version", takeVersion},
 };
@@ -112,12 +170,24 @@ const char* const kDetails = "  Each option is given once, with a value that is 
                              "  (hard links) are never replaced: make the file writable, or save\n"
                              "  elsewhere.\n"
                              "\n"
+                             "Scripts run in turn; the first that stops on an error ends the run, unless\n"
+                             "  --keep-going is given. An error is printed as the host prints it, and on\n"
+                             "  standard error with its place (FILE:LINE:COLUMN) and the functions it\n"
+                             "  left, innermost first.\n"
+                             "\n"
+                             "Answers (typed, or one a line in --answers FILE): entity handles, * or ALL,\n"
+                             "  L (the last entity), P (the previous selection), W or C and two corners\n"
+                             "  (W 0,0 10,10); a point x,y[,z]; a number, a distance, a keyword; an\n"
+                             "  empty line or <Enter>; <Esc> cancels the prompt. Answers left over, or\n"
+                             "  a prompt met when none is left, are named at the end and make the status 1.\n"
+                             "\n"
                              "Exit status: 0 every script ran to its end (and the drawing was saved);\n"
                              "  1 a script, or an expression typed, stopped on an error (a file that\n"
-                             "  (close) could not write is one); 2 a usage error, a file that cannot be\n"
-                             "  read or saved, or output that cannot be written (a full disk); 3 the\n"
-                             "  module broke the host's contract; 128+N stopped by signal N, the drawing\n"
-                             "  file as it was.";
+                             "  (close) could not write is one, so is the time or the step limit), or\n"
+                             "  answers were left over or missing; N a script ended with (exit N);\n"
+                             "  2 a usage error, a file that cannot be read or saved, or output that\n"
+                             "  cannot be written (a full disk); 3 the module broke the host's contract;\n"
+                             "  128+N stopped by signal N, the drawing file as it was.";
 
 std::string usageLine() {
   std::string text = "usage: zqhost";
@@ -154,11 +224,12 @@ bool takeScript(Options& options, const std::string& arg, std::string& error) {
     error = "a script needs a name, not an empty one";
     return false;
   }
-  if (arg == "-" && std::find(options.scripts.begin(), options.scripts.end(), "-") != options.scripts.end()) {
+  auto isStandardInput = [](const ScriptArgument& script) { return !script.expression && script.text == "-"; };
+  if (arg == "-" && std::any_of(options.scripts.begin(), options.scripts.end(), isStandardInput)) {
     error = "standard input (-) is read once";
     return false;
   }
-  options.scripts.push_back(arg);
+  options.scripts.push_back(ScriptArgument{arg, false});
   return true;
 }
 
@@ -226,11 +297,27 @@ struct Script {
   std::string text;
 };
 
-int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<Script>& scripts) {
+// The scripts in turn, up to the first that stops on an error unless the
+// run is to keep going; (exit N) ends the run there with N.
+int runScripts(lisp::Interpreter& interpreter, const std::vector<Script>& scripts, bool keepGoing) {
   int status = 0;
-  if (scripts.empty() && !interpreter.runRepl()) status = 1;
-  for (const Script& script : scripts)
-    if (!interpreter.runScript(script.text, script.name)) status = 1;
+  try {
+    if (scripts.empty() && !interpreter.runRepl()) status = 1;
+    for (const Script& script : scripts) {
+      if (interpreter.runScript(script.text, script.name)) continue;
+      status = 1;
+      if (!keepGoing) break;
+    }
+  } catch (const lisp::ExitRequest& exit) {
+    status = exit.status;
+  }
+  return status;
+}
+
+int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<Script>& scripts,
+        bool keepGoing) {
+  int status = runScripts(interpreter, scripts, keepGoing);
+  if (!lisp::answersAllUsed() && status == 0) status = 1;
   session.stop();
   lisp::out().freshLine();
   lisp::out().flush();
@@ -311,16 +398,30 @@ int console(int argc, char** argv) {
     return 0;
   }
   std::vector<Script> scripts;
-  for (const std::string& path : options.scripts) {
+  for (const ScriptArgument& argument : options.scripts) {
+    if (argument.expression) {
+      scripts.push_back(Script{"--eval", argument.text});
+      continue;
+    }
+    const std::string& path = argument.text;
     Script script{path == "-" ? "standard input" : path, ""};
     if (!readScript(path, script.text)) return 2;
     scripts.push_back(script);
+  }
+  if (!options.answers.empty() && !lisp::useAnswersFile(options.answers, error)) {
+    std::fprintf(stderr, "zqhost: %s\n", error.c_str());
+    return 2;
   }
   if (options.save == "-") lisp::out().sendTo(stderr);
 
   lisp::Limits limits;
   limits.maxDepth = kConsoleDepth;
+  if (!options.maxSteps.empty()) limits.maxSteps = std::strtoull(options.maxSteps.c_str(), nullptr, 10);
   lisp::Interpreter interpreter(limits);
+  std::unique_ptr<lisp::Watchdog> watchdog;
+  if (!options.timeout.empty())
+    watchdog.reset(new lisp::Watchdog(interpreter.state(), std::strtod(options.timeout.c_str(), nullptr),
+                                      "time limit reached: the run took more than " + options.timeout + " seconds"));
   lisp::registerCoreBuiltins();
   lisp::registerEntityBuiltins();
   lisp::registerDrawingBuiltins();
@@ -339,7 +440,7 @@ int console(int argc, char** argv) {
       std::fprintf(stderr, "zqhost: cannot load module %s: %s\n", modulePath.c_str(), error.c_str());
       return 2;
     }
-    return save(run(interpreter, *session, scripts), options.save, scripts.empty());
+    return save(run(interpreter, *session, scripts, options.keepGoing), options.save, scripts.empty());
   } catch (const lisp::HostBreach& breach) {
     return reportBreach(breach);
   }

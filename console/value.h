@@ -280,6 +280,12 @@ class LispError : public std::runtime_error {
   std::size_t framesLeft = 0;  // the user functions left past the first kTraceFrames
 };
 
+// (exit N): the run ends with status N, through every evaluation under
+// way. Not an error: neither *error* nor vl-catch-all-apply sees it.
+struct ExitRequest {
+  int status;
+};
+
 // ---- Making values ----
 Value makeInt(std::int32_t value);
 Value makeReal(double value);

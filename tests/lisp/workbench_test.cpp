@@ -113,4 +113,116 @@ INSTANTIATE_TEST_SUITE_P(
                            "(setq a 1)\n(nope)\n"}),
     NameFromWhat());
 
+// Prints the handles of what each selection prompt picks, then answers
+// the other prompt kinds.
+const std::pair<std::string, std::string> kPrompts = {
+    "prompts.lsp",
+    "(defun picked (ss / i r) (setq i 0)\n"
+    "  (repeat (if ss (sslength ss) 0) (setq r (cons (cdr (assoc 5 (entget (ssname ss i)))) r) i (1+ i)))\n"
+    "  (princ (reverse r)) (terpri))\n"
+    "(repeat 5 (picked (zq_pssget)))\n"
+    "(princ (getpoint \"Point: \")) (terpri)\n"
+    "(initget \"Yes No\") (princ (getkword \"Sure? \")) (terpri)\n"
+    "(princ (getreal \"Real: \")) (terpri)\n"
+    "(princ (getint \"Count: \")) (terpri)\n"};
+const std::string kGroups = std::string(ZQ_EXAMPLES) + "/groups.dxf";
+const char kSelect[] = "\n\xE5\x9B\xB3\xE5\xBD\xA2\xE3\x82\x92\xE9\x81\xB8\xE6\x8A\x9E: ";  // the module's prompt
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Workbench,
+    ::testing::Values(
+        Case{"every kind of answer from a file",
+             {kPrompts,
+              {"answers.txt", "W -100,-100 1000,1000\nL\nALL 36 36\nC 0,0 1,1\n33 P\n32,33\nn\n2.5\n<Enter>\n"}},
+             {"--open", kGroups, "--answers", "answers.txt", "prompts.lsp"},
+             0,
+             std::string(kSelect) + "W -100,-100 1000,1000\n(32 33 34 35 36 37 38)\n" + kSelect + "L\n(38)\n" +
+                 kSelect + "ALL 36 36\n(32 33 34 35 36 37 38)\n" + kSelect + "C 0,0 1,1\n(32 35)\n" + kSelect +
+                 "33 P\n(33 32 35)\nPoint: 32,33\n(32.0 33.0 0.0)\nSure? n\nNo\nReal: 2.5\n2.5\nCount: <Enter>\nnil\n",
+             ""},
+        Case{"answers left over make the run fail",
+             {{"ask.lsp", "(princ (getint \"N: \"))\n"}, {"answers.txt", "3\n4\n5\n"}},
+             {"--answers", "answers.txt", "ask.lsp"},
+             1,
+             "N: 3\n3\n",
+             "zqhost: answers.txt: 2 answers not used, from line 2: 4\n"},
+        Case{"a prompt without an answer is named",
+             {{"ask.lsp", "(getint \"N: \")\n(getstring \"\nName: \")\n"}, {"answers.txt", "3\n"}},
+             {"--answers", "answers.txt", "ask.lsp"},
+             1,
+             "N: 3\n\nName: \n; error: Function cancelled\n",
+             "zqhost: answers.txt: no answer was left for the prompt \"Name: \"\n"},
+        Case{"Esc cancels, and *error* sees it",
+             {{"esc.lsp", "(defun *error* (m) (princ (strcat \"[\" m \"]\")))\n(getpoint \"P: \")\n"},
+              {"answers.txt", "<esc>\n"}},
+             {"--answers", "answers.txt", "esc.lsp"},
+             1,
+             "P: <esc>\n[Function cancelled]\n",
+             "esc.lsp:2:1: error: Function cancelled\n"},
+        Case{"the script from standard input, the answers from a file",
+             {{"answers.txt", "7\n"}},
+             {"--answers", "answers.txt", "-"},
+             0,
+             "N: 7\n14\n",
+             "",
+             "(princ (* 2 (getint \"N: \")))\n"}),
+    NameFromWhat());
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Workbench,
+    ::testing::Values(
+        Case{"the first failing script ends the run",
+             {{"bad.lsp", "(princ \"one\")\n(car 1)\n"}, {"ok.lsp", "(princ \"two\")\n"}},
+             {"bad.lsp", "ok.lsp"},
+             1,
+             "one\n; error: bad argument type: consp 1\n",
+             "bad.lsp:2:1: error:"},
+        Case{"keep going runs the rest",
+             {{"bad.lsp", "(car 1)\n"}, {"ok.lsp", "(princ \"two\")\n"}},
+             {"--keep-going", "bad.lsp", "ok.lsp"},
+             1,
+             "; error: bad argument type: consp 1\ntwo\n",
+             ""},
+        Case{"expressions run in their turn", {}, {"-e", "(princ 1)", "--eval=(princ (+ 1 1))"}, 0, "12\n", ""},
+        Case{"an error in an expression is placed",
+             {},
+             {"--eval", "(setq a 1) (car a)"},
+             1,
+             "; error: bad argument type: consp 1\n",
+             "--eval:1:12: error: bad argument type: consp 1\n"},
+        Case{"exit with a status ends the run there",
+             {},
+             {"--eval", "(princ 1) (vl-catch-all-apply 'exit '(4)) (princ 2)", "--eval", "(princ 3)"},
+             4,
+             "1\n",
+             ""},
+        Case{"exit without one is the host's error", {}, {"--eval", "(exit)"}, 1, "; error: quit / exit abort\n", ""},
+        Case{"a status out of range is refused",
+             {},
+             {"--eval", "(exit 256)"},
+             1,
+             "; error: bad argument value: 256\n",
+             ""},
+        Case{"a runaway loop meets the step limit",
+             {},
+             {"--max-steps", "1000", "--eval", "(princ \"a\") (while T (setq i 1))"},
+             1,
+             "a\n; error: evaluation step limit reached\n",
+             ""},
+        Case{"a runaway loop meets the time limit",
+             {{"loop.lsp",
+               "(defun *error* (m) (princ (strcat \"handled: \" m)))\n(princ \"a\")\n(while T (setq i 1))\n"}},
+             {"--timeout", "0.2", "loop.lsp"},
+             1,
+             "ahandled: time limit reached: the run took more than 0.2 seconds\n",
+             "loop.lsp:3:1: error: time limit reached"},
+        Case{"a limit is a positive number",
+             {},
+             {"--max-steps", "0"},
+             2,
+             "",
+             "--max-steps takes a whole number above 0"},
+        Case{"a time is a number", {}, {"--timeout", "soon"}, 2, "", "--timeout takes a number of seconds above 0"}),
+    NameFromWhat());
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "builtins.h"
 #include "eval.h"
 #include "printer.h"
+#include "testing.h"
 
 namespace lisp {
 namespace {
@@ -169,6 +170,7 @@ void registerCoreBuiltins() {
   registerStringBuiltins();
   registerControlBuiltins();
   registerInputOutputBuiltins();
+  registerTestingBuiltins();
 }
 
 }  // namespace lisp

@@ -180,6 +180,23 @@ bool Interpreter::runRepl() {
   return clean;
 }
 
+bool Interpreter::runTest(const Value& function, std::string& message, std::string& where) {
+  renewReserve();
+  m_state.steps = 0;
+  try {
+    std::vector<Value> none;
+    applyFunction(function, none);
+    return true;
+  } catch (LispError& error) {
+    message = error.what();
+    where = error.where;
+  } catch (const std::bad_alloc&) {
+    m_reserve.reset();
+    message = kOutOfMemory;
+  }
+  return false;
+}
+
 Value evalText(const std::string& text, const std::string& name) { return Interpreter::current().evalText(text, name); }
 bool runScript(const std::string& text, const std::string& name) {
   return Interpreter::current().runScript(text, name);

@@ -42,6 +42,9 @@ class Interpreter {
   // says the command line shows. An error ends only its expression;
   // answers false when any expression ended in one.
   bool runRepl();
+  // Calls a function of no arguments (a test case) as a top-level
+  // evaluation of its own; on an error, false with its message and place.
+  bool runTest(const Value& function, std::string& message, std::string& where);
 
  private:
   template <class Step>

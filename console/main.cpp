@@ -32,6 +32,7 @@
 #include "printer.h"
 #include "session.h"
 #include "signals.h"
+#include "test_run.h"
 #include "watchdog.h"
 
 namespace {
@@ -50,7 +51,8 @@ struct Options {
   std::string module, open, save, answers;
   std::vector<ScriptArgument> scripts;
   std::string maxSteps, timeout;  // as given; checked when taken
-  bool help = false, version = false, keepGoing = false;
+  std::string junitReport;        // --report junit:FILE
+  bool help = false, version = false, keepGoing = false, testing = false;
 };
 
 // An option with a value is given once, and its value is not empty: a
@@ -124,6 +126,16 @@ bool takeTimeout(Options& options, const std::string& value, std::string& error)
   return once(options.timeout, "--timeout", value, error);
 }
 
+// TAP always goes to standard output; JUnit XML to a file besides.
+bool takeReport(Options& options, const std::string& value, std::string& error) {
+  if (value == "tap") return true;
+  if (value.compare(0, 6, "junit:") != 0) {
+    error = "--report takes tap or junit:FILE, not " + utf8::shown(value);
+    return false;
+  }
+  return once(options.junitReport, "--report junit:", value.substr(6), error);
+}
+
 bool takeKeepGoing(Options& options, const std::string&, std::string&) { return options.keepGoing = true; }
 bool takeHelp(Options& options, const std::string&, std::string&) { return options.help = true; }
 bool takeVersion(Options& options, const std::string&, std::string&) { return options.version = true; }
@@ -152,12 +164,17 @@ const Option kOptions[] = {
     {"--keep-going", "-k", nullptr, "run every script, also after one stopped on an error", takeKeepGoing},
     {"--max-steps", nullptr, "N", "end each top-level expression after N steps of evaluation", takeMaxSteps},
     {"--timeout", nullptr, "SECONDS", "end the run once SECONDS have passed", takeTimeout},
+    {"--report", nullptr, "FORMAT",
+     "with test: tap (on standard output, always) or junit:FILE\n"
+     "(JUnit XML, besides)",
+     takeReport},
     {"--help", "-h", nullptr, "show this help", takeHelp},
     {"--version", nullptr, nullptr, "show the version", takeVersion},
 };
 
 const char* const kAbout = "  Runs each script against a drawing with the module loaded, or reads\n"
-                           "  expressions from standard input when no script is given.\n";
+                           "  expressions from standard input when no script is given. With test, runs\n"
+                           "  each file, then the test cases it defined (deftest), and reports them.\n";
 
 const char* const kDetails = "  Each option is given once, with a value that is not empty; the value\n"
                              "  may follow it as one argument: --save=OUT.dxf.\n"
@@ -193,7 +210,7 @@ std::string usageLine() {
   std::string text = "usage: zqhost";
   for (const Option& option : kOptions)
     if (option.value != nullptr) text += std::string(" [") + option.name + " " + option.value + "]";
-  return text + " [--] [SCRIPT.lsp | - ...]";
+  return text + " [--] [SCRIPT.lsp | - ...]\n       zqhost [OPTION...] test TEST.lsp...";
 }
 
 std::string usage() {
@@ -266,6 +283,10 @@ bool parseArguments(int argc, char** argv, Options& options, std::string& error)
       optionsEnded = true;
       continue;
     }
+    if (!isOption && !optionsEnded && arg == "test" && options.scripts.empty() && !options.testing) {
+      options.testing = true;
+      continue;
+    }
     if (!(isOption ? takeOption(argc, argv, i, options, error) : takeScript(options, arg, error))) return false;
   }
   return true;
@@ -292,10 +313,7 @@ int reportBreach(const lisp::HostBreach& breach) {
 
 bool isLiveSelectionSet(const std::int64_t words[2]) { return zqsim::isLiveSelectionSet(words); }
 
-struct Script {
-  std::string name;  // as its errors place it
-  std::string text;
-};
+using Script = lisp::TestFile;  // a name, as its errors place it, and a text
 
 // The scripts in turn, up to the first that stops on an error unless the
 // run is to keep going; (exit N) ends the run there with N.
@@ -315,8 +333,17 @@ int runScripts(lisp::Interpreter& interpreter, const std::vector<Script>& script
 }
 
 int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<Script>& scripts,
-        bool keepGoing) {
-  int status = runScripts(interpreter, scripts, keepGoing);
+        const Options& options) {
+  int status = 0;
+  if (options.testing) {
+    try {
+      status = lisp::runTestFiles(interpreter, scripts, options.junitReport) ? 0 : 1;
+    } catch (const lisp::ExitRequest& exit) {
+      status = exit.status;
+    }
+  } else {
+    status = runScripts(interpreter, scripts, options.keepGoing);
+  }
   if (!lisp::answersAllUsed() && status == 0) status = 1;
   session.stop();
   lisp::out().freshLine();
@@ -393,6 +420,8 @@ int console(int argc, char** argv) {
   Options options;
   std::string error;
   if (!parseArguments(argc, argv, options, error)) return usageError(error);
+  if (options.testing && options.scripts.empty() && !options.help && !options.version)
+    return usageError("test needs the files of tests to run");
   if (options.help || options.version) {
     lisp::out().write((options.help ? usage() : kVersion) + "\n");
     return 0;
@@ -440,7 +469,7 @@ int console(int argc, char** argv) {
       std::fprintf(stderr, "zqhost: cannot load module %s: %s\n", modulePath.c_str(), error.c_str());
       return 2;
     }
-    return save(run(interpreter, *session, scripts, options.keepGoing), options.save, scripts.empty());
+    return save(run(interpreter, *session, scripts, options), options.save, scripts.empty());
   } catch (const lisp::HostBreach& breach) {
     return reportBreach(breach);
   }

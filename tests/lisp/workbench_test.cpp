@@ -225,4 +225,76 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a time is a number", {}, {"--timeout", "soon"}, 2, "", "--timeout takes a number of seconds above 0"}),
     NameFromWhat());
 
+const std::pair<std::string, std::string> kTests = {
+    "math_test.lsp", "(defun add (a b) (+ a b))\n"
+                     "(deftest adds (assert-equal 3 (add 1 2)))\n"
+                     "(deftest reals-within-a-tolerance (assert-equal 0.3 (+ 0.1 0.2)))\n"
+                     "(test-suite \"failures\")\n"
+                     "(deftest wrong-sum\n  (assert-equal 4 (add 1 2)))\n"
+                     "(deftest \"an error as expected\" (assert-error '(lambda () (car 1)) \"consp\"))\n"
+                     "(deftest an-error-unexpected (add 1 \"x\"))\n"
+                     "(deftest not-nil (assert-nil 1 \"the flag\"))\n"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Tests, Workbench,
+    ::testing::Values(
+        Case{"tests report each case in TAP",
+             {kTests},
+             {"test", "math_test.lsp"},
+             1,
+             "TAP version 13\n"
+             "ok 1 - math_test.lsp: math_test: ADDS\n"
+             "ok 2 - math_test.lsp: math_test: REALS-WITHIN-A-TOLERANCE\n"
+             "not ok 3 - math_test.lsp: failures: WRONG-SUM\n"
+             "  ---\n  message: \"assertion failed: expected 4, got 3\"\n  at: \"math_test.lsp:6:3\"\n  ...\n"
+             "ok 4 - math_test.lsp: failures: an error as expected\n"
+             "not ok 5 - math_test.lsp: failures: AN-ERROR-UNEXPECTED\n"
+             "  ---\n  message: \"bad argument type: numberp: \\\"x\\\"\"\n  at: \"math_test.lsp:1:18\"\n  ...\n"
+             "not ok 6 - math_test.lsp: failures: NOT-NIL\n"
+             "  ---\n  message: \"assertion failed: the flag: expected nil, got 1\"\n"
+             "  at: \"math_test.lsp:9:18\"\n  ...\n"
+             "1..6\n# 3 passed, 3 failed\n",
+             ""},
+        Case{"a file that stops is a failed test",
+             {{"a_test.lsp", "(deftest one (assert-true T))\n(car 1)\n(deftest two (assert-true T))\n"}},
+             {"test", "a_test.lsp"},
+             1,
+             "TAP version 13\n; error: bad argument type: consp 1\n"
+             "not ok 1 - a_test.lsp: a_test: (the file)\n"
+             "  ---\n  message: \"the file stopped on an error\"\n  ...\n"
+             "ok 2 - a_test.lsp: a_test: ONE\n1..2\n# 1 passed, 1 failed\n",
+             "a_test.lsp:2:1: error:"},
+        Case{"passing tests end with status 0",
+             {{"a_test.lsp", "(deftest one (assert-equal '(1 2.0) (list 1 (/ 4.0 2))))\n"}},
+             {"test", "a_test.lsp"},
+             0,
+             "TAP version 13\nok 1 - a_test.lsp: a_test: ONE\n1..1\n# 1 passed, 0 failed\n",
+             ""},
+        Case{"test needs files", {}, {"test"}, 2, "", "test needs the files of tests to run"},
+        Case{"a report of an unknown kind",
+             {},
+             {"--report", "json", "test", "x.lsp"},
+             2,
+             "",
+             "--report takes tap or junit:FILE"}),
+    NameFromWhat());
+
+// The JUnit report: one suite a file, each case with its class (the
+// suite) and a failure with its message and place.
+TEST(TestReports, JUnitXmlNamesEachCaseAndFailure) {
+  fs::path folder = emptyFolder(fs::path(ZQ_TEST_OUTPUT) / "workbench" / "junit");
+  writeFile(folder / kTests.first, kTests.second);
+  Process run(folder, {"test", "--report=junit:report.xml", kTests.first});
+  EXPECT_EQ(run.wait(), 1) << run.err();
+  std::string xml = readBytes(folder / "report.xml");
+  EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites tests=\"6\" failures=\"3\">\n", 0), 0u)
+      << xml;
+  EXPECT_THAT(xml, HasSubstr("<testsuite name=\"math_test.lsp\" tests=\"6\" failures=\"3\""));
+  EXPECT_THAT(xml, HasSubstr("<testcase classname=\"math_test\" name=\"ADDS\""));
+  EXPECT_THAT(xml, HasSubstr("<testcase classname=\"failures\" name=\"an error as expected\""));
+  EXPECT_THAT(xml, HasSubstr("<failure message=\"bad argument type: numberp: &quot;x&quot;\">"
+                             "math_test.lsp:1:18: bad argument type: numberp: &quot;x&quot;</failure>"));
+  EXPECT_THAT(xml, ::testing::EndsWith("</testsuite>\n</testsuites>\n"));
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 # The user's entry to the build. `make demo` opens a drawing with groups,
-# changes them with the module and saves a copy; `make test` builds
+# changes them with the module, saves a copy and pictures it before and after; `make test` builds
 # everything and runs every test.
 BUILD := build
 SANITIZED := $(BUILD)/asan
@@ -11,8 +11,9 @@ NATIVE_PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine64 wine
 # clang with its sanitizers and libFuzzer; llvm for readable reports.
 SANITIZER_PACKAGES := clang libclang-rt-14-dev llvm
-# An independent reader of drawing files, for the tests (/usr/bin/python3).
-ORACLE_PACKAGES := python3-ezdxf
+# An independent reader of drawing files, for the tests (/usr/bin/python3),
+# and an SVG renderer that draws the console's pictures for them.
+ORACLE_PACKAGES := python3-ezdxf librsvg2-bin
 # The peers zqhost is measured against by make bench-peers.
 PEER_PACKAGES := python3 clisp emacs-nox guile-3.0
 
@@ -53,10 +54,13 @@ sanitized: deps
 	@cmake -S . -B $(SANITIZED) -DCMAKE_CXX_COMPILER=clang++ -DZQ_SANITIZE=ON -DZQ_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(SANITIZED) -j $(JOBS)
 
+# The drawing pictured as opened and as regrouped (examples/ keeps a copy
+# of each for the README).
 demo: build
 	@$(BUILD)/bin/zqhost --open examples/groups.dxf --save $(BUILD)/groups-regrouped.dxf \
+		--svg-before $(BUILD)/groups-before.svg --svg $(BUILD)/groups-after.svg \
 		examples/demo.lsp < examples/demo.in
-	@echo "saved $(BUILD)/groups-regrouped.dxf"
+	@echo "saved $(BUILD)/groups-regrouped.dxf; pictures: $(BUILD)/groups-before.svg, $(BUILD)/groups-after.svg"
 
 test: test-deps build win sanitized
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -79,6 +83,7 @@ bench: build
 	@$(BUILD)/bin/dxf_bench
 	@$(BUILD)/bin/entity_bench
 	@$(BUILD)/bin/zqhost_bench
+	@$(BUILD)/bin/picture_bench
 
 # zqhost against other interpreters on the same programs, in one run
 # (bench/peers.py holds the table of programs, peers and commands).

@@ -5,7 +5,11 @@
 //   (tblsearch table name [setnext]) (tblnext table [rewind]) (tblobjname table name)
 //   (namedobjdict) (dictsearch dict key) (dictnext dict [rewind])
 //   (zqhost-fault ["OPERATION" [N [SKIP [STATUS]]]])
+//   (zqhost-svg "FILE" [selection])  (zqhost-report "FILE")
 #include <map>
+#include <set>
+
+#include "../picture/picture.h"
 
 #include "builtins.h"
 #include "eval.h"
@@ -119,7 +123,33 @@ Value zqhostFault(Args& a) {
   return t();
 }
 
-const BuiltinReg kHost[] = {{"zqhost-fault", zqhostFault, 0, 4}, {nullptr, nullptr, 0, 0}};
+// ---- The drawing seen: T when the file is written, nil when it cannot be ----
+
+Value zqhostSvg(Args& a) {
+  const std::string& path = a.string(0);
+  std::set<std::string> highlighted;
+  if (a.has(1) && a[1]) {
+    std::vector<AcDbObjectId> members;
+    zqsim::selectionMembers(a.pickset(1).words, members);
+    zqsim::EntityInfo info;
+    for (AcDbObjectId id : members)
+      if (zqsim::entityInfo(id, info)) highlighted.insert(toUtf8(info.handle));
+  }
+  std::string error;
+  return picture::writeText(path, picture::svgPicture(highlighted), error) ? t() : nullptr;
+}
+
+Value zqhostReport(Args& a) {
+  std::string error;
+  return picture::writeText(a.string(0), picture::jsonReport(), error) ? t() : nullptr;
+}
+
+const BuiltinReg kHost[] = {
+    {"zqhost-fault", zqhostFault, 0, 4},
+    {"zqhost-svg", zqhostSvg, 1, 2},
+    {"zqhost-report", zqhostReport, 1, 1},
+    {nullptr, nullptr, 0, 0},
+};
 
 }  // namespace
 

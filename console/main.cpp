@@ -3,8 +3,9 @@
 // Loads the module as the CAD host does and runs each script in turn ("-"
 // reads one from standard input), or, with none, reads expressions from
 // standard input as the command line does, on the drawing opened (or a new
-// one); then saves the drawing when every script ran to its end. The
-// options are the table kOptions; how a save goes and the exit statuses
+// one); then saves the drawing when every script ran to its end, and
+// shows it (a picture, a report) as the scripts left it. The options are
+// the table kOptions; how a save goes and the exit statuses
 // are in the help (kDetails).
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +25,7 @@
 
 #include "../common/utf8.h"
 #include "../dxf/dxf.h"
+#include "../picture/picture.h"
 #include "answers.h"
 #include "builtins.h"
 #include "console_io.h"
@@ -49,9 +51,10 @@ struct ScriptArgument {
 
 struct Options {
   std::string module, open, save, answers;
+  std::string svgBefore, svg, report;  // what is shown of the drawing; report: "json" or a file
   std::vector<ScriptArgument> scripts;
   std::string maxSteps, timeout;  // as given; checked when taken
-  std::string junitReport;        // --report junit:FILE
+  std::string junitReport;        // with test: --report junit:FILE
   bool help = false, version = false, keepGoing = false, testing = false;
 };
 
@@ -126,17 +129,23 @@ bool takeTimeout(Options& options, const std::string& value, std::string& error)
   return once(options.timeout, "--timeout", value, error);
 }
 
-// TAP always goes to standard output; JUnit XML to a file besides.
-bool takeReport(Options& options, const std::string& value, std::string& error) {
-  if (value == "tap") return true;
-  if (value.compare(0, 6, "junit:") != 0) {
-    error = "--report takes tap or junit:FILE, not " + utf8::shown(value);
-    return false;
-  }
-  return once(options.junitReport, "--report junit:", value.substr(6), error);
+bool takeKeepGoing(Options& options, const std::string&, std::string&) { return options.keepGoing = true; }
+
+bool takeSvgBefore(Options& options, const std::string& value, std::string& error) {
+  return once(options.svgBefore, "--svg-before", value, error);
 }
 
-bool takeKeepGoing(Options& options, const std::string&, std::string&) { return options.keepGoing = true; }
+bool takeSvg(Options& options, const std::string& value, std::string& error) {
+  return once(options.svg, "--svg", value, error);
+}
+
+// The drawing's JSON report, or with test the JUnit XML of the tests
+// (junit:FILE; TAP always goes to standard output): one of each.
+bool takeReport(Options& options, const std::string& value, std::string& error) {
+  if (value.compare(0, 6, "junit:") == 0) return once(options.junitReport, "--report junit:", value.substr(6), error);
+  return once(options.report, "--report", value, error);
+}
+
 bool takeHelp(Options& options, const std::string&, std::string&) { return options.help = true; }
 bool takeVersion(Options& options, const std::string&, std::string&) { return options.version = true; }
 
@@ -164,17 +173,22 @@ const Option kOptions[] = {
     {"--keep-going", "-k", nullptr, "run every script, also after one stopped on an error", takeKeepGoing},
     {"--max-steps", nullptr, "N", "end each top-level expression after N steps of evaluation", takeMaxSteps},
     {"--timeout", nullptr, "SECONDS", "end the run once SECONDS have passed", takeTimeout},
-    {"--report", nullptr, "FORMAT",
-     "with test: tap (on standard output, always) or junit:FILE\n"
-     "(JUnit XML, besides)",
+    {"--svg-before", nullptr, "FILE", "an SVG picture of the drawing as opened, with its groups", takeSvgBefore},
+    {"--svg", nullptr, "FILE", "an SVG picture of the drawing as the scripts left it", takeSvg},
+    {"--report", nullptr, "json|FILE",
+     "the drawing's groups and entities as the scripts left them,\n"
+     "as JSON: on standard output for json (what scripts print\n"
+     "then goes to standard error), else into the file named;\n"
+     "with test, junit:FILE writes the tests' JUnit XML there",
      takeReport},
     {"--help", "-h", nullptr, "show this help", takeHelp},
     {"--version", nullptr, nullptr, "show the version", takeVersion},
 };
 
 const char* const kAbout = "  Runs each script against a drawing with the module loaded, or reads\n"
-                           "  expressions from standard input when no script is given. With test, runs\n"
-                           "  each file, then the test cases it defined (deftest), and reports them.\n";
+                           "  expressions from standard input when no script is given and nothing\n"
+                           "  is to be shown (--svg, --svg-before, --report). With test, runs each\n"
+                           "  file, then the test cases it defined (deftest), and reports them.\n";
 
 const char* const kDetails = "  Each option is given once, with a value that is not empty; the value\n"
                              "  may follow it as one argument: --save=OUT.dxf.\n"
@@ -316,11 +330,12 @@ bool isLiveSelectionSet(const std::int64_t words[2]) { return zqsim::isLiveSelec
 using Script = lisp::TestFile;  // a name, as its errors place it, and a text
 
 // The scripts in turn, up to the first that stops on an error unless the
-// run is to keep going; (exit N) ends the run there with N.
-int runScripts(lisp::Interpreter& interpreter, const std::vector<Script>& scripts, bool keepGoing) {
+// run is to keep going; (exit N) ends the run there with N. Without
+// scripts, the command line when asked.
+int runScripts(lisp::Interpreter& interpreter, const std::vector<Script>& scripts, bool keepGoing, bool repl) {
   int status = 0;
   try {
-    if (scripts.empty() && !interpreter.runRepl()) status = 1;
+    if (scripts.empty() && repl && !interpreter.runRepl()) status = 1;
     for (const Script& script : scripts) {
       if (interpreter.runScript(script.text, script.name)) continue;
       status = 1;
@@ -333,7 +348,7 @@ int runScripts(lisp::Interpreter& interpreter, const std::vector<Script>& script
 }
 
 int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<Script>& scripts,
-        const Options& options) {
+        const Options& options, bool repl) {
   int status = 0;
   if (options.testing) {
     try {
@@ -342,7 +357,7 @@ int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::v
       status = exit.status;
     }
   } else {
-    status = runScripts(interpreter, scripts, options.keepGoing);
+    status = runScripts(interpreter, scripts, options.keepGoing, repl);
   }
   if (!lisp::answersAllUsed() && status == 0) status = 1;
   session.stop();
@@ -380,6 +395,29 @@ int save(int status, const std::string& path, bool typed) {
   std::string error;
   if (path == "-" ? writeToStandardOutput(error) : zqsim::saveDrawing(path, error)) return status;
   std::fprintf(stderr, "zqhost: %s\n", error.c_str());
+  return 2;
+}
+
+// A file of what the console shows; false, with the reason on standard
+// error, when it cannot be written.
+bool written(const std::string& path, const std::string& text) {
+  std::string error;
+  if (picture::writeText(path, text, error)) return true;
+  std::fprintf(stderr, "zqhost: %s\n", error.c_str());
+  return false;
+}
+
+bool writePicture(const std::string& path) { return path.empty() || written(path, picture::svgPicture()); }
+
+// The drawing as the scripts left it, whether or not they ran to their end:
+// what a script did before it stopped is worth seeing too.
+int show(int status, const Options& options) {
+  if (!writePicture(options.svg)) return 2;
+  if (options.report.empty()) return status;
+  std::string report = picture::jsonReport();
+  if (options.report != "json") return written(options.report, report) ? status : 2;
+  if (std::fwrite(report.data(), 1, report.size(), stdout) == report.size() && std::fflush(stdout) == 0) return status;
+  std::fprintf(stderr, "zqhost: the report could not be written to standard output\n");
   return 2;
 }
 
@@ -441,7 +479,9 @@ int console(int argc, char** argv) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
     return 2;
   }
-  if (options.save == "-") lisp::out().sendTo(stderr);
+  if (options.save == "-" && options.report == "json")
+    return usageError("--save - and --report json cannot both write to standard output");
+  if (options.save == "-" || options.report == "json") lisp::out().sendTo(stderr);
 
   lisp::Limits limits;
   limits.maxDepth = kConsoleDepth;
@@ -461,6 +501,7 @@ int console(int argc, char** argv) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
     return 2;
   }
+  if (!writePicture(options.svgBefore)) return 2;
   std::string modulePath = options.module.empty() ? lisp::defaultModulePath(argv[0]) : modulePathFrom(options.module);
   std::unique_ptr<lisp::HostSession> session;
   try {
@@ -469,7 +510,9 @@ int console(int argc, char** argv) {
       std::fprintf(stderr, "zqhost: cannot load module %s: %s\n", modulePath.c_str(), error.c_str());
       return 2;
     }
-    return save(run(interpreter, *session, scripts, options), options.save, scripts.empty());
+    bool shows = !options.svgBefore.empty() || !options.svg.empty() || !options.report.empty();
+    int status = save(run(interpreter, *session, scripts, options, !shows), options.save, scripts.empty());
+    return show(status, options);
   } catch (const lisp::HostBreach& breach) {
     return reportBreach(breach);
   }

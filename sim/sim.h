@@ -170,6 +170,10 @@ ZQ_HOST_API AcDbObjectId nextTableRecord(const std::wstring& table, bool rewind 
 // handle, owner or markers; a block's from its BLOCK entity, with -2
 // naming the first entity of its definition.
 ZQ_HOST_API std::vector<DataGroup> tableRecordData(AcDbObjectId record);
+// The data of each entity of a block's definition, in its order (a
+// polyline's vertices and their end among them); empty for a block the
+// drawing does not define.
+ZQ_HOST_API std::vector<std::vector<DataGroup>> blockEntityData(const std::wstring& block);
 
 // ---- Selection sets and the user who answers prompts ----
 

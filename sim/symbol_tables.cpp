@@ -227,4 +227,28 @@ ZQ_HOST_API std::vector<DataGroup> tableRecordData(AcDbObjectId id) {
   return view;
 }
 
+// Entities of a file's block have no handle in a drawing of release 12:
+// they are read from the file's runs, not looked up as objects.
+ZQ_HOST_API std::vector<std::vector<DataGroup>> blockEntityData(const std::wstring& block) {
+  std::vector<std::vector<DataGroup>> data;
+  auto begin = db().blockBegins.find(block);
+  if (begin == db().blockBegins.end()) return data;
+  for (const BlockDefinition& made : db().madeBlocks)
+    if (made.begin == begin->second) {
+      for (Adesk::IntDbId entity : made.entities)
+        data.push_back(dataOf(findObject(AcDbObjectId().setFromOldId(entity))));
+      return data;
+    }
+  const AcDbImpObject* first = findObject(AcDbObjectId().setFromOldId(begin->second));
+  const drawing::DrawingFile* file = db().file.get();
+  if (first == nullptr || file == nullptr || first->run == drawing::kNone) return data;
+  // A file cut short of its ENDBLK ends the block where its section or the next block begins.
+  for (std::size_t run = first->run + 1; run < file->runs.size(); ++run) {
+    std::string_view type = drawing::runType(*file, run);
+    if (type == "ENDBLK" || type == "ENDSEC" || type == "BLOCK") break;
+    data.push_back(dxf::objectData(drawing::runText(*file, run)));
+  }
+  return data;
+}
+
 }  // namespace zqsim

@@ -271,12 +271,12 @@ INSTANTIATE_TEST_SUITE_P(
              "TAP version 13\nok 1 - a_test.lsp: a_test: ONE\n1..1\n# 1 passed, 0 failed\n",
              ""},
         Case{"test needs files", {}, {"test"}, 2, "", "test needs the files of tests to run"},
-        Case{"a report of an unknown kind",
+        Case{"one JUnit report",
              {},
-             {"--report", "json", "test", "x.lsp"},
+             {"--report", "junit:a.xml", "--report=junit:b.xml", "test", "x.lsp"},
              2,
              "",
-             "--report takes tap or junit:FILE"}),
+             "--report junit: is given twice"}),
     NameFromWhat());
 
 // The JUnit report: one suite a file, each case with its class (the

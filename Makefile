@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 # Every tree built here treats a warning as an error; WERROR=OFF builds
 # with a compiler that warns where Debian's do not.
 WERROR ?= ON
-NATIVE_PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev
+NATIVE_PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev libedit-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine64 wine
 # clang with its sanitizers and libFuzzer; llvm for readable reports.
 SANITIZER_PACKAGES := clang libclang-rt-14-dev llvm
@@ -24,7 +24,7 @@ deps:
 
 # Everything the tests need, checked at once: one install line for all of it.
 test-deps:
-	@tools/deps.sh $(NATIVE_PACKAGES) $(WINDOWS_PACKAGES) $(SANITIZER_PACKAGES) $(ORACLE_PACKAGES)
+	@tools/deps.sh $(NATIVE_PACKAGES) $(WINDOWS_PACKAGES) $(SANITIZER_PACKAGES) $(ORACLE_PACKAGES) $(TERMINAL_PACKAGES)
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_WERROR=$(WERROR) >/dev/null

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "console_io.h"
 #include "origins.h"
 #include "printer.h"
 
@@ -179,7 +180,9 @@ void interrupted(EvaluatorState& state) {
     if (!state.inErrorHandler) throw LispError(state.timeUpMessage);
     return;
   }
-  if (state.interruption.compare_exchange_strong(asked, Interruption::None)) throw LispError("Function cancelled");
+  if (!state.interruption.compare_exchange_strong(asked, Interruption::None)) return;
+  out().markMidLine();  // after the terminal's ^C
+  throw LispError("Function cancelled");
 }
 
 bool DepthGuard::roomForHandler(const EvaluatorState& state) {

@@ -122,6 +122,9 @@ template <class Step>
 bool Interpreter::topLevel(Step step, bool typed) {
   renewReserve();
   m_state.steps = 0;
+  // A cancel that came after the last evaluation ended is not for this one.
+  Interruption late = Interruption::Cancel;
+  m_state.interruption.compare_exchange_strong(late, Interruption::None);
   try {
     step();
     return true;
@@ -161,7 +164,7 @@ bool Interpreter::runRepl() {
   LineSource source(in(), "standard input");
   bool more = true, clean = true;
   while (more) {
-    source.setPrompt("_$ ");
+    source.setPrompts("_$ ", "... ");
     bool ok = topLevel(
         [&] {
           Value form;

@@ -31,6 +31,7 @@
 #include "console_io.h"
 #include "eval.h"
 #include "interpreter.h"
+#include "line_editor.h"
 #include "printer.h"
 #include "session.h"
 #include "signals.h"
@@ -335,7 +336,15 @@ using Script = lisp::TestFile;  // a name, as its errors place it, and a text
 int runScripts(lisp::Interpreter& interpreter, const std::vector<Script>& scripts, bool keepGoing, bool repl) {
   int status = 0;
   try {
-    if (scripts.empty() && repl && !interpreter.runRepl()) status = 1;
+    if (scripts.empty() && repl) {
+      std::unique_ptr<lisp::LineEditor> editor;
+      if (lisp::in().isTerminal()) editor = lisp::makeLineEditor("zqhost", interpreter.state());
+      lisp::in().setEditor(editor.get());
+      struct Detach {
+        ~Detach() { lisp::in().setEditor(nullptr); }
+      } detach;
+      if (!interpreter.runRepl()) status = 1;
+    }
     for (const Script& script : scripts) {
       if (interpreter.runScript(script.text, script.name)) continue;
       status = 1;

@@ -16,15 +16,22 @@ std::string Source::here() const {
 int LineSource::peek() {
   while (m_pos >= m_line.size()) {
     if (m_ended) return -1;
-    if (!m_prompt.empty() && m_input.isTerminal()) out().write(m_prompt);
-    m_prompt.clear();
-    if (!m_input.readLine(m_line)) {
-      m_ended = true;
+    LineEditor::Result got = m_input.readTyped(m_started ? m_continuation : m_prompt, m_line, true);
+    m_pos = 0;
+    if (got == LineEditor::Cancelled) {
       m_line.clear();
+      throw LispError("Function cancelled");
+    }
+    // Ctrl-D inside an expression is passed over, but not without end: a
+    // terminal that has gone answers nothing else.
+    if (got == LineEditor::Ended) {
+      m_line.clear();
+      if (m_started && m_input.isTerminal() && ++m_endsPassed < kEndsPassed) continue;
+      m_ended = true;
       return -1;
     }
+    m_endsPassed = 0;
     m_line += '\n';
-    m_pos = 0;
   }
   return static_cast<unsigned char>(m_line[m_pos]);
 }

@@ -60,24 +60,36 @@ class TextSource : public Source {
 class LineInput;
 class Output;
 
-// Standard input, a line at a time; `prompt` is shown before a line is
-// fetched for a new expression, when the input is a terminal.
+// Standard input, a line at a time. At a terminal, `prompt` is shown
+// before a line is fetched for a new expression, `continuation` before
+// each further line of one; the end of input (Ctrl-D) there ends only an
+// empty line of a new expression, and a cancel (Ctrl-C) throws "Function
+// cancelled".
 class LineSource : public Source {
  public:
   explicit LineSource(LineInput& input, std::string name = "") : Source(std::move(name)), m_input(input) {}
   int peek() override;
-  void setPrompt(std::string prompt) { m_prompt = std::move(prompt); }
+  // A new expression is to be read.
+  void setPrompts(std::string prompt, std::string continuation) {
+    m_prompt = std::move(prompt), m_continuation = std::move(continuation), m_started = false;
+  }
   void discardLine() { m_line.clear(), m_pos = 0; }
 
  protected:
-  void advance() override { ++m_pos; }
+  void advance() override {
+    char c = m_line[m_pos++];
+    if (c != ' ' && c != '\t' && c != '\n') m_started = true;
+  }
 
  private:
   LineInput& m_input;
   std::string m_line;
   std::size_t m_pos = 0;
   bool m_ended = false;
-  std::string m_prompt;
+  bool m_started = false;  // of the expression being read, something besides blanks
+  static const int kEndsPassed = 3;
+  int m_endsPassed = 0;
+  std::string m_prompt, m_continuation;
 };
 
 // The next expression, or false at the end of the source. Throws LispError

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../common/utf8.h"
+#include "code_page.h"
 #include "console_io.h"
 #include "interpreter.h"
 #include "text.h"
@@ -36,6 +37,11 @@ bool useAnswersFile(const std::string& path, std::string& error) {
   std::string text;
   if (!readFile(path, text)) {
     error = utf8::shown(path, 200) + ": cannot be read";
+    return false;
+  }
+  std::string notText;
+  if (!scriptTextToUtf8(text, notText)) {
+    error = utf8::shown(path, 200) + ": " + notText;
     return false;
   }
   file.used = true;

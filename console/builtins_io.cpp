@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "builtins.h"
+#include "code_page.h"
 #include "console_io.h"
 #include "eval.h"
 #include "interpreter.h"
@@ -89,6 +90,8 @@ Value load(Args& a) {
     if (a.has(1)) return a[1];
     throw LispError("LOAD failed: " + printed(a[0]));
   }
+  std::string error;
+  if (!scriptTextToUtf8(text, error)) throw LispError("LOAD failed: " + printed(a[0]) + ": " + error);
   return evalText(text, found);
 }
 

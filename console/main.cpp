@@ -28,6 +28,7 @@
 #include "../picture/picture.h"
 #include "answers.h"
 #include "builtins.h"
+#include "code_page.h"
 #include "console_io.h"
 #include "eval.h"
 #include "interpreter.h"
@@ -56,6 +57,7 @@ struct Options {
   std::vector<ScriptArgument> scripts;
   std::string maxSteps, timeout;  // as given; checked when taken
   std::string junitReport;        // with test: --report junit:FILE
+  std::string scriptCodePage;     // as given; "drawing": the opened drawing's
   bool help = false, version = false, keepGoing = false, testing = false;
 };
 
@@ -130,6 +132,10 @@ bool takeTimeout(Options& options, const std::string& value, std::string& error)
   return once(options.timeout, "--timeout", value, error);
 }
 
+bool takeScriptCodePage(Options& options, const std::string& value, std::string& error) {
+  return once(options.scriptCodePage, "--script-codepage", value, error);
+}
+
 bool takeKeepGoing(Options& options, const std::string&, std::string&) { return options.keepGoing = true; }
 
 bool takeSvgBefore(Options& options, const std::string& value, std::string& error) {
@@ -171,6 +177,11 @@ const Option kOptions[] = {
      "not from standard input",
      takeAnswers},
     {"--eval", "-e", "EXPR", "run the expressions EXPR as a script, in its turn", takeEval},
+    {"--script-codepage", nullptr, "NAME",
+     "the code page scripts, files they load and answers are\n"
+     "saved in (default UTF-8): 932, CP1252, ANSI_932, SHIFT_JIS...;\n"
+     "drawing: the one the opened drawing's $DWGCODEPAGE names",
+     takeScriptCodePage},
     {"--keep-going", "-k", nullptr, "run every script, also after one stopped on an error", takeKeepGoing},
     {"--max-steps", nullptr, "N", "end each top-level expression after N steps of evaluation", takeMaxSteps},
     {"--timeout", nullptr, "SECONDS", "end the run once SECONDS have passed", takeTimeout},
@@ -463,6 +474,44 @@ bool readScript(const std::string& arg, std::string& text) {
   return false;
 }
 
+// The code page the drawing's header names ($DWGCODEPAGE), read from its
+// file: only the header, a pair of lines (code, value) at a time.
+std::string drawingCodePage(const std::string& path) {
+  std::FILE* file = openScript(path);
+  if (file == nullptr) return "";
+  auto trimmed = [](std::string text) {
+    std::size_t first = text.find_first_not_of(" \t\r\n"), last = text.find_last_not_of(" \t\r\n");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  };
+  char code[256], value[4096];
+  std::string found;
+  bool named = false;
+  while (found.empty() && std::fgets(code, sizeof code, file) && std::fgets(value, sizeof value, file)) {
+    std::string tag = trimmed(code), text = trimmed(value);
+    if (tag == "0" && text == "ENDSEC") break;
+    if (named && tag == "3") found = text;
+    named = tag == "9" ? text == "$DWGCODEPAGE" : named;
+  }
+  std::fclose(file);
+  return found;
+}
+
+bool useScriptCodePage(const Options& options, std::string& error) {
+  std::string name = options.scriptCodePage;
+  if (name == "drawing") {
+    if (options.open.empty()) {
+      error = "--script-codepage drawing needs a drawing (--open)";
+      return false;
+    }
+    name = drawingCodePage(options.open);
+    if (name.empty()) {
+      error = utf8::shown(options.open, 200) + ": names no code page ($DWGCODEPAGE)";
+      return false;
+    }
+  }
+  return lisp::setScriptCodePage(name, error);
+}
+
 int console(int argc, char** argv) {
   Options options;
   std::string error;
@@ -473,6 +522,10 @@ int console(int argc, char** argv) {
     lisp::out().write((options.help ? usage() : kVersion) + "\n");
     return 0;
   }
+  if (!options.scriptCodePage.empty() && !useScriptCodePage(options, error)) {
+    std::fprintf(stderr, "zqhost: %s\n", error.c_str());
+    return 2;
+  }
   std::vector<Script> scripts;
   for (const ScriptArgument& argument : options.scripts) {
     if (argument.expression) {
@@ -482,6 +535,10 @@ int console(int argc, char** argv) {
     const std::string& path = argument.text;
     Script script{path == "-" ? "standard input" : path, ""};
     if (!readScript(path, script.text)) return 2;
+    if (!lisp::scriptTextToUtf8(script.text, error)) {
+      std::fprintf(stderr, "zqhost: %s: %s\n", utf8::shown(script.name, 200).c_str(), error.c_str());
+      return 2;
+    }
     scripts.push_back(script);
   }
   if (!options.answers.empty() && !lisp::useAnswersFile(options.answers, error)) {

@@ -297,4 +297,47 @@ TEST(TestReports, JUnitXmlNamesEachCaseAndFailure) {
   EXPECT_THAT(xml, ::testing::EndsWith("</testsuite>\n</testsuites>\n"));
 }
 
+// "部品" (parts), the group of tests/lisp/cp932.dxf, as a Shift-JIS editor saves it.
+const std::string kPartsInShiftJis = "\x95\x94\x95\x69";
+const std::string kCp932Drawing = std::string(ZQ_EXAMPLES) + "/../tests/lisp/cp932.dxf";
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, Workbench,
+    ::testing::Values(
+        Case{"a Shift-JIS script counts characters and meets the drawing's names",
+             {{"sjis.lsp", "(princ (strlen \"" + kPartsInShiftJis + "\"))\n(princ (length (zq_getGroupEnts \"" +
+                               kPartsInShiftJis + "\")))\n"}},
+             {"--open", kCp932Drawing, "--script-codepage", "drawing", "sjis.lsp"},
+             0,
+             "22\n",
+             ""},
+        Case{"a cp1252 script's accents change case",
+             {{"latin.lsp", "(princ (strcase \"caf\xE9\"))\n"}},
+             {"--script-codepage=cp1252", "latin.lsp"},
+             0,
+             "CAF\xC3\x89\n",
+             ""},
+        Case{"answers and loaded files are read in it too",
+             {{"main.lsp", "(load \"lib.lsp\")\n(princ (strlen (getstring \"S: \")))\n"},
+              {"lib.lsp", "(princ (strlen \"" + kPartsInShiftJis + "\"))\n"},
+              {"answers.txt", kPartsInShiftJis + "\n"}},
+             {"--script-codepage", "932", "--answers", "answers.txt", "main.lsp"},
+             0,
+             "2S: \xE9\x83\xA8\xE5\x93\x81\n2\n",
+             ""},
+        Case{"text that is not of the code page is refused",
+             {{"bad.lsp", "(princ \"\x81\")\n"}},
+             {"--script-codepage", "932", "bad.lsp"},
+             2,
+             "",
+             "zqhost: bad.lsp: not 932 text (at byte 9)"},
+        Case{"an unknown code page",
+             {},
+             {"--script-codepage", "klingon", "x.lsp"},
+             2,
+             "",
+             "is none this system converts"},
+        Case{"the drawing's needs a drawing", {}, {"--script-codepage", "drawing", "x.lsp"}, 2, "", "needs a drawing"}),
+    NameFromWhat());
+
 }  // namespace

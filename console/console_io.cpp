@@ -1,6 +1,6 @@
 #include "console_io.h"
 
-#include "answers.h"
+#include "answer_file.h"
 
 #include <cerrno>
 #include <cstring>

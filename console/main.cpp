@@ -26,7 +26,7 @@
 #include "../common/utf8.h"
 #include "../dxf/dxf.h"
 #include "../picture/picture.h"
-#include "answers.h"
+#include "answer_file.h"
 #include "builtins.h"
 #include "code_page.h"
 #include "console_io.h"

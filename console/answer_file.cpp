@@ -1,4 +1,4 @@
-#include "answers.h"
+#include "answer_file.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,12 +1,12 @@
 // Control and the environment: identity and equality, types, symbols and
 // their values, evaluation, errors caught as objects, leaving a program,
-// and the host's system variables and commands.
+// and the host's system variables.
 //
 //   (not x) (null x) (eq a b) (equal a b [fuzz]) (type x) (boundp 'sym) (set 'sym value)
 //   (eval x) (vl-symbol-name 'sym) (vl-symbol-value 'sym) (vl-symbolp x)
 //   (vl-catch-all-apply f args) (vl-catch-all-error-p x) (vl-catch-all-error-message err)
 //   (exit [status]) (quit [status]) (*push-error-using-stack*) (*push-error-using-command*) (*pop-error-mode*)
-//   (getvar name) (setvar name value) (vl-load-com) (command ...) (vl-cmdf ...)
+//   (getvar name) (setvar name value) (vl-load-com)
 #include "builtins.h"
 #include "eval.h"
 #include "printer.h"
@@ -84,12 +84,6 @@ Value setvar(Args& a) {
 
 Value loadCom(Args&) { return nullptr; }
 
-// The console has a drawing but none of the host's commands.
-Value command(Args& a) {
-  if (a.size() == 0) return nullptr;
-  throw LispError("CAD command not available in zqhost: " + printed(a[0]));
-}
-
 const BuiltinReg kControl[] = {
     {"not", notFn, 1, 1},
     {"null", notFn, 1, 1},
@@ -113,8 +107,6 @@ const BuiltinReg kControl[] = {
     {"getvar", getvar, 1, 1},
     {"setvar", setvar, 2, 2},
     {"vl-load-com", loadCom, 0, 0},
-    {"command", command, 0, -1},
-    {"vl-cmdf", command, 0, -1},
     {nullptr, nullptr, 0, 0},
 };
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "answers.h"
 #include "builtins.h"
 #include "code_page.h"
 #include "console_io.h"
@@ -184,19 +185,6 @@ Value initget(Args& a) {
   return nullptr;
 }
 
-// A keyword is answered by its whole name or by its capital letters, in
-// any case.
-bool matchesKeyword(const std::string& answer, const std::string& keyword) {
-  std::string capitals;
-  for (char c : keyword)
-    if (c >= 'A' && c <= 'Z') capitals += c;
-  std::string typed = upperAscii(answer);
-  return typed == upperAscii(keyword) || (!capitals.empty() && typed == capitals) ||
-         (!capitals.empty() && typed.size() >= capitals.size() &&
-          upperAscii(keyword).compare(0, typed.size(), typed) == 0 &&
-          upperAscii(keyword).compare(0, capitals.size(), capitals) == 0);
-}
-
 Value keywordAnswer(const InputRules& rules, const std::string& answer) {
   for (std::size_t i = 0; i < rules.keywords.size(); ++i) {
     if (!matchesKeyword(answer, rules.keywords[i])) continue;
@@ -204,11 +192,6 @@ Value keywordAnswer(const InputRules& rules, const std::string& answer) {
     return makeString(hasGlobal ? rules.globalKeywords[i] : rules.keywords[i]);
   }
   return nullptr;
-}
-
-std::string trimmed(const std::string& text) {
-  std::size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
-  return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
 // The value the answer gives, or null with `complaint` set.
@@ -260,22 +243,6 @@ Value parseDistanceAnswer(const std::string& answer, std::string&) {
   return parseDistance(answer, -1, value) ? makeReal(value) : nullptr;
 }
 
-// "x,y" or "x,y,z"; a 2D point lies at the current elevation.
-Value parsePoint(const std::string& answer, std::string&) {
-  std::vector<Value> coordinates;
-  std::stringstream parts(answer);
-  std::string part;
-  while (std::getline(parts, part, ',')) {
-    char* end = nullptr;
-    std::string number = trimmed(part);
-    double value = std::strtod(number.c_str(), &end);
-    if (number.empty() || *end != '\0') return nullptr;
-    coordinates.push_back(makeReal(value));
-  }
-  if (coordinates.size() == 2) coordinates.push_back(systemVariable("ELEVATION"));
-  return coordinates.size() == 3 ? makeList(coordinates) : nullptr;
-}
-
 Value refuseAll(const std::string&, std::string&) { return nullptr; }
 
 // The prompt is the last string argument; a point or a flag may come first.
@@ -296,7 +263,8 @@ Value getstring(Args& a) {
 Value getint(Args& a) { return ask(promptText(a), parseInteger, "Requires an integer value."); }
 Value getreal(Args& a) { return ask(promptText(a), parseReal, "Requires numeric value."); }
 Value getdist(Args& a) { return ask(promptText(a), parseDistanceAnswer, "Requires numeric distance or two points."); }
-Value getpoint(Args& a) { return ask(promptText(a), parsePoint, "Invalid point."); }
+Value parsePointAnswer(const std::string& answer, std::string&) { return parsePoint(answer); }
+Value getpoint(Args& a) { return ask(promptText(a), parsePointAnswer, "Invalid point."); }
 Value getkword(Args& a) { return ask(promptText(a), refuseAll, "Invalid option keyword."); }
 
 const BuiltinReg kInputOutput[] = {

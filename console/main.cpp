@@ -29,6 +29,7 @@
 #include "answer_file.h"
 #include "builtins.h"
 #include "code_page.h"
+#include "commands/command_line.h"
 #include "console_io.h"
 #include "eval.h"
 #include "interpreter.h"
@@ -561,6 +562,7 @@ int console(int argc, char** argv) {
   lisp::registerEntityBuiltins();
   lisp::registerDrawingBuiltins();
   lisp::registerSelectionSetBuiltins();
+  lisp::commands::registerCommandBuiltins();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
 
   if (!options.open.empty() && !zqsim::openDrawing(options.open, error)) {

@@ -32,6 +32,7 @@ const Definition kVariables[] = {
     {"CELTYPE", Kind::Text, "\"BYLAYER\"", 0, 0, false},
     {"CELWEIGHT", Kind::Integer, "-1", -3, 211, false},
     {"CLAYER", Kind::Text, "\"0\"", 0, 0, false},
+    {"CMDACTIVE", Kind::Integer, "0", 0, 255, true},
     {"CMDECHO", Kind::Integer, "1", 0, 1, false},
     {"CTAB", Kind::Text, "\"Model\"", 0, 0, false},
     {"DIMSCALE", Kind::Real, "1.0", 0, 0, false},
@@ -151,7 +152,25 @@ void setSystemVariable(const std::string& name, const Value& value) {
   values()[d] = kept;
 }
 
+void setHostVariable(const std::string& name, const Value& value) {
+  if (const Definition* d = find(name)) values()[d] = value;
+}
+
 int integerVariable(const char* name) { return integerValue(systemVariable(name)); }
+
+VariableSettings variableSettings() {
+  VariableSettings settings;
+  for (const auto& [d, value] : values())
+    if (std::string(d->name) != "CMDACTIVE") settings[d->name] = value;
+  return settings;
+}
+
+void restoreVariableSettings(const VariableSettings& settings) {
+  Value active = systemVariable("CMDACTIVE");
+  values().clear();
+  for (const auto& [name, value] : settings) values()[find(name)] = value;
+  setHostVariable("CMDACTIVE", active);
+}
 
 void resetSystemVariables() { values().clear(); }
 

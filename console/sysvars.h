@@ -3,6 +3,7 @@
 // drawing), typed as the host types them.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "value.h"
@@ -14,8 +15,15 @@ Value systemVariable(const std::string& name);
 // Sets the variable; throws "AutoCAD variable setting rejected" for an
 // unknown or read-only name, a value of the wrong type or out of range.
 void setSystemVariable(const std::string& name, const Value& value);
+// The host's own setting of a variable, read-only ones too (CMDACTIVE).
+void setHostVariable(const std::string& name, const Value& value);
 // An integer variable's value, for the functions that honour them.
 int integerVariable(const char* name);
+// The settings as they stand, and back (UNDO takes them back with the
+// drawing); CMDACTIVE is the command line's own and stays.
+using VariableSettings = std::map<std::string, Value>;
+VariableSettings variableSettings();
+void restoreVariableSettings(const VariableSettings& settings);
 // Every variable back to its default.
 void resetSystemVariables();
 

@@ -27,6 +27,7 @@ class OpenedDrawingWriter {
     return m_file.run(run).substr(tag.begin, tag.end - tag.begin);
   }
   void planGroups();
+  bool flagsChanged(const AcDbImpObject& group) const;
   void planNewGroups();
   void writeRun(std::size_t i);
   void writeEntity(const AcDbImpObject& entity);
@@ -71,6 +72,14 @@ std::size_t handleTag(const std::vector<drawing::Tag>& tags) {
   return drawing::kNone;
 }
 
+// Whether a group read from the file has a description or selectable
+// flag other than the file's (the GROUP command changes them).
+bool OpenedDrawingWriter::flagsChanged(const AcDbImpObject& group) const {
+  if (group.run == drawing::kNone) return false;
+  drawing::GroupRecord record = drawing::groupRecord(m_file, group.run);
+  return record.description != group.group->description || record.selectable != group.group->selectable;
+}
+
 void OpenedDrawingWriter::planGroups() {
   for (const auto& [handle, object] : m_saving.db.objects) {
     if (object->kind != ObjectKind::Group) continue;
@@ -78,7 +87,7 @@ void OpenedDrawingWriter::planGroups() {
     if (object->run != drawing::kNone) before = fileMembers(m_saving, m_file, *object);
     bool written = !object->erased && (object->run != drawing::kNone || !zqsim::keyOf(object.get()).empty());
     if (written) after = liveMembers(m_saving, *object);
-    if (before == after) continue;
+    if (before == after && !(written && flagsChanged(*object))) continue;
     if (object->run != drawing::kNone && written) m_changedGroups.insert(handle);
     std::unordered_set<Adesk::IntDbId> kept(after.begin(), after.end());
     for (Adesk::IntDbId member : before)
@@ -215,8 +224,11 @@ void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
 
 // A changed group keeps its tags; its members are written anew where the
 // first of them stood.
+// The file's tags, with the members as they are now, and the description
+// and selectable flag where they changed.
 void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
   std::vector<drawing::Tag> tags = drawing::tagsOf(m_file, group.run);
+  drawing::GroupRecord record = drawing::groupRecord(m_file, group.run);
   bool written = false;
   auto members = [&] {
     for (Adesk::IntDbId member : liveMembers(m_saving, group)) m_saving.out.handle(340, member);
@@ -227,7 +239,11 @@ void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
       if (!written) members();
       continue;
     }
-    m_saving.out.bytes(bytesOf(group.run, tag));
+    if (tag.code == 300 && record.description != group.group->description)
+      m_saving.out.tag(300, m_saving.codec.encode(group.group->description));
+    else if (tag.code == 71 && record.selectable != group.group->selectable)
+      m_saving.out.integer(71, group.group->selectable ? 1 : 0);
+    else m_saving.out.bytes(bytesOf(group.run, tag));
   }
   if (!written) members();
 }

@@ -68,6 +68,8 @@ GroupInfo infoOf(const AcDbImpObject* group) {
   info.id = group->id;
   info.name = keyOf(group);
   info.anonymous = group->group->anonymous;
+  info.selectable = group->group->selectable;
+  info.description = group->group->description;
   info.members = group->group->members;
   return info;
 }
@@ -277,6 +279,7 @@ void setMadeData(AcDbImpObject* entity, std::vector<DataGroup> data) {
   Adesk::IntDbId owner = entity->owner != 0 ? entity->owner : spaceRecord(paper);
   auto handle = data.insert(data.begin() + 1, DataGroup{5, Value::of(idText(entity->id))});
   if (owner != 0) data.insert(handle, DataGroup{330, Value::of(idText(AcDbObjectId().setFromOldId(owner)))});
+  noteChange(entity);
   entity->text = dxf::madeTags(data);
 }
 
@@ -302,6 +305,7 @@ ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id) {
 ZQ_HOST_API bool eraseEntity(AcDbObjectId id) {
   AcDbImpObject* entity = liveEntity(id);
   if (entity == nullptr || entity->owner != 0) return false;
+  noteChange(entity);
   entity->erased = true;
   return true;
 }
@@ -309,6 +313,10 @@ ZQ_HOST_API bool eraseEntity(AcDbObjectId id) {
 ZQ_HOST_API bool restoreEntity(AcDbObjectId id) {
   AcDbImpObject* entity = findObject(id);
   if (entity == nullptr || entity->kind != ObjectKind::Entity || !entity->erased || entity->owner != 0) return false;
+  // One whose making UNDO took back is out of the drawing's order: gone for good.
+  const std::vector<Adesk::IntDbId>& order = db().entityOrder;
+  if (entity->position >= order.size() || order[entity->position] != entity->id.asOldId()) return false;
+  noteChange(entity);
   entity->erased = false;
   return true;
 }

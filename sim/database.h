@@ -62,6 +62,8 @@ class AcDbImpObject {
 
 namespace zqsim {
 
+struct UndoHistory;
+
 // Dictionary keys compare as drawing dictionaries compare them: ignoring
 // case, otherwise by code unit, so "*A..." keys come first.
 struct KeyLess {
@@ -117,6 +119,8 @@ class AcDbImpDatabase {
   // Block definitions entmake made, in order, and the one it is making.
   std::vector<zqsim::BlockDefinition> madeBlocks;
   zqsim::BlockDefinition pendingBlock;
+  // What UNDO can take back, from the first checkpoint on (undo.cpp).
+  std::shared_ptr<zqsim::UndoHistory> undo;
 };
 
 namespace zqsim {
@@ -154,6 +158,10 @@ AcDbImpObject* newEntity(const std::vector<DataGroup>& data);
 // or model or paper space's) and its handle after the type, as entget
 // shows them; the owner and handle its data was given last time are replaced.
 void setMadeData(AcDbImpObject* entity, std::vector<DataGroup> data);
+// UNDO's history keeps an object as it was before its first change since
+// the last checkpoint: every change of an object already in the drawing
+// calls this first (objects made since are known by their handles).
+void noteChange(AcDbImpObject* object);
 // Makes `d` the working drawing, throwing the old one away.
 void installDrawing(AcDbImpDatabase* d);
 void invalidateIterators();

@@ -195,6 +195,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (imp->erased == erasing) return erasing ? Acad::eWasErased : Acad::eInvalidInput;
   auto& keys = db().groupKeys;
   const std::wstring& key = keyOf(imp);
+  noteChange(imp);
   if (erasing) {
     auto found = keys.find(key);
     if (found != keys.end() && found->second == imp->id.asOldId()) eraseGroupKey(found);
@@ -366,6 +367,7 @@ Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) {
   AcDbImpObject* entity = findObject(id);
   if (entity == nullptr || entity->kind != ObjectKind::Entity) return Acad::eNotAnEntity;
   if (entity->erased) return Acad::eWasErased;
+  noteChange(imp);
   if (!imp->group->memberSet.insert(id.asOldId()).second) return Acad::eAlreadyInGroup;
   imp->group->members.push_back(id);
   return Acad::eOk;
@@ -377,6 +379,7 @@ Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
   if (faultNow("remove")) return faultStatus(Acad::eInvalidInput);
   if (!requireWritable(imp, "remove")) return Acad::eNotOpenForWrite;
   GroupState& group = *imp->group;
+  noteChange(imp);
   if (group.memberSet.erase(id.asOldId()) == 0) return Acad::eNotInGroup;
   for (auto it = group.members.begin(); it != group.members.end(); ++it)
     if (*it == id) {
@@ -391,6 +394,7 @@ Acad::ErrorStatus AcDbGroup::setAnonymous() {
   record("setAnonymous", [&] { return CallText{idText(imp->id)}; });
   if (faultNow("setAnonymous")) return faultStatus(Acad::eNotOpenForWrite);
   if (!requireWritable(imp, "setAnonymous")) return Acad::eNotOpenForWrite;
+  noteChange(imp);
   imp->group->anonymous = true;
   return Acad::eOk;
 }

@@ -56,9 +56,11 @@ AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
   end->text = dxf::madeTags(withoutSpace(data));
   block.record = record->id.asOldId();
   block.end = end->id.asOldId();
+  noteChange(begin);
   begin->erased = false;
   for (Adesk::IntDbId handle : block.entities) {
     AcDbImpObject* entity = findObject(AcDbObjectId().setFromOldId(handle));
+    noteChange(entity);
     entity->erased = false;
     entity->owner = block.record;
     setMadeData(entity, dataOf(entity));
@@ -286,7 +288,10 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   if (object->run != drawing::kNone)
     db().file->changedRuns[object->run] = dxf::rewrittenRun(*db().file, object->run, groups);
   else if (object->kind == ObjectKind::Entity) setMadeData(object, std::move(merged));
-  else object->text = dxf::madeTags(merged);
+  else {
+    noteChange(object);
+    object->text = dxf::madeTags(merged);
+  }
   return true;
 }
 

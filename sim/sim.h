@@ -82,6 +82,8 @@ struct GroupInfo {
   AcDbObjectId id;
   std::wstring name;  // its key in the group dictionary
   bool anonymous = false;
+  bool selectable = true;
+  std::wstring description;
   std::vector<AcDbObjectId> members;  // in the group's order
 };
 
@@ -126,6 +128,16 @@ ZQ_HOST_API void entityName(AcDbObjectId id, ads_name name);          // what ac
 // Groups, straight into the group dictionary (the module is not involved).
 ZQ_HOST_API AcDbObjectId addGroup(const std::wstring& name, const std::vector<AcDbObjectId>& members,
                                   bool anonymous = false);
+// Group edits as the host's GROUP command makes them, on a live group of
+// the dictionary; false, with nothing changed, when the edit does not
+// apply (an entity already in the group or not in it, a name taken, an
+// entity not live). An erased group leaves the dictionary; its entities stay.
+ZQ_HOST_API bool addToGroup(AcDbObjectId group, AcDbObjectId entity);
+ZQ_HOST_API bool removeFromGroup(AcDbObjectId group, AcDbObjectId entity);
+ZQ_HOST_API bool renameGroup(AcDbObjectId group, const std::wstring& name);
+ZQ_HOST_API bool setGroupSelectable(AcDbObjectId group, bool selectable);
+ZQ_HOST_API bool setGroupDescription(AcDbObjectId group, const std::wstring& description);
+ZQ_HOST_API bool eraseGroup(AcDbObjectId group);
 // An entry of a class other than AcDbGroup, as drawings sometimes hold.
 ZQ_HOST_API AcDbObjectId addForeignEntry(const std::wstring& name);
 // The group dictionary as it stands: live groups in key order.
@@ -155,6 +167,17 @@ struct DictionaryEntry {
 ZQ_HOST_API bool dictionaryEntry(AcDbObjectId dictionary, const std::wstring& key, DictionaryEntry& entry);
 ZQ_HOST_API bool nextDictionaryEntry(AcDbObjectId dictionary, const std::wstring& after, DictionaryEntry& entry);
 
+// ---- Undo: the drawing's history, as UNDO walks it ----
+
+// A step is what changed in the drawing (entities, groups, the group
+// dictionary, symbol tables, block definitions) between two checkpoints.
+// The history begins at the first checkpoint of a drawing. A checkpoint
+// closes the step under way, if anything changed, and answers how many
+// steps there are; undoBackTo(n) gives the drawing back as it was when
+// there were n (false for more than there are), and forgets the steps after.
+ZQ_HOST_API std::size_t undoCheckpoint();
+ZQ_HOST_API bool undoBackTo(std::size_t steps);
+
 // ---- Symbol tables: LAYER, LTYPE, STYLE, VIEW, UCS, VPORT, DIMSTYLE, APPID, BLOCK ----
 
 // Whether tblsearch and tblnext know the table (its name in any case).
@@ -166,6 +189,15 @@ ZQ_HOST_API AcDbObjectId tableRecord(const std::wstring& table, const std::wstri
 // The record tblnext answers: the one after the last it answered (the
 // first with rewind); null past the last.
 ZQ_HOST_API AcDbObjectId nextTableRecord(const std::wstring& table, bool rewind = false);
+// Every record tblnext would answer, in its order; where tblnext stands
+// does not move.
+ZQ_HOST_API std::vector<AcDbObjectId> tableRecords(const std::wstring& table);
+// The entities of the block the drawing defines under the name (in any
+// case), in the definition's order; empty for none.
+ZQ_HOST_API std::vector<AcDbObjectId> blockEntities(const std::wstring& name);
+// A new layer as the LAYER command makes one (white, Continuous); null
+// when the name is taken or cannot name a record.
+ZQ_HOST_API AcDbObjectId newLayer(const std::wstring& name);
 // A record as tblsearch and tblnext show it: release 12's fields, without
 // handle, owner or markers; a block's from its BLOCK entity, with -2
 // naming the first entity of its definition.

@@ -172,16 +172,19 @@ std::vector<DataGroup> release12View(const std::string& type, const std::vector<
   return view;
 }
 
-// A block's first entity: the one after its BLOCK entity, unless that is its ENDBLK.
-AcDbObjectId firstBlockEntity(const AcDbImpObject* begin) {
+// A block's entities: those after its BLOCK entity, up to its ENDBLK.
+std::vector<AcDbObjectId> entitiesOf(const AcDbImpObject* begin) {
+  std::vector<AcDbObjectId> ids;
   for (const BlockDefinition& made : db().madeBlocks)
-    if (made.begin == begin->id.asOldId())
-      return made.entities.empty() ? AcDbObjectId() : AcDbObjectId().setFromOldId(made.entities[0]);
+    if (made.begin == begin->id.asOldId()) {
+      for (Adesk::IntDbId handle : made.entities) ids.push_back(AcDbObjectId().setFromOldId(handle));
+      return ids;
+    }
   const drawing::DrawingFile* file = db().file.get();
-  if (file == nullptr || begin->run == drawing::kNone || begin->run + 1 >= file->runs.size()) return AcDbObjectId();
-  std::size_t next = begin->run + 1;
-  if (drawing::runType(*file, next) == "ENDBLK") return AcDbObjectId();
-  return AcDbObjectId().setFromOldId(file->runs[next].id);
+  if (file == nullptr || begin->run == drawing::kNone) return ids;
+  for (std::size_t next = begin->run + 1; next < file->runs.size() && drawing::runType(*file, next) != "ENDBLK"; ++next)
+    if (file->runs[next].id != 0) ids.push_back(AcDbObjectId().setFromOldId(file->runs[next].id));
+  return ids;
 }
 
 }  // namespace
@@ -210,6 +213,29 @@ ZQ_HOST_API AcDbObjectId nextTableRecord(const std::wstring& table, bool rewind)
   return AcDbObjectId();
 }
 
+ZQ_HOST_API std::vector<AcDbObjectId> tableRecords(const std::wstring& table) {
+  std::vector<AcDbObjectId> ids;
+  SymbolTable* t = findTable(tableOf(table));
+  if (t == nullptr) return ids;
+  for (Adesk::IntDbId handle : t->records)
+    if (AcDbImpObject* record = findObject(AcDbObjectId().setFromOldId(handle)); listed(tableOf(table), record))
+      ids.push_back(record->id);
+  return ids;
+}
+
+ZQ_HOST_API std::vector<AcDbObjectId> blockEntities(const std::wstring& name) {
+  auto begin = db().blockBegins.find(name);
+  AcDbImpObject* block =
+      begin == db().blockBegins.end() ? nullptr : findObject(AcDbObjectId().setFromOldId(begin->second));
+  return block != nullptr ? entitiesOf(block) : std::vector<AcDbObjectId>();
+}
+
+ZQ_HOST_API AcDbObjectId newLayer(const std::wstring& name) {
+  if (!isValidSymbolName(name) || findRecord("LAYER", name) != nullptr) return AcDbObjectId();
+  AcDbImpObject* layer = addLayer(name);
+  return layer != nullptr ? layer->id : AcDbObjectId();
+}
+
 ZQ_HOST_API std::vector<DataGroup> tableRecordData(AcDbObjectId id) {
   AcDbImpObject* record = findObject(id);
   if (record == nullptr || record->erased) return {};
@@ -219,9 +245,9 @@ ZQ_HOST_API std::vector<DataGroup> tableRecordData(AcDbObjectId id) {
   if (begin == db().blockBegins.end()) return {text(0, L"BLOCK"), text(2, recordName(record)), integer(70, 0)};
   AcDbImpObject* block = findObject(AcDbObjectId().setFromOldId(begin->second));
   std::vector<DataGroup> view = release12View("BLOCK", objectData(block->id));
-  if (AcDbObjectId first = firstBlockEntity(block); !first.isNull()) {
+  if (std::vector<AcDbObjectId> entities = entitiesOf(block); !entities.empty()) {
     ads_name name;
-    encodeName(first, name);
+    encodeName(entities.front(), name);
     view.push_back(DataGroup{-2, Value::ename(name)});
   }
   return view;

@@ -49,10 +49,8 @@ const LispCase kControl[] = {
     {"(setvar \"DWGNAME\" \"x.dwg\")", "; error: AutoCAD variable setting rejected: \"DWGNAME\" \"x.dwg\""},
     {"(setvar \"NOSUCHVAR\" 1)", "; error: AutoCAD variable setting rejected: \"NOSUCHVAR\" 1"},
     {"(getvar 1)", "; error: bad argument type: stringp 1"},
-    // The console has none of the host's commands.
-    {"(command \"_.LINE\" '(0 0) '(1 1) \"\")", "; error: CAD command not available in zqhost: \"_.LINE\""},
-    {"(vl-cmdf \"ZOOM\" \"E\")", "; error: CAD command not available in zqhost: \"ZOOM\""},
-    {"(command)", "nil"},
+    // CMDACTIVE is the command line's: read-only to scripts.
+    {"(list (getvar \"CMDACTIVE\") (vl-catch-all-error-p (vl-catch-all-apply 'setvar '(\"CMDACTIVE\" 1))))", "(0 T)"},
 };
 
 class Control : public LispTable {};

@@ -23,6 +23,7 @@
 (princ (strcat "\nwrong argument: " (vl-princ-to-string bad)))
 (setq missing (vl-catch-all-apply 'no-such-function nil))
 (princ (strcat "\nmissing function: " (vl-catch-all-error-message missing)))
+(setvar "CMDECHO" 0)
 (setq cmd (vl-catch-all-apply 'command '("_.LINE" "0,0" "1,1" "")))
-(princ (strcat "\ncommand: " (vl-catch-all-error-message cmd)))
+(princ (strcat "\ncommand: " (vl-princ-to-string (list cmd (cdr (assoc 0 (entget (entlast))))))))
 (princ)

@@ -1,0 +1,107 @@
+// CHPROP, and CHANGE's Properties: the selection's properties.
+//   Select objects:  (CHANGE: Specify change point or [Properties]:)
+//   Enter property to change [Color/LAyer/LType/ltScale/LWeight/Thickness]:
+//   then the property's value; "" at the property prompt ends.
+// Color: a number 1-255, a color name, BYLAYER or BYBLOCK. LAyer: a layer
+// the drawing lacks is made, as entmod makes it.
+#include <cstdlib>
+
+#include "../answers.h"
+#include "../text.h"
+#include "selecting.h"
+
+namespace lisp::commands {
+namespace {
+
+struct Property {
+  const char* name;
+  int code;
+  const char* prompt;
+  unsigned accepts;
+};
+
+const Property kProperties[] = {
+    {"Color", 62, "Enter new color <BYLAYER>", kText},
+    {"LAyer", 8, "Enter new layer name", kText},
+    {"LType", 6, "Enter new linetype name <BYLAYER>", kText},
+    {"ltScale", 48, "Specify new linetype scale <1>", kNumber},
+    {"LWeight", 370, "Enter new lineweight <BYLAYER>", kText | kNumber},
+    {"Thickness", 39, "Specify new thickness <0>", kNumber},
+};
+
+const char* const kColorNames[] = {"RED", "YELLOW", "GREEN", "CYAN", "BLUE", "MAGENTA", "WHITE"};
+
+// A color's number: 1-255, the seven names, BYBLOCK 0, BYLAYER 256; -1 for none.
+int colorOf(const std::string& given) {
+  std::string word = upperAscii(trimmed(given));
+  if (word == "BYLAYER") return 256;
+  if (word == "BYBLOCK") return 0;
+  for (int i = 0; i < 7; ++i)
+    if (word == kColorNames[i]) return i + 1;
+  char* end = nullptr;
+  long n = std::strtol(word.c_str(), &end, 10);
+  return !word.empty() && *end == '\0' && n >= 0 && n <= 256 ? static_cast<int>(n) : -1;
+}
+
+class Chprop : public SelectingCommand {
+ public:
+  explicit Chprop(bool change) : m_change(change) {}
+
+  Ask ask() const override {
+    if (selecting()) return selectAsk();
+    if (m_change && !m_properties) return Ask{"Specify change point or [Properties]", 0, {"Properties"}};
+    if (m_property == nullptr) {
+      Ask ask{"Enter property to change [Color/LAyer/LType/ltScale/LWeight/Thickness]", kEnter, {}};
+      for (const Property& p : kProperties) ask.options.push_back(p.name);
+      return ask;
+    }
+    return Ask{m_property->prompt, m_property->accepts | kEnter, {}};
+  }
+
+  Outcome take(const Input& input) override {
+    if (selecting()) return select(input);
+    if (m_change && !m_properties) {
+      m_properties = true;
+      return Outcome::More;
+    }
+    if (m_property == nullptr) {
+      if (input.kind == Input::Enter) return Outcome::Done;
+      for (const Property& p : kProperties)
+        if (input.text == p.name) m_property = &p;
+      return Outcome::More;
+    }
+    const Property& property = *m_property;
+    m_property = nullptr;
+    if (input.kind == Input::Enter) return Outcome::More;
+    zqsim::Value value;
+    if (property.code == 62) {
+      int color = colorOf(input.text);
+      if (color < 0) return refuse("Invalid color.");
+      value = integer(color);
+    } else if (property.code == 370) {
+      value = integer(input.kind == Input::Number           ? static_cast<long long>(input.number * 100)
+                      : upperAscii(input.text) == "BYBLOCK" ? -2
+                                                            : -1);
+    } else if (property.accepts & kNumber) {
+      value = real(input.number);
+    } else {
+      value = text(input.text);
+      if (property.code == 6 && recordNamed(L"LTYPE", input.text).empty())
+        return refuse("Linetype \"" + input.text + "\" not found.");
+    }
+    for (AcDbObjectId id : m_objects) changeEntity(id, {{property.code, value}});
+    return Outcome::More;
+  }
+
+ private:
+  bool m_change;
+  bool m_properties = false;
+  const Property* m_property = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> makeChprop() { return std::make_unique<Chprop>(false); }
+std::unique_ptr<Command> makeChange() { return std::make_unique<Chprop>(true); }
+
+}  // namespace lisp::commands

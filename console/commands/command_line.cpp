@@ -1,0 +1,421 @@
+#include "command_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "../answers.h"
+#include "../builtins.h"
+#include "../console_io.h"
+#include "../eval.h"
+#include "../host_values.h"
+#include "../printer.h"
+#include "../sysvars.h"
+#include "../text.h"
+#include "../units.h"
+#include "command.h"
+#include "history.h"
+
+namespace lisp::commands {
+namespace {
+
+const char* const kPause = "\\";  // the value of PAUSE
+
+bool echoing() { return integerVariable("CMDECHO") != 0; }
+
+// What the command line refuses, whatever CMDECHO says.
+void complain(const std::string& message) {
+  out().freshLine();
+  out().write(message + "\n");
+}
+
+Point pointFrom(const Value& list) {
+  std::vector<Value> items = listItems(list);
+  Point p;
+  p.x = numberValue(items[0]);
+  p.y = numberValue(items[1]);
+  p.z = items.size() > 2 ? numberValue(items[2]) : numberValue(systemVariable("ELEVATION"));
+  return p;
+}
+
+bool isPointList(const Value& v) {
+  if (!is(v, Type::List)) return false;
+  std::vector<Value> items;
+  for (Value rest = v; rest; rest = cdr(rest)) {
+    if (!is(rest, Type::List) || !isNumber(car(rest))) return false;
+    items.push_back(car(rest));
+  }
+  return items.size() == 2 || items.size() == 3;
+}
+
+// "x,y[,z]", "@dx,dy[,dz]" from the last point, "d<a" and "@d<a" (a in
+// degrees) in polar form.
+bool readPoint(const std::string& typed, Point& p) {
+  bool relative = !typed.empty() && typed[0] == '@';
+  std::string rest = relative ? typed.substr(1) : typed;
+  Point origin;
+  if (relative) origin = pointFrom(systemVariable("LASTPOINT"));
+  if (relative && rest.empty()) {
+    p = origin;
+    return true;
+  }
+  std::size_t angle = rest.find('<');
+  if (angle != std::string::npos) {
+    char* end = nullptr;
+    std::string distanceText = trimmed(rest.substr(0, angle)), angleText = trimmed(rest.substr(angle + 1));
+    double distance = std::strtod(distanceText.c_str(), &end);
+    if (distanceText.empty() || *end != '\0') return false;
+    double degrees = std::strtod(angleText.c_str(), &end);
+    if (angleText.empty() || *end != '\0') return false;
+    p = origin;
+    p.x += distance * std::cos(degrees * kPi / 180);
+    p.y += distance * std::sin(degrees * kPi / 180);
+    return true;
+  }
+  Value point = parsePoint(rest);
+  if (!point) return false;
+  p = pointFrom(point);
+  if (relative) {
+    if (rest.find(',') == rest.rfind(',')) p.z = 0;  // "@dx,dy": in the plane of the last point
+    p.x += origin.x, p.y += origin.y, p.z += origin.z;
+  }
+  return true;
+}
+
+bool readNumber(const std::string& typed, double& number) {
+  char* end = nullptr;
+  number = std::strtod(typed.c_str(), &end);
+  return !typed.empty() && *end == '\0';
+}
+
+std::string required(const Ask& ask) {
+  if (ask.accepts & kPoint) return "Point or option keyword required.";
+  if (ask.accepts & kNumber) return "Requires numeric value.";
+  if (ask.accepts & kObjects) return "*Invalid selection*";
+  return "Invalid option keyword.";
+}
+
+void addLive(std::vector<AcDbObjectId>& objects, AcDbObjectId id) {
+  zqsim::EntityInfo info;
+  if (!id.isNull() && zqsim::entityInfo(id, info) && !info.erased) objects.push_back(id);
+}
+
+// Selection keywords of a "Select objects" prompt.
+bool readSelection(const std::string& typed, std::vector<AcDbObjectId>& objects) {
+  if (matchesKeyword(typed, "Last")) {
+    addLive(objects, zqsim::lastEntity());
+    return true;
+  }
+  if (matchesKeyword(typed, "ALL")) {
+    objects = liveEntityIds();
+    return true;
+  }
+  if (matchesKeyword(typed, "Previous")) {
+    ads_name set;
+    std::vector<AcDbObjectId> members;
+    if (zqsim::selectEntities(L"_P", nullptr, nullptr, nullptr, set) == RTNORM &&
+        zqsim::selectionMembers(set, members)) {
+      objects = members;
+      zqsim::releaseSelectionSet(set);
+    }
+    return true;
+  }
+  return false;
+}
+
+// A string as the prompt reads it.
+bool fromText(const std::string& typed, const Ask& ask, Input& input) {
+  if (trimmed(typed).empty()) {
+    input.kind = Input::Enter;
+    return (ask.accepts & (kEnter | kObjects)) != 0;
+  }
+  std::string word = trimmed(typed);
+  std::string english = word[0] == '_' ? word.substr(1) : word;
+  for (const std::string& option : ask.options)
+    if (matchesKeyword(english, option)) {
+      input.kind = Input::Option;
+      input.text = option;
+      return true;
+    }
+  if ((ask.accepts & kPoint) && readPoint(word, input.point)) {
+    input.kind = Input::Point;
+    return true;
+  }
+  if ((ask.accepts & kNumber) && readNumber(word, input.number)) {
+    input.kind = Input::Number;
+    return true;
+  }
+  if ((ask.accepts & kObjects) && readSelection(english, input.objects)) {
+    input.kind = Input::Objects;
+    return true;
+  }
+  if (ask.accepts & kText) {
+    input.kind = Input::Text;
+    input.text = typed;
+    return true;
+  }
+  return false;
+}
+
+// A script's argument as the prompt reads it; false when the prompt does
+// not take it.
+bool fromValue(const Value& v, const Ask& ask, Input& input) {
+  if (is(v, Type::Str)) return fromText(as<String>(v).text, ask, input);
+  if (isNumber(v)) {
+    if (ask.accepts & kNumber) {
+      input.kind = Input::Number;
+      input.number = numberValue(v);
+      return true;
+    }
+    return fromText(displayed(v), ask, input);
+  }
+  if (isPointList(v) && (ask.accepts & kPoint)) {
+    input.kind = Input::Point;
+    input.point = pointFrom(v);
+    return true;
+  }
+  if (!(ask.accepts & kObjects)) return false;
+  input.kind = Input::Objects;
+  if (is(v, Type::Ename)) {
+    addLive(input.objects, zqsim::entityByName(as<HostName>(v).words));
+  } else if (is(v, Type::Pickset)) {
+    std::vector<AcDbObjectId> members;
+    if (!zqsim::selectionMembers(as<HostName>(v).words, members)) return false;
+    for (AcDbObjectId id : members) addLive(input.objects, id);
+  } else if (is(v, Type::List) && is(car(v), Type::Ename)) {  // what entsel answers
+    addLive(input.objects, zqsim::entityByName(as<HostName>(car(v)).words));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// An answer typed at a selection prompt: entity handles, or "*" for all.
+void fromHandles(const std::string& line, Input& input) {
+  std::istringstream words(line);
+  std::string word;
+  while (words >> word) {
+    if (word == "*") input.objects = liveEntityIds();
+    else addLive(input.objects, liveEntityByHandle(word));
+  }
+  input.kind = input.objects.empty() ? Input::Enter : Input::Objects;
+}
+
+// "_.-LAYER" and the like: the name without its prefixes, upper case.
+std::string commandName(const std::string& given) {
+  std::size_t start = given.find_first_not_of("_.-'");
+  return start == std::string::npos ? std::string() : upperAscii(given.substr(start));
+}
+
+bool isCommandValue(const Value& v) {
+  return !v || is(v, Type::Str) || isNumber(v) || is(v, Type::Ename) || is(v, Type::Pickset) || is(v, Type::List);
+}
+
+class CommandLine {
+ public:
+  bool active() const { return m_command != nullptr; }
+
+  // Feeds the arguments in turn; false once one was refused (the rest dropped).
+  bool feed(const std::vector<Value>& args) {
+    for (const Value& arg : args) {
+      if (!arg) continue;
+      if (!m_command) {
+        if (!start(arg)) return waiting(false);
+        continue;
+      }
+      if (!give(arg)) return waiting(false);
+    }
+    return waiting(true);
+  }
+
+  // Esc: the command ends where it stands.
+  void cancel() {
+    if (!m_command) return;
+    complain("*Cancel*");
+    finish();
+    setHostVariable("CMDACTIVE", makeInt(0));
+  }
+
+  void reset() {
+    m_command.reset();
+    m_picked.clear();
+    setHostVariable("CMDACTIVE", makeInt(0));
+  }
+
+ private:
+  // The prompt a command waits at is shown when its input comes, so that
+  // what the script prints between two calls stands before it.
+  bool waiting(bool result) {
+    setHostVariable("CMDACTIVE", makeInt(m_command ? 1 : 0));
+    return result;
+  }
+
+  bool start(const Value& arg) {
+    if (is(arg, Type::Str) && trimmed(as<String>(arg).text).empty()) return true;  // Enter at the Command prompt
+    std::string name = commandName(shownValue(arg));
+    const CommandReg* found = is(arg, Type::Str) ? findCommand(name) : nullptr;
+    bool variable = found == nullptr && is(arg, Type::Str) && !name.empty() && systemVariable(name);
+    if (found == nullptr && !variable) {
+      complain("Unknown command \"" + name + "\".  Press F1 for help.");
+      return false;
+    }
+    if (echoing()) say("Command: " + as<String>(arg).text);
+    beginOperation();
+    m_command = found != nullptr ? found->make() : makeVariable(name);
+    m_name = found != nullptr ? found->name : name;
+    m_shown = m_written = false;
+    if (m_command->immediate()) finish();
+    return true;
+  }
+
+  void showPrompt() {
+    if (m_shown) return;
+    m_shown = true;
+    if (!echoing()) return;
+    out().freshLine();
+    out().write(m_command->ask().text + ": ");
+    m_written = true;
+  }
+
+  bool give(const Value& arg) {
+    Ask ask = m_command->ask();
+    Input input;
+    std::string echo;
+    if (is(arg, Type::Str) && as<String>(arg).text == kPause) {
+      showPrompt();
+      if (!m_written) out().write(ask.text + ": ");  // the user answers it, echo or not
+      std::string line;
+      if (!in().readLine(line)) {
+        cancel();
+        throw LispError("Function cancelled");
+      }
+      if (!in().isTerminal()) out().write(line + "\n");
+      m_shown = m_written = false;
+      if (ask.accepts & kObjects) fromHandles(line, input);
+      else if (!fromText(line, ask, input)) return refused(required(ask));
+      return deliver(ask, input);
+    }
+    showPrompt();
+    if (!fromValue(arg, ask, input)) {
+      if (echoing()) out().write(shownValue(arg) + "\n");
+      return refused(required(ask));
+    }
+    if (echoing()) out().write((input.kind == Input::Objects ? found(input) : shownValue(arg)) + "\n");
+    m_shown = m_written = false;
+    return deliver(ask, input);
+  }
+
+  std::string found(const Input& input) const { return std::to_string(input.objects.size()) + " found"; }
+
+  bool refused(const std::string& message) {
+    complain(message);
+    m_shown = m_written = false;
+    return false;
+  }
+
+  bool deliver(const Ask& ask, Input input) {
+    if (input.kind == Input::Point)
+      setSystemVariable("LASTPOINT",
+                        makeList({makeReal(input.point.x), makeReal(input.point.y), makeReal(input.point.z)}));
+    if ((ask.accepts & kObjects) && !(ask.accepts & kOnePick) && input.kind == Input::Objects) {
+      for (AcDbObjectId id : input.objects)
+        if (std::find(m_picked.begin(), m_picked.end(), id) == m_picked.end()) m_picked.push_back(id);
+      return true;
+    }
+    if ((ask.accepts & kObjects) && input.kind == Input::Enter) {
+      input.kind = Input::Objects;
+      input.objects.swap(m_picked);
+    }
+    Outcome outcome = m_command->take(input);
+    if (outcome == Outcome::Refused) return refused(m_command->refusal());
+    if (outcome == Outcome::Done) finish();
+    return true;
+  }
+
+  void finish() {
+    m_command.reset();
+    m_picked.clear();
+    endOperation(m_name);
+  }
+
+  std::unique_ptr<Command> m_command;
+  std::string m_name;
+  std::vector<AcDbObjectId> m_picked;  // at a "Select objects" prompt, so far
+  bool m_shown = false;                // the prompt it waits at has had its turn
+  bool m_written = false;              // and is on the command line
+};
+
+CommandLine& commandLine() {
+  static CommandLine line;
+  return line;
+}
+
+void checkKinds(Args& a) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!isCommandValue(a[i])) throw LispError("bad argument type: " + printed(a[i]));
+}
+
+Value command(Args& a) {
+  checkKinds(a);
+  if (a.size() == 0) commandLine().cancel();
+  else commandLine().feed(std::vector<Value>(a.begin(), a.end()));
+  return nullptr;
+}
+
+Value vlCmdf(Args& a) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!isCommandValue(a[i])) return nullptr;
+  if (a.size() == 0) {
+    commandLine().cancel();
+    return t();
+  }
+  return boolean(commandLine().feed(std::vector<Value>(a.begin(), a.end())));
+}
+
+// The command must be done by the end of the call.
+Value commandS(Args& a) {
+  checkKinds(a);
+  if (commandLine().active()) throw LispError("command-s: a command is already under way");
+  commandLine().feed(std::vector<Value>(a.begin(), a.end()));
+  if (commandLine().active()) {
+    commandLine().cancel();
+    throw LispError("Function cancelled");
+  }
+  return nullptr;
+}
+
+const BuiltinReg kCommandLine[] = {
+    {"command", command, 0, -1},
+    {"vl-cmdf", vlCmdf, 0, -1},
+    {"command-s", commandS, 0, -1},
+    {nullptr, nullptr, 0, 0},
+};
+
+}  // namespace
+
+std::string shownValue(const Value& v) {
+  if (is(v, Type::Str)) return as<String>(v).text;
+  if (isPointList(v)) {
+    std::string text;
+    for (const Value& item : listItems(v)) text += (text.empty() ? "" : ",") + displayed(item);
+    return text;
+  }
+  return displayed(v);
+}
+
+void say(const std::string& message) {
+  if (echoing()) complain(message);
+}
+
+void registerCommandBuiltins() {
+  registerBuiltins(kCommandLine);
+  as<Symbol>(intern("PAUSE")).value = makeString(kPause);
+}
+
+void resetCommandLine() {
+  commandLine().reset();
+  resetHistory();
+}
+
+}  // namespace lisp::commands

@@ -1,0 +1,218 @@
+// LAYER (-LAYER): the drawing's layers.
+//   Enter an option [?/Make/Set/New/ON/OFF/Color/Ltype/Freeze/Thaw/LOck/Unlock]:
+//   ("" ends the command; each option asks its own and comes back here)
+// Name lists are comma-separated wild-card patterns, case ignored.
+#include <algorithm>
+#include <cstdlib>
+
+#include "../../common/wildcard.h"
+#include "../answers.h"
+#include "../sysvars.h"
+#include "../text.h"
+#include "../value.h"
+#include "drawing.h"
+
+namespace lisp::commands {
+namespace {
+
+// What each option does to the layers its name list matches.
+enum class Edit { None, On, Off, Freeze, Thaw, Lock, Unlock, Color, Linetype };
+
+struct LayerOption {
+  const char* name;
+  Edit edit;
+  const char* namesPrompt;  // the name list prompt, or null for an option of its own
+};
+
+const LayerOption kOptions[] = {
+    {"?", Edit::None, nullptr},
+    {"Make", Edit::None, nullptr},
+    {"Set", Edit::None, nullptr},
+    {"New", Edit::None, nullptr},
+    {"ON", Edit::On, "Enter name list of layer(s) to turn On"},
+    {"OFF", Edit::Off, "Enter name list of layer(s) to turn Off"},
+    {"Color", Edit::Color, nullptr},
+    {"Ltype", Edit::Linetype, nullptr},
+    {"Freeze", Edit::Freeze, "Enter name list of layer(s) to freeze"},
+    {"Thaw", Edit::Thaw, "Enter name list of layer(s) to thaw"},
+    {"LOck", Edit::Lock, "Enter name list of layer(s) to lock"},
+    {"Unlock", Edit::Unlock, "Enter name list of layer(s) to unlock"},
+};
+
+const LayerOption* optionNamed(const std::string& name) {
+  for (const LayerOption& option : kOptions)
+    if (name == option.name) return &option;
+  return nullptr;
+}
+
+const char* const kColorNames[] = {"red", "yellow", "green", "cyan", "blue", "magenta", "white"};
+
+// A color by number (1-255) or by one of the seven names; 0 for none.
+int colorNumber(const std::string& given) {
+  std::string word = lowerAscii(trimmed(given));
+  for (int i = 0; i < 7; ++i)
+    if (word == kColorNames[i]) return i + 1;
+  char* end = nullptr;
+  long n = std::strtol(word.c_str(), &end, 10);
+  return !word.empty() && *end == '\0' && n >= 1 && n <= 255 ? static_cast<int>(n) : 0;
+}
+
+std::string currentLayer() { return as<String>(systemVariable("CLAYER")).text; }
+
+AcDbObjectId layerNamed(const std::string& name) { return zqsim::tableRecord(L"LAYER", toWide(trimmed(name))); }
+
+long long recordInteger(AcDbObjectId layer, int code) {
+  zqsim::Value v = groupValue(zqsim::tableRecordData(layer), code);
+  return v.kind == zqsim::Value::Int ? v.integer : 0;
+}
+
+std::string recordText(AcDbObjectId layer, int code) {
+  return toUtf8(groupValue(zqsim::tableRecordData(layer), code).text);
+}
+
+class Layer : public Command {
+ public:
+  Ask ask() const override {
+    if (m_option == nullptr)
+      return Ask{"Enter an option\n[?/Make/Set/New/ON/OFF/Color/Ltype/Freeze/Thaw/LOck/Unlock]", kEnter, optionNames()};
+    const std::string name = m_option->name;
+    if (name == "?") return Ask{"Enter layer name(s) to list <*>", kText | kEnter, {}};
+    if (name == "Make")
+      return Ask{"Enter name for new layer (becomes the current layer) <" + currentLayer() + ">", kText | kEnter, {}};
+    if (name == "Set") return Ask{"Enter layer name to make current <" + currentLayer() + ">", kText | kEnter, {}};
+    if (name == "New") return Ask{"Enter name list for new layer(s)", kText | kEnter, {}};
+    if (m_option->edit == Edit::Color && m_color == 0) return Ask{"Enter color name or number (1-255)", kText, {}};
+    if (m_option->edit == Edit::Color)
+      return Ask{"Enter name list of layer(s) for color " + std::to_string(m_color) + " <" + currentLayer() + ">",
+                 kText | kEnter,
+                 {}};
+    if (m_option->edit == Edit::Linetype && m_linetype.empty())
+      return Ask{"Enter a loaded linetype name <Continuous>", kText | kEnter, {}};
+    if (m_option->edit == Edit::Linetype)
+      return Ask{"Enter name list of layer(s) for linetype \"" + m_linetype + "\" <" + currentLayer() + ">",
+                 kText | kEnter,
+                 {}};
+    return Ask{m_option->namesPrompt, kText, {}};
+  }
+
+  Outcome take(const Input& input) override {
+    if (m_option == nullptr) {
+      if (input.kind == Input::Enter) return Outcome::Done;
+      m_option = optionNamed(input.text);
+      return Outcome::More;
+    }
+    Outcome outcome = answer(input.kind == Input::Enter ? std::string() : trimmed(input.text));
+    if (!m_staying) m_option = nullptr, m_color = 0, m_linetype.clear();
+    m_staying = false;
+    return outcome;
+  }
+
+ private:
+  static std::vector<std::string> optionNames() {
+    std::vector<std::string> names;
+    for (const LayerOption& option : kOptions) names.push_back(option.name);
+    return names;
+  }
+
+  // An answer to the option's prompt; m_staying when the option asks more.
+  Outcome answer(const std::string& typed) {
+    const std::string name = m_option->name;
+    if (name == "?") return list(typed.empty() ? "*" : typed);
+    if (name == "Make") {
+      std::string layer = typed.empty() ? currentLayer() : typed;
+      if (layerNamed(layer).isNull() && zqsim::newLayer(toWide(layer)).isNull()) return refuse("Invalid layer name.");
+      return makeCurrent(layer);
+    }
+    if (name == "Set") {
+      if (typed.empty()) return Outcome::More;
+      if (layerNamed(typed).isNull()) return refuse("Cannot find layer \"" + typed + "\".");
+      return makeCurrent(typed);
+    }
+    if (name == "New") {
+      std::size_t start = 0;
+      while (start <= typed.size() && !typed.empty()) {
+        std::size_t comma = typed.find(',', start);
+        std::string layer =
+            trimmed(typed.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (!layer.empty() && layerNamed(layer).isNull() && zqsim::newLayer(toWide(layer)).isNull())
+          return refuse("Invalid layer name.");
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+      return Outcome::More;
+    }
+    if (m_option->edit == Edit::Color && m_color == 0) {
+      m_color = colorNumber(typed);
+      if (m_color == 0) return refuse("Invalid color.");
+      m_staying = true;
+      return Outcome::More;
+    }
+    if (m_option->edit == Edit::Linetype && m_linetype.empty()) {
+      std::string wanted = typed.empty() ? "Continuous" : typed;
+      m_linetype = recordNamed(L"LTYPE", wanted);
+      if (m_linetype.empty()) return refuse("Linetype \"" + wanted + "\" not found.");
+      m_staying = true;
+      return Outcome::More;
+    }
+    return editLayers(typed.empty() ? currentLayer() : typed);
+  }
+
+  Outcome makeCurrent(const std::string& layer) {
+    setSystemVariable("CLAYER", makeString(recordNamed(L"LAYER", layer)));
+    return Outcome::More;
+  }
+
+  Outcome editLayers(const std::string& patterns) {
+    bool any = false;
+    for (AcDbObjectId layer : zqsim::tableRecords(L"LAYER")) {
+      std::wstring name = toWide(recordText(layer, 2));
+      if (!wildcard::matches(name, toWide(patterns), true)) continue;
+      any = true;
+      changeEntity(layer, {edited(layer)});
+    }
+    if (!any) say("No matching layer names found.");
+    return Outcome::More;
+  }
+
+  zqsim::DataGroup edited(AcDbObjectId layer) const {
+    long long color = recordInteger(layer, 62), flags = recordInteger(layer, 70);
+    long long shown = color < 0 ? -color : color;
+    switch (m_option->edit) {
+      case Edit::On: return {62, integer(shown)};
+      case Edit::Off: return {62, integer(-shown)};
+      case Edit::Color: return {62, integer(color < 0 ? -m_color : m_color)};
+      case Edit::Freeze: return {70, integer(flags | 1)};
+      case Edit::Thaw: return {70, integer(flags & ~1LL)};
+      case Edit::Lock: return {70, integer(flags | 4)};
+      case Edit::Unlock: return {70, integer(flags & ~4LL)};
+      case Edit::Linetype: return {6, text(m_linetype)};
+      case Edit::None: break;
+    }
+    return {70, integer(flags)};
+  }
+
+  Outcome list(const std::string& patterns) {
+    say("Layer name             State   Color   Linetype");
+    for (AcDbObjectId layer : zqsim::tableRecords(L"LAYER")) {
+      std::string name = recordText(layer, 2);
+      if (!wildcard::matches(toWide(name), toWide(patterns), true)) continue;
+      long long color = recordInteger(layer, 62), flags = recordInteger(layer, 70);
+      std::string state = std::string(color < 0 ? "Off" : "On") + ((flags & 1) ? " F" : "") + ((flags & 4) ? " L" : "");
+      name.resize(std::max<std::size_t>(name.size(), 22), ' ');
+      state.resize(7, ' ');
+      say(name + " " + state + " " + std::to_string(color < 0 ? -color : color) + "       " + recordText(layer, 6));
+    }
+    return Outcome::More;
+  }
+
+  const LayerOption* m_option = nullptr;
+  int m_color = 0;
+  std::string m_linetype;
+  bool m_staying = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> makeLayer() { return std::make_unique<Layer>(); }
+
+}  // namespace lisp::commands

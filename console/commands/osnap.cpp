@@ -1,0 +1,54 @@
+// OSNAP (-OSNAP): the running object snaps, as OSMODE keeps them.
+//   Enter list of object snap modes:  (names or their first three letters,
+//   comma-separated; NONe or OFF for none)
+#include <sstream>
+
+#include "../answers.h"
+#include "../sysvars.h"
+#include "../text.h"
+#include "../value.h"
+#include "drawing.h"
+
+namespace lisp::commands {
+namespace {
+
+struct SnapMode {
+  const char* name;
+  int bit;
+};
+
+const SnapMode kModes[] = {
+    {"ENDpoint", 1},     {"MIDpoint", 2},      {"CENter", 4},     {"NODe", 8},
+    {"QUAdrant", 16},    {"INTersection", 32}, {"INSertion", 64}, {"PERpendicular", 128},
+    {"TANgent", 256},    {"NEArest", 512},     {"GCEnter", 1024}, {"APParent", 2048},
+    {"EXTension", 4096}, {"PARallel", 8192},   {"NONe", 0},       {"OFF", 0},
+};
+
+class Osnap : public Command {
+ public:
+  Ask ask() const override { return Ask{"Enter list of object snap modes", kText | kEnter, {}}; }
+
+  Outcome take(const Input& input) override {
+    if (input.kind == Input::Enter) return Outcome::Done;
+    int bits = 0;
+    std::stringstream names(input.text);
+    std::string name;
+    while (std::getline(names, name, ',')) {
+      std::string word = trimmed(name);
+      if (!word.empty() && word[0] == '_') word.erase(0, 1);
+      const SnapMode* found = nullptr;
+      for (const SnapMode& mode : kModes)
+        if (matchesKeyword(word, mode.name)) found = &mode;
+      if (found == nullptr) return refuse("Invalid object snap mode: " + word);
+      bits |= found->bit;
+    }
+    setSystemVariable("OSMODE", makeInt(bits));
+    return Outcome::Done;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> makeOsnap() { return std::make_unique<Osnap>(); }
+
+}  // namespace lisp::commands

@@ -1,0 +1,22 @@
+;; Editing through commands: copies along a row, turned, scaled and
+;; mirrored, properties changed, some erased, and a polyline exploded.
+(setvar "CMDECHO" 0)
+(defun ends (e) (list (cdr (assoc 10 (entget e))) (cdr (assoc 11 (entget e)))))
+(command "_.LINE" "0,0" "4,0" "")
+(setq post (entlast))
+(command "_.COPY" post "" "0,0" "10,0" "20,0" "")
+(setvar "CMDECHO" 1)
+(command "_.ROTATE" (entlast) "" "20,0" 90)
+(command "_.SCALE" (entnext post) "" "10,0" 0.5)
+(command "_.MIRROR" post "" "0,-1" "4,-1" "_N")
+(command "_.MOVE" (ssget "X") "" "0,0" "0,5")
+(command "_.CHPROP" (ssget "X") "" "_C" "blue" "_LA" "POSTS" "")
+(command "_.ERASE" post "")
+(setvar "CMDECHO" 0)
+(command "_.PLINE" "0,0" "10,0" "_A" "10,10" "")
+(command "_.EXPLODE" (entlast))
+(setq e (entnext))
+(while e
+  (princ (strcat "\n" (cdr (assoc 0 (entget e))) " " (cdr (assoc 8 (entget e))) " " (vl-princ-to-string (ends e))))
+  (setq e (entnext e)))
+(princ)

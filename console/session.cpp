@@ -1,10 +1,10 @@
 #include "session.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
 
+#include "answers.h"
 #include "console_io.h"
 #include "eval.h"
 #include "host_values.h"
@@ -25,19 +25,13 @@ void checkBreaches() {
 
 namespace {
 
-// "x,y" or "x,y,z"; false for anything else.
+// "x,y" or "x,y,z", as every prompt reads a point; false for anything else.
 bool readCorner(const std::string& token, ads_point point) {
-  std::istringstream parts(token);
-  std::string part;
-  int count = 0;
-  point[2] = 0;
-  while (std::getline(parts, part, ',')) {
-    char* end = nullptr;
-    double value = std::strtod(part.c_str(), &end);
-    if (part.empty() || *end != '\0' || count == 3) return false;
-    point[count++] = value;
-  }
-  return count >= 2;
+  Value parsed = parsePoint(token);
+  if (!parsed) return false;
+  const Value* item = &parsed;
+  for (int i = 0; i < 3; ++i, item = &as<Cons>(*item).cdr) point[i] = numberValue(as<Cons>(*item).car);
+  return true;
 }
 
 // What the host's own selection of `mode` picks (the last entity, the

@@ -17,7 +17,7 @@ ORACLE_PACKAGES := python3-ezdxf librsvg2-bin
 # The peers zqhost is measured against by make bench-peers.
 PEER_PACKAGES := python3 clisp emacs-nox guile-3.0
 
-.PHONY: build win clang sanitized demo test fuzz bench bench-peers format clean deps test-deps
+.PHONY: build win clang sanitized demo test fuzz bench bench-peers format clean deps test-deps install
 
 deps:
 	@tools/deps.sh $(NATIVE_PACKAGES)
@@ -29,6 +29,12 @@ test-deps:
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# zqhost, its host library and the module into PREFIX: PREFIX/bin/zqhost
+# runs from anywhere (the three files are together in PREFIX/lib/zqhost).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The Windows tree: ZQ_Group.brx and the simulated host as zqsim.dll,
 # cross-built with mingw-w64; its tests run under Wine. Optimised as the

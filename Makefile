@@ -14,6 +14,9 @@ SANITIZER_PACKAGES := clang libclang-rt-14-dev llvm
 # An independent reader of drawing files, for the tests (/usr/bin/python3),
 # and an SVG renderer that draws the console's pictures for them.
 ORACLE_PACKAGES := python3-ezdxf librsvg2-bin
+# A terminal the command line's test types into; GNU parallel and jq for
+# the many-drawings example.
+TOOL_PACKAGES := tmux parallel jq
 # The peers zqhost is measured against by make bench-peers.
 PEER_PACKAGES := python3 clisp emacs-nox guile-3.0
 
@@ -24,7 +27,7 @@ deps:
 
 # Everything the tests need, checked at once: one install line for all of it.
 test-deps:
-	@tools/deps.sh $(NATIVE_PACKAGES) $(WINDOWS_PACKAGES) $(SANITIZER_PACKAGES) $(ORACLE_PACKAGES) $(TERMINAL_PACKAGES)
+	@tools/deps.sh $(NATIVE_PACKAGES) $(WINDOWS_PACKAGES) $(SANITIZER_PACKAGES) $(ORACLE_PACKAGES) $(TOOL_PACKAGES)
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_WERROR=$(WERROR) >/dev/null
@@ -62,7 +65,12 @@ sanitized: deps
 
 # The drawing pictured as opened and as regrouped (examples/ keeps a copy
 # of each for the README).
-demo: build
+# Quiet until the demo: only zqhost and the module are built, and the
+# build's output is shown only when it fails.
+demo: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target zqhost ZQ_Group >$(BUILD)/demo-build.log 2>&1 || \
+		{ cat $(BUILD)/demo-build.log; exit 1; }
 	@$(BUILD)/bin/zqhost --open examples/groups.dxf --save $(BUILD)/groups-regrouped.dxf \
 		--svg-before $(BUILD)/groups-before.svg --svg $(BUILD)/groups-after.svg \
 		examples/demo.lsp < examples/demo.in

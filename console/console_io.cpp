@@ -96,18 +96,25 @@ LineInput& in() {
   return input;
 }
 
-bool promptLine(const std::string& prompt, std::string& line) {
+bool answerWrittenPrompt(const std::string& prompt, std::string& line) {
   if (answersFromFile()) {
-    out().write(prompt);
     if (!nextAnswer(prompt, line)) return false;
     out().write(line + "\n");
-  } else if (in().isTerminal()) {
-    if (in().readTyped(prompt, line, false) != LineEditor::Typed) return false;
   } else {
-    out().write(prompt);
     if (!in().readLine(line)) return false;
-    out().write(line + "\n");
+    if (!in().isTerminal()) out().write(line + "\n");
   }
+  if (isEscape(line)) return false;
+  line = enterAsEmpty(line);
+  return true;
+}
+
+bool promptLine(const std::string& prompt, std::string& line) {
+  if (answersFromFile() || !in().isTerminal()) {
+    out().write(prompt);
+    return answerWrittenPrompt(prompt, line);
+  }
+  if (in().readTyped(prompt, line, false) != LineEditor::Typed) return false;
   if (isEscape(line)) return false;
   line = enterAsEmpty(line);
   return true;

@@ -74,5 +74,7 @@ LineInput& in();
 // the typing, echoed as one would. False at the end of input and for
 // "<Esc>", as for a cancelled prompt; "<Enter>" is an empty answer.
 bool promptLine(const std::string& prompt, std::string& line);
+// The same for a prompt the caller has written already (a command's).
+bool answerWrittenPrompt(const std::string& prompt, std::string& line);
 
 }  // namespace lisp

@@ -49,7 +49,8 @@ class Libedit : public LineEditor {
     el_set(m_editLine, EL_HIST, history, m_history);
     el_set(m_editLine, EL_PROMPT, &Libedit::promptOf);
     el_set(m_editLine, EL_GETCFN, &Libedit::nextCharacter);
-    el_set(m_editLine, EL_ADDFN, "zq-cancel", "give up the line", &Libedit::cancelLine);
+    // The wide form: the narrow one copies the name and help, and never frees them.
+    el_wset(m_editLine, EL_ADDFN, L"zq-cancel", L"give up the line", &Libedit::cancelLine);
     el_set(m_editLine, EL_BIND, "^C", "zq-cancel", nullptr);
     el_source(m_editLine, nullptr);  // the user's ~/.editrc
     s_running.store(this);

@@ -2,7 +2,9 @@
 // drawing (lines in groups of ten, each line naming its group) against a
 // plain read of the same file into memory, measured in the same run. The
 // counter x_read is the ratio to that read; MB/s the throughput; mem_x the
-// memory the loaded drawing takes as a multiple of the file's size.
+// memory the loaded drawing takes as a multiple of the file's size. The
+// same drawing as binary DXF: x_ascii is its load's ratio to the ASCII
+// file's, measured beside it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,7 +22,7 @@
 
 namespace {
 
-std::string g_path;
+std::string g_path, g_binaryPath;
 double g_fileBytes = 0;
 
 std::string tag(int code, const std::string& value) {
@@ -105,6 +107,22 @@ void Load(benchmark::State& state) {
   report(state, total, read);
 }
 
+void LoadBinary(benchmark::State& state) {
+  double total = 0, ascii = 0;
+  std::string error;
+  for (auto _ : state) {
+    state.PauseTiming();
+    zqsim::reset();
+    ascii += seconds([&] { zqsim::openDrawing(g_path, error); });
+    zqsim::reset();
+    state.ResumeTiming();
+    total += seconds([&] {
+      if (!zqsim::openDrawing(g_binaryPath, error)) state.SkipWithError(error.c_str());
+    });
+  }
+  state.counters["x_ascii"] = total / ascii;
+}
+
 // Saves of the working drawing, each beside a plain read of the file.
 void timeSaves(benchmark::State& state) {
   std::string target = g_path + ".saved", error;
@@ -125,6 +143,13 @@ void SaveUnchanged(benchmark::State& state) {
   std::string error;
   zqsim::reset();
   if (!zqsim::openDrawing(g_path, error)) state.SkipWithError(error.c_str());
+  timeSaves(state);
+}
+
+void SaveUnchangedBinary(benchmark::State& state) {
+  std::string error;
+  zqsim::reset();
+  if (!zqsim::openDrawing(g_binaryPath, error)) state.SkipWithError(error.c_str());
   timeSaves(state);
 }
 
@@ -152,9 +177,18 @@ int main(int argc, char** argv) {
   g_path = (std::filesystem::temp_directory_path() / ("zq_dxf_bench_" + std::to_string(megabytes) + ".dxf")).string();
   if (!std::filesystem::exists(g_path)) writeDrawing(g_path, megabytes);
   g_fileBytes = static_cast<double>(std::filesystem::file_size(g_path));
+  g_binaryPath = g_path + ".binary";
+  std::string error;
+  if (!std::filesystem::exists(g_binaryPath) &&
+      !(zqsim::openDrawing(g_path, error) && zqsim::saveDrawing(g_binaryPath, error, zqsim::FileFormat::Binary))) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
   std::printf("drawing: %s, %.1f MB\n", g_path.c_str(), g_fileBytes / 1e6);
   for (auto* b : {benchmark::RegisterBenchmark("PlainRead", PlainRead), benchmark::RegisterBenchmark("Load", Load),
                   benchmark::RegisterBenchmark("SaveUnchanged", SaveUnchanged),
+                  benchmark::RegisterBenchmark("LoadBinary", LoadBinary),
+                  benchmark::RegisterBenchmark("SaveUnchangedBinary", SaveUnchangedBinary),
                   benchmark::RegisterBenchmark("SaveRegrouped", SaveRegrouped)}) {
     b->Unit(benchmark::kMillisecond)->UseRealTime();
     b->Iterations(smoke ? 1 : 3);

@@ -112,11 +112,11 @@ int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::v
 
 // The drawing as a file on standard output, where the scripts' output is
 // not (it went to standard error).
-bool writeToStandardOutput(std::string& error) {
+bool writeToStandardOutput(zqsim::FileFormat format, std::string& error) {
 #if defined(_WIN32)
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  if (zqsim::writeDrawing(stdout, error)) return true;
+  if (zqsim::writeDrawing(stdout, error, format)) return true;
   error = "standard output: " + error + ": not saved";
   return false;
 }
@@ -124,7 +124,12 @@ bool writeToStandardOutput(std::string& error) {
 // A drawing is saved only after every script ran to its end (or, with
 // none, every expression typed), so that a script stopped half-way
 // changes no file.
-int save(int status, const std::string& path, bool typed) {
+zqsim::FileFormat formatOf(const std::string& saveAs) {
+  if (saveAs.empty()) return zqsim::FileFormat::AsOpened;
+  return saveAs == "binary" ? zqsim::FileFormat::Binary : zqsim::FileFormat::Ascii;
+}
+
+int save(int status, const std::string& path, zqsim::FileFormat format, bool typed) {
   if (path.empty()) return status;
   std::string target = path == "-" ? "the drawing" : utf8::shown(path, 200);
   if (status != 0) {
@@ -137,7 +142,7 @@ int save(int status, const std::string& path, bool typed) {
     return 2;
   }
   std::string error;
-  if (path == "-" ? writeToStandardOutput(error) : zqsim::saveDrawing(path, error)) return status;
+  if (path == "-" ? writeToStandardOutput(format, error) : zqsim::saveDrawing(path, error, format)) return status;
   std::fprintf(stderr, "zqhost: %s\n", error.c_str());
   return 2;
 }
@@ -228,6 +233,7 @@ bool useScriptCodePage(const Options& options, std::string& error) {
       return false;
     }
     name = drawingCodePage(options.open);
+    if (name.empty()) name = options.codePage;  // what --codepage says of a drawing that names none
     if (name.empty()) {
       error = utf8::shown(options.open, 200) + ": names no code page ($DWGCODEPAGE)";
       return false;
@@ -246,6 +252,8 @@ int console(int argc, char** argv) {
     lisp::out().write((options.help ? zqhost::usage() : zqhost::kVersion) + "\n");
     return 0;
   }
+  if (!options.saveAs.empty() && options.save.empty()) return usageError("--save-as needs --save");
+  if (!options.codePage.empty() && options.open.empty()) return usageError("--codepage needs --open");
   if (!options.scriptCodePage.empty() && !useScriptCodePage(options, error)) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
     return 2;
@@ -288,7 +296,7 @@ int console(int argc, char** argv) {
   lisp::commands::registerCommandBuiltins();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
 
-  if (!options.open.empty() && !zqsim::openDrawing(options.open, error)) {
+  if (!options.open.empty() && !zqsim::openDrawing(options.open, error, options.codePage)) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
     return 2;
   }
@@ -302,7 +310,8 @@ int console(int argc, char** argv) {
       return 2;
     }
     bool shows = !options.svgBefore.empty() || !options.svg.empty() || !options.report.empty();
-    int status = save(run(interpreter, *session, scripts, options, !shows), options.save, scripts.empty());
+    int status = save(run(interpreter, *session, scripts, options, !shows), options.save, formatOf(options.saveAs),
+                      scripts.empty());
     return show(status, options);
   } catch (const lisp::HostBreach& breach) {
     return reportBreach(breach);

@@ -45,6 +45,18 @@ bool takeSave(Options& options, const std::string& value, std::string& error) {
   return once(options.save, "--save", value, error);
 }
 
+bool takeCodePage(Options& options, const std::string& value, std::string& error) {
+  return once(options.codePage, "--codepage", value, error);
+}
+
+bool takeSaveAs(Options& options, const std::string& value, std::string& error) {
+  if (value != "ascii" && value != "binary" && !value.empty()) {
+    error = "--save-as takes ascii or binary, not " + utf8::shown(value);
+    return false;
+  }
+  return once(options.saveAs, "--save-as", value, error);
+}
+
 bool takeAnswers(Options& options, const std::string& value, std::string& error) {
   return once(options.answers, "--answers", value, error);
 }
@@ -118,12 +130,17 @@ struct Option {
 
 const Option kOptions[] = {
     {"--module", nullptr, "PATH", "the module to load (default: beside zqhost)", takeModule},
-    {"--open", nullptr, "FILE.dxf", "the drawing to work on (default: a new one)", takeOpen},
+    {"--open", nullptr, "FILE.dxf", "the drawing to work on (default: a new one), ASCII or binary", takeOpen},
+    {"--codepage", nullptr, "NAME",
+     "the code page of a drawing before release 2007 that names\n"
+     "none (ANSI_932, say; default: ANSI_1252)",
+     takeCodePage},
     {"--save", nullptr, "OUT.dxf",
      "where to save the drawing when every script ran to its end;\n"
      "- writes it to standard output (what scripts print then goes\n"
      "to standard error)",
      takeSave},
+    {"--save-as", nullptr, "FORMAT", "ascii or binary DXF (default: the form it came in)", takeSaveAs},
     {"--answers", nullptr, "FILE",
      "answer the prompts from FILE, one answer a line (below),\n"
      "not from standard input",

@@ -18,9 +18,10 @@ namespace drawing {
 
 namespace {
 
+// Text that reads as its bytes: no escape, caret or byte beyond ASCII.
 bool plainAscii(std::string_view bytes) {
   for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') return false;
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\\' || c == '^') return false;
   return true;
 }
 
@@ -60,24 +61,36 @@ std::string escape(wchar_t c) {
   return buffer;
 }
 
-// The host's own text: a line end or a caret as a caret and a letter.
-std::string withCarets(std::string text) {
-  if (std::none_of(text.begin(), text.end(), [](char c) { return c == '^' || c == '\n' || c == '\r'; })) return text;
-  std::string out;
-  for (char c : text) {
-    if (c == '^') out += "^ ";
-    else if (c == '\n' || c == '\r') (out += '^') += static_cast<char>(c + 64);
+// A line end as a caret and a letter (^J, ^M) and a caret as "^ ", as DXF
+// writes them, so that a value stays one line; read back, a caret and a
+// letter from @ to _ is the control character, and the text is what was
+// written.
+// `lead` tells a byte that begins a double-byte character, whose second
+// byte is never read as a caret.
+template <typename Char, typename Lead>
+std::basic_string<Char> withCarets(std::basic_string_view<Char> text, Lead lead) {
+  std::basic_string<Char> out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    Char c = text[i];
+    if (lead(c) && i + 1 < text.size() && text[i + 1] != '\n' && text[i + 1] != '\r') (out += c) += text[++i];
+    else if (c == '^') (out += '^') += ' ';
+    else if (c == '\n' || c == '\r') (out += '^') += static_cast<Char>(c + 64);
     else out += c;
   }
   return out;
 }
 
-std::string withoutCarets(std::string_view text) {
-  std::string out;
+template <typename Char, typename Lead>
+std::basic_string<Char> withoutCarets(std::basic_string_view<Char> text, Lead lead) {
+  std::basic_string<Char> out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '^' && i + 1 < text.size()) {
+    Char next = i + 1 < text.size() ? text[i + 1] : 0;
+    if (lead(text[i]) && i + 1 < text.size()) {
+      (out += text[i]) += next;
       ++i;
-      out += text[i] == ' ' ? '^' : static_cast<char>(text[i] - 64);
+    } else if (text[i] == '^' && (next == ' ' || (next >= '@' && next <= '_'))) {
+      out += next == ' ' ? '^' : static_cast<Char>(next - 64);
+      ++i;
     } else {
       out += text[i];
     }
@@ -85,12 +98,21 @@ std::string withoutCarets(std::string_view text) {
   return out;
 }
 
+// Wide text is characters: no byte leads another.
+bool noLead(wchar_t) { return false; }
+std::wstring withCarets(std::wstring_view text) { return withCarets(text, noLead); }
+std::wstring withoutCarets(std::wstring_view text) { return withoutCarets(text, noLead); }
+
+bool holdsCarets(std::wstring_view text) { return text.find_first_of(L"^\r\n") != std::wstring_view::npos; }
+
 std::wstring ownDecode(std::string_view bytes) {
-  if (plainAscii(bytes) && bytes.find('^') == std::string_view::npos) return std::wstring(bytes.begin(), bytes.end());
-  return utf8::toWide(withoutCarets(bytes));
+  if (plainAscii(bytes)) return std::wstring(bytes.begin(), bytes.end());
+  return withoutCarets(std::wstring_view(utf8::toWide(std::string(bytes))));
 }
 
-std::string ownEncode(const std::wstring& text) { return withCarets(utf8::fromWide(text)); }
+std::string ownEncode(const std::wstring& text) {
+  return holdsCarets(text) ? utf8::fromWide(withCarets(std::wstring_view(text))) : utf8::fromWide(text);
+}
 
 // "ANSI_1252" -> 1252, "DOS850" -> 850; 0 when it names no number.
 unsigned codePageNumber(const std::string& name) {
@@ -104,6 +126,31 @@ constexpr char kPrintableAscii[] =
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
 }  // namespace
+
+bool TextCodec::leadByte(unsigned char c) const {
+  switch (m_codePage) {
+    case 932: return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    case 936:
+    case 949:
+    case 950: return c >= 0x81 && c <= 0xFE;
+    case 1361: return (c >= 0x84 && c <= 0xD3) || (c >= 0xD8 && c <= 0xDE) || (c >= 0xE0 && c <= 0xF9);
+    default: return false;
+  }
+}
+
+std::string TextCodec::withCaretBytes(std::string_view raw) const {
+  return withCarets(raw, [this](char c) { return leadByte(static_cast<unsigned char>(c)); });
+}
+
+std::string TextCodec::withoutCaretBytes(std::string_view text) const {
+  return withoutCarets(text, [this](char c) { return leadByte(static_cast<unsigned char>(c)); });
+}
+
+bool TextCodec::knows(const std::string& codePage) {
+  TextCodec codec;
+  codec.choose("", codePage);
+  return codePageNumber(codePage) != 0 && codec.m_codePage == codePageNumber(codePage);
+}
 
 TextCodec::TextCodec() = default;
 TextCodec::~TextCodec() { close(); }
@@ -148,15 +195,17 @@ void TextCodec::choose(const std::string& version, const std::string& codePage) 
 std::wstring TextCodec::decode(std::string_view bytes) const {
   if (m_own) return ownDecode(bytes);
   if (plainAscii(bytes)) return std::wstring(bytes.begin(), bytes.end());
-  if (m_codePage == 0) return utf8::toWide(std::string(bytes));
+  if (m_codePage == 0) return withoutCarets(std::wstring_view(utf8::toWide(std::string(bytes))));
   int size = MultiByteToWideChar(m_codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(size), L'\0');
   MultiByteToWideChar(m_codePage, 0, bytes.data(), static_cast<int>(bytes.size()), &wide[0], size);
-  return unescape(wide);
+  return withoutCarets(std::wstring_view(unescape(wide)));
 }
 
-std::string TextCodec::encode(const std::wstring& text) const {
-  if (m_own) return ownEncode(text);
+std::string TextCodec::encode(const std::wstring& given) const {
+  if (m_own) return ownEncode(given);
+  std::wstring escaped;
+  const std::wstring& text = holdsCarets(given) ? (escaped = withCarets(std::wstring_view(given))) : given;
   if (m_codePage == 0) return utf8::fromWide(text);
   std::string out;
   for (wchar_t c : text) {
@@ -225,7 +274,7 @@ void TextCodec::choose(const std::string& version, const std::string& codePage) 
 std::wstring TextCodec::decode(std::string_view bytes) const {
   if (m_own) return ownDecode(bytes);
   if (plainAscii(bytes)) return std::wstring(bytes.begin(), bytes.end());
-  if (m_codePage == 0) return utf8::toWide(std::string(bytes));
+  if (m_codePage == 0) return withoutCarets(std::wstring_view(utf8::toWide(std::string(bytes))));
   iconv_t cd = static_cast<iconv_t>(m_toWide);
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   std::wstring out;
@@ -244,11 +293,13 @@ std::wstring TextCodec::decode(std::string_view bytes) const {
       --inLeft;
     }
   }
-  return unescape(out);
+  return withoutCarets(std::wstring_view(unescape(out)));
 }
 
-std::string TextCodec::encode(const std::wstring& text) const {
-  if (m_own) return ownEncode(text);
+std::string TextCodec::encode(const std::wstring& given) const {
+  if (m_own) return ownEncode(given);
+  std::wstring escaped;
+  const std::wstring& text = holdsCarets(given) ? (escaped = withCarets(std::wstring_view(given))) : given;
   if (m_codePage == 0) return utf8::fromWide(text);
   iconv_t cd = static_cast<iconv_t>(m_fromWide);
   std::string out;

@@ -207,8 +207,7 @@ void NewDrawingWriter::write() {
 
 }  // namespace
 
-bool writeNewDrawing(AcDbImpDatabase& d, std::FILE* file, std::string&) {
-  Output out(file, "\r\n");
+bool writeNewDrawing(AcDbImpDatabase& d, Output& out, std::string&) {
   drawing::TextCodec codec;
   codec.choose("AC1024", "ANSI_1252");
   Saving saving(d, codec, out);

@@ -17,8 +17,8 @@ class Output {
   // Writes into `text` instead of a file.
   Output(std::string& text, std::string newline) : m_text(&text), m_newline(std::move(newline)) {}
   void bytes(std::string_view text);
-  // A tag whose value is already encoded text; a line end in it is written
-  // as ^J or ^M.
+  // A tag whose value is already encoded text (TextCodec::encode), which
+  // holds no line end.
   void tag(int code, std::string_view value);
   void integer(int code, long long value);
   void real(int code, double value);

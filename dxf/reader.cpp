@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 
 #include "../common/utf8.h"
 #include "../drawing/tags.h"
 #include "../sim/database.h"
+#include "binary.h"
 #include "dxf.h"
 #include "object_data.h"
 
@@ -21,10 +23,9 @@ namespace {
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-// What a file that is not an ASCII drawing looks like, said plainly.
-std::string notAsciiDxf(const std::string& bytes) {
+// What a file that is not a DXF drawing looks like, said plainly.
+std::string notDxf(const std::string& bytes) {
   if (bytes.empty()) return "the file is empty";
-  if (startsWith(bytes, "AutoCAD Binary DXF")) return "binary DXF is not supported: save the drawing as ASCII DXF";
   if (bytes.size() >= 6 && startsWith(bytes, "AC1") && std::isdigit(static_cast<unsigned char>(bytes[3])))
     return "this is a DWG drawing, not DXF: save it as ASCII DXF";
   if (bytes.find('\0', 0) != std::string::npos) return "not a DXF drawing: the file holds binary data";
@@ -38,6 +39,7 @@ class Loader {
 
  private:
   bool scan(std::string& error);
+  void noteHeaderVariable(const drawing::Tag& tag);
   void closeRun(std::size_t end);
   void noteTableRun(std::size_t index);
   bool makeObject(std::string& error);
@@ -82,19 +84,33 @@ bool Loader::scan(std::string& error) {
   drawing::TagReader reader(bytes, start, bytes.size());
   m_db.objects.reserve(bytes.size() / 256);
   drawing::Tag tag;
-  bool first = true;
+  bool first = true;  // before the first SECTION
   bool ended = false;
+  std::size_t lineEnd = bytes.find('\n');
+  m_file.newline = lineEnd != std::string::npos && lineEnd > 0 && bytes[lineEnd - 1] == '\r' ? "\r\n" : "\n";
   while (!ended && reader.next(tag)) {
+    // Comments and, as some release-12 writers put them, header variables
+    // may come before the first SECTION; they stay in the file's first run.
     if (first && tag.code != 999) {
-      if (tag.code != 0 || drawing::trimmed(tag.value) != "SECTION") {
-        error = "not a DXF drawing: it does not begin with a SECTION";
+      bool section = tag.code == 0 && drawing::trimmed(tag.value) == "SECTION";
+      if (!section && (tag.code == 0 || (tag.code != 9 && m_headerVariable.empty()))) {
+        error = "not a DXF drawing: it begins with group code " + std::to_string(tag.code) + " \"" +
+                utf8::shown(tag.value) + "\" at line " + std::to_string(tag.line) + ", not a SECTION";
         return false;
       }
-      first = false;
-      std::size_t end = bytes.find('\n');
-      m_file.newline = end != std::string::npos && end > 0 && bytes[end - 1] == '\r' ? "\r\n" : "\n";
+      first = !section;
+      if (first) {
+        noteHeaderVariable(tag);
+        continue;
+      }
+      m_headerVariable = {};
     }
     if (tag.code == 0) {
+      if (!m_section.empty() && (drawing::trimmed(tag.value) == "SECTION" || drawing::trimmed(tag.value) == "EOF")) {
+        error = m_file.where(tag.line) + ": the " + std::string(m_section) + " section has no ENDSEC before this " +
+                std::string(drawing::trimmed(tag.value));
+        return false;
+      }
       closeRun(tag.begin);
       if (!m_error.empty()) break;
       m_inRun = true;
@@ -120,17 +136,12 @@ bool Loader::scan(std::string& error) {
       continue;
     }
     if (m_section == "HEADER") {
-      if (tag.code == 9) m_headerVariable = drawing::trimmed(tag.value);
-      else if (m_headerVariable == "$ACADVER" && tag.code == 1)
-        m_file.version = std::string(drawing::trimmed(tag.value));
-      else if (m_headerVariable == "$DWGCODEPAGE" && tag.code == 3)
-        m_codePage = std::string(drawing::trimmed(tag.value));
-      else if (m_headerVariable == "$HANDSEED" && tag.code == 5 && drawing::parseHandle(tag.value, m_file.handseed)) {
-        m_file.handseedBegin = tag.begin;
-        m_file.handseedEnd = tag.end;
-      }
+      noteHeaderVariable(tag);
       continue;
     }
+    // A DIMSTYLE's handle is its 105: its 5 is $DIMBLK, a block's name, in
+    // release 12 to 14, where "FACE" would read as a handle.
+    if (tag.code == 5 && m_runType == "DIMSTYLE") continue;
     // A handle the file refers to is taken, whether an object has it or
     // not: a new object given it would be mistaken for the one meant.
     if (drawing::valueTypeOf(tag.code) == drawing::ValueType::Handle) {
@@ -139,7 +150,7 @@ bool Loader::scan(std::string& error) {
     }
     if ((tag.code == 5 || tag.code == 105) && m_runHandle == 0 && m_runType != "SECTION") {
       if (!drawing::parseHandle(tag.value, m_runHandle) || m_runHandle == 0) {
-        error = "line " + std::to_string(tag.line) + ": not a handle: \"" + utf8::shown(tag.value) + "\"";
+        error = m_file.where(tag.line) + ": not a handle: \"" + utf8::shown(tag.value) + "\"";
         return false;
       }
       continue;
@@ -150,7 +161,7 @@ bool Loader::scan(std::string& error) {
     if (tag.code == 2 && m_runType == "TABLE" && m_table.empty()) m_table = std::string(drawing::trimmed(tag.value));
   }
   if (!reader.error().empty()) {
-    error = first ? "not a DXF drawing: it does not begin with a SECTION" : reader.error();
+    error = (first ? "not a DXF drawing: " : "") + reader.error();
     return false;
   }
   if (!m_error.empty()) {
@@ -162,11 +173,21 @@ bool Loader::scan(std::string& error) {
     return false;
   }
   if (!ended) {
-    error = "line " + std::to_string(reader.line() - 1) + ": the file ends before its EOF: it is truncated";
+    error = m_file.where(reader.line() - 1) + ": the file ends before its EOF: it is truncated";
     return false;
   }
   closeRun(bytes.size());
   return m_error.empty() || (error = m_error, false);
+}
+
+void Loader::noteHeaderVariable(const drawing::Tag& tag) {
+  if (tag.code == 9) m_headerVariable = drawing::trimmed(tag.value);
+  else if (m_headerVariable == "$ACADVER" && tag.code == 1) m_file.version = std::string(drawing::trimmed(tag.value));
+  else if (m_headerVariable == "$DWGCODEPAGE" && tag.code == 3) m_codePage = std::string(drawing::trimmed(tag.value));
+  else if (m_headerVariable == "$HANDSEED" && tag.code == 5 && drawing::parseHandle(tag.value, m_file.handseed)) {
+    m_file.handseedBegin = tag.begin;
+    m_file.handseedEnd = tag.end;
+  }
 }
 
 // A run ends where the next begins; the file's first run may be comments
@@ -210,8 +231,7 @@ void Loader::closeRun(std::size_t end) {
   if (m_runIsModelSpace) m_file.modelSpace = m_runHandle;
   if (!m_db.objects.emplace(m_runHandle, std::move(made)).second) {
     std::wstring handle = zqsim::hexText(static_cast<unsigned long long>(m_runHandle));
-    m_error =
-        "line " + std::to_string(m_runLine) + ": handle " + zqsim::toUtf8(handle) + " is used by an earlier object too";
+    m_error = m_file.where(m_runLine) + ": handle " + zqsim::toUtf8(handle) + " is used by an earlier object too";
     if (entity) m_db.entityOrder.pop_back();
   }
 }
@@ -290,8 +310,16 @@ void Loader::findGroupDictionary() {
 
 void Loader::loadGroups() {
   if (m_db.groupDictionary != nullptr) {
-    for (const auto& [key, handle] : entries(m_db.groupDictionary->run)) {
-      if (key.empty() || m_db.groupKeys.count(key) != 0) continue;
+    std::vector<std::pair<std::wstring, Adesk::IntDbId>> all = entries(m_db.groupDictionary->run);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const auto& [key, handle] = all[i];
+      // One key to an object: a second would dangle once the group it
+      // names is erased under the first.
+      bool keyed = object(handle) != nullptr && m_db.entryKeys.count(handle) != 0;
+      if (key.empty() || m_db.groupKeys.count(key) != 0 || keyed) {
+        m_file.unheldGroupEntries.push_back(i);
+        continue;
+      }
       m_db.groupKeys[key] = handle;
       zqsim::noteAnonymousKey(m_db, key);
       if (object(handle) != nullptr) m_db.entryKeys.emplace(handle, key);
@@ -314,8 +342,7 @@ void Loader::loadGroups() {
 
 bool Loader::load(std::string& error) {
   if (!scan(error)) return false;
-  m_codePage.empty() ? m_file.codec.choose(m_file.version, "ANSI_1252")
-                     : m_file.codec.choose(m_file.version, m_codePage);
+  m_file.codec.choose(m_file.version, m_codePage.empty() ? m_file.assumedCodePage : m_codePage);
   m_db.nextHandle = std::max<Adesk::IntDbId>(std::max<Adesk::IntDbId>(m_file.handseed, m_highest + 1), 1);
   for (std::size_t run : m_unhandledEntities) {
     auto made = std::make_unique<AcDbImpObject>();
@@ -353,33 +380,52 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
   return false;
 }
 
+// The drawing of the file at `path`, or null with the reason.
+std::unique_ptr<AcDbImpDatabase> readDrawing(const std::string& path, const std::string& codePage, std::string& why) {
+  auto file = std::make_unique<drawing::DrawingFile>();
+  file->path = path;
+  if (!codePage.empty()) file->assumedCodePage = codePage;
+  if (!readWhole(path, file->bytes, why)) return nullptr;
+  if (isBinaryDxf(file->bytes)) {
+    std::string text;
+    if (!readBinary(file->bytes, file->assumedCodePage, text, file->binaryForm, why)) return nullptr;
+    file->bytes.swap(text);
+    file->binary = true;
+  }
+  why = notDxf(file->bytes);
+  if (!why.empty()) return nullptr;
+  auto d = std::make_unique<AcDbImpDatabase>();
+  if (!Loader(*file, *d).load(why)) return nullptr;
+  d->file = std::move(file);
+  return d;
+}
+
 }  // namespace
 }  // namespace dxf
 
 namespace zqsim {
 
-ZQ_HOST_API bool openDrawing(const std::string& path, std::string& error) {
-  auto file = std::make_unique<drawing::DrawingFile>();
-  file->path = path;
+// A drawing too large for the memory left is refused as any other that
+// cannot be read: the working drawing is kept, and nothing is thrown.
+ZQ_HOST_API bool openDrawing(const std::string& path, std::string& error, const std::string& codePage) {
+  if (!codePage.empty() && !drawing::TextCodec::knows(codePage)) {
+    error = path + ": " + codePage + " is not a code page this host knows: the drawing was not opened";
+    return false;
+  }
   std::string why;
-  if (!dxf::readWhole(path, file->bytes, why)) {
-    error = path + ": " + why;
+  try {
+    std::unique_ptr<AcDbImpDatabase> d = dxf::readDrawing(path, codePage, why);
+    if (d == nullptr) {
+      error = path + ": " + why;
+      return false;
+    }
+    installDrawing(d.release());
+    if (db().groupDictionary == nullptr) db().groupDictionary = addObject(ObjectKind::Dictionary);
+    return true;
+  } catch (const std::bad_alloc&) {
+    error = path + ": there is not enough memory to open the drawing";
     return false;
   }
-  why = dxf::notAsciiDxf(file->bytes);
-  if (!why.empty()) {
-    error = path + ": " + why;
-    return false;
-  }
-  auto d = std::make_unique<AcDbImpDatabase>();
-  if (!dxf::Loader(*file, *d).load(why)) {
-    error = path + ": " + why;
-    return false;
-  }
-  d->file = std::move(file);
-  installDrawing(d.release());
-  if (db().groupDictionary == nullptr) db().groupDictionary = addObject(ObjectKind::Dictionary);
-  return true;
 }
 
 }  // namespace zqsim

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <vector>
 
 #if defined(_WIN32)
@@ -24,6 +25,7 @@
 
 #include "../common/utf8.h"
 #include "../sim/database.h"
+#include "binary.h"
 #include "dxf.h"
 #include "save.h"
 
@@ -281,9 +283,43 @@ class Temporary {
   std::FILE* m_file = nullptr;
 };
 
-bool write(std::FILE* file, std::string& why) {
+bool writeTags(AcDbImpDatabase& d, dxf::Output& out, std::string& why) {
+  return d.file ? dxf::writeOpenedDrawing(d, out, why) : dxf::writeNewDrawing(d, out, why);
+}
+
+bool writeAscii(AcDbImpDatabase& d, std::FILE* file, std::string& why) {
+  dxf::Output out(file, d.file ? d.file->newline : "\r\n");
+  return writeTags(d, out, why) && !out.failed();
+}
+
+// The drawing's tags as ASCII text, then as binary: in the form of the
+// file it came from, or, for another, with one-byte group codes up to
+// release 12 as CAD programs of then wrote them.
+bool writeBinary(AcDbImpDatabase& d, std::FILE* file, std::string& why) {
+  std::string text;
+  dxf::Output out(text, d.file ? d.file->newline : "\r\n");
+  if (!writeTags(d, out, why)) return false;
+  dxf::BinaryForm made;
+  made.byteCodes = d.file && d.file->version <= "AC1009";
+  const dxf::BinaryForm& form = d.file && d.file->binary ? d.file->binaryForm : made;
+  const drawing::TextCodec utf8;
+  std::string bytes;
+  if (!dxf::writeBinary(text, form, d.file ? d.file->codec : utf8, bytes, why)) return false;
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+// The drawing in the format asked for; false with the reason, which a
+// drawing too large for the memory left gives too.
+bool write(zqsim::FileFormat format, std::FILE* file, std::string& why) {
   AcDbImpDatabase& d = zqsim::db();
-  bool written = d.file ? dxf::writeOpenedDrawing(d, file, why) : dxf::writeNewDrawing(d, file, why);
+  bool binary =
+      format == zqsim::FileFormat::Binary || (format == zqsim::FileFormat::AsOpened && d.file && d.file->binary);
+  bool written = false;
+  try {
+    written = binary ? writeBinary(d, file, why) : writeAscii(d, file, why);
+  } catch (const std::bad_alloc&) {
+    why = "there is not enough memory to save the drawing";
+  }
   if (!written && why.empty()) why = std::string("cannot be written: ") + std::strerror(errno);
   return written;
 }
@@ -292,18 +328,18 @@ bool write(std::FILE* file, std::string& why) {
 
 namespace zqsim {
 
-ZQ_HOST_API bool saveDrawing(const std::string& path, std::string& error) {
+ZQ_HOST_API bool saveDrawing(const std::string& path, std::string& error, FileFormat format) {
   std::string why;
   Target target;
   Temporary temporary;
   bool saved = findTarget(fs::u8path(path), target, why) && temporary.create(target, why) &&
-               write(temporary.file(), why) && temporary.finish(why) && temporary.replace(target.file, why);
+               write(format, temporary.file(), why) && temporary.finish(why) && temporary.replace(target.file, why);
   if (!saved) error = shownPath(fs::u8path(path)) + ": " + why + ": not saved";
   return saved;
 }
 
-ZQ_HOST_API bool writeDrawing(std::FILE* file, std::string& error) {
-  if (write(file, error) && std::fflush(file) == 0 && !std::ferror(file)) return true;
+ZQ_HOST_API bool writeDrawing(std::FILE* file, std::string& error, FileFormat format) {
+  if (write(format, file, error) && std::fflush(file) == 0 && !std::ferror(file)) return true;
   if (error.empty()) error = std::string("cannot be written: ") + std::strerror(errno);
   return false;
 }

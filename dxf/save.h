@@ -2,15 +2,16 @@
 // a new file for a drawing that scripts built.
 #pragma once
 
-#include <cstdio>
 #include <string>
+
+#include "output.h"
 
 class AcDbImpDatabase;
 
 namespace dxf {
 
 // False, with the reason, when the drawing cannot be written as it stands.
-bool writeOpenedDrawing(AcDbImpDatabase& d, std::FILE* file, std::string& error);
-bool writeNewDrawing(AcDbImpDatabase& d, std::FILE* file, std::string& error);
+bool writeOpenedDrawing(AcDbImpDatabase& d, Output& out, std::string& error);
+bool writeNewDrawing(AcDbImpDatabase& d, Output& out, std::string& error);
 
 }  // namespace dxf

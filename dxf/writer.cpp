@@ -127,10 +127,23 @@ bool OpenedDrawingWriter::plan(std::string& error) {
   const auto& keys = m_saving.db.groupKeys;
   if (m_file.groupDictionaryInFile) {
     std::vector<drawing::DictionaryEntry> fromFile = drawing::dictionaryEntries(m_file, m_dictionary->run);
+    std::vector<bool> unheld(fromFile.size());
+    for (std::size_t i : m_file.unheldGroupEntries) unheld[i] = true;
     std::map<std::wstring, Adesk::IntDbId, zqsim::KeyLess> before;
-    for (const drawing::DictionaryEntry& entry : fromFile) before.emplace(entry.key, entry.handle);
+    for (std::size_t i = 0; i < fromFile.size(); ++i)
+      if (!unheld[i]) before.emplace(fromFile[i].key, fromFile[i].handle);
     m_dictionaryChanged = before != std::map<std::wstring, Adesk::IntDbId, zqsim::KeyLess>(keys.begin(), keys.end());
     if (m_dictionaryChanged) m_entries = groupEntries(m_saving, fromFile);
+    // An entry the drawing did not hold goes back in its key's place, but
+    // for a second key of a group since erased.
+    for (std::size_t i : m_dictionaryChanged ? m_file.unheldGroupEntries : std::vector<std::size_t>()) {
+      const drawing::DictionaryEntry& entry = fromFile[i];
+      if (AcDbImpObject* object = m_saving.find(entry.handle); object != nullptr && object->erased) continue;
+      Entry kept{entry.key, entry.handle, entry.code};
+      auto at = std::upper_bound(m_entries.begin(), m_entries.end(), kept,
+                                 [](const Entry& a, const Entry& b) { return zqsim::KeyLess()(a.key, b.key); });
+      m_entries.insert(at, kept);
+    }
   } else if (!keys.empty()) {
     if (m_file.objectsBegin == drawing::kNone || m_file.rootDictionary == drawing::kNone) {
       error = "a drawing without an OBJECTS section (release 12) cannot hold groups: nothing was written";
@@ -222,10 +235,9 @@ void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
   }
 }
 
-// A changed group keeps its tags; its members are written anew where the
-// first of them stood.
-// The file's tags, with the members as they are now, and the description
-// and selectable flag where they changed.
+// A changed group keeps its tags, with the description and selectable
+// flag where they changed; its members are written anew where the first
+// of them stood, or, in a group that had none, before its XDATA.
 void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
   std::vector<drawing::Tag> tags = drawing::tagsOf(m_file, group.run);
   drawing::GroupRecord record = drawing::groupRecord(m_file, group.run);
@@ -235,6 +247,7 @@ void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
     written = true;
   };
   for (const drawing::Tag& tag : tags) {
+    if (tag.code == 1001 && !written) members();
     if (tag.code == 340) {
       if (!written) members();
       continue;
@@ -355,8 +368,7 @@ void OpenedDrawingWriter::write() {
 
 }  // namespace
 
-bool writeOpenedDrawing(AcDbImpDatabase& d, std::FILE* file, std::string& error) {
-  Output out(file, d.file->newline);
+bool writeOpenedDrawing(AcDbImpDatabase& d, Output& out, std::string& error) {
   Saving saving(d, d.file->codec, out);
   OpenedDrawingWriter writer(*d.file, saving);
   if (!writer.plan(error)) return false;

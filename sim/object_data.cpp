@@ -50,7 +50,8 @@ std::vector<DataGroup> groupDictionaryData() {
 
 // A file dictionary's entries, one for each key: a key the file lists
 // again (as keys compare, ignoring case) is passed over, as a look-up finds
-// the first, so that a walk from key to key ends. The root's "ACAD_GROUP"
+// the first, and so is an empty key, which names where a walk begins, so
+// that a walk from key to key ends. The root's "ACAD_GROUP"
 // is the group dictionary the drawing uses.
 std::vector<DictionaryEntry> fileEntries(const AcDbImpObject* dictionary) {
   const drawing::DrawingFile& file = *db().file;
@@ -59,7 +60,7 @@ std::vector<DictionaryEntry> fileEntries(const AcDbImpObject* dictionary) {
   std::set<std::wstring, KeyLess> listed;
   bool groupsListed = false;
   for (const drawing::DictionaryEntry& entry : drawing::dictionaryEntries(file, dictionary->run)) {
-    if (!listed.insert(entry.key).second) continue;
+    if (entry.key.empty() || !listed.insert(entry.key).second) continue;
     AcDbObjectId id = AcDbObjectId().setFromOldId(entry.handle);
     if (root && entry.key == L"ACAD_GROUP") {
       groupsListed = true;

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,6 +43,22 @@ std::wstring textOf(AcDbObjectId id, int code) {
   for (const DataGroup& group : objectData(id))
     if (group.code == code && group.value.kind == Value::Str) return group.value.text;
   return L"?";
+}
+
+// Binary DXF, spelled out byte by byte: two-byte codes, little-endian.
+const std::string kSentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
+std::string binaryCode(int code) { return {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8 & 0xFF)}; }
+std::string binaryText(int code, const std::string& text) { return binaryCode(code) + text + '\0'; }
+std::string binaryReal(int code, const std::string& bytes) { return binaryCode(code) + bytes; }
+std::string binaryReal(int code, double value) {
+  std::string bytes(8, '\0');
+  std::memcpy(&bytes[0], &value, 8);
+  return binaryCode(code) + bytes;
+}
+std::string binaryInteger(int code, long long value, int size) {
+  std::string bytes = binaryCode(code);
+  for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
+  return bytes;
 }
 
 // ---- The real drawings ----
@@ -107,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RealDrawing{"libredwg__example_r13.dxf", 0, 1}, RealDrawing{"libredwg__example_r14.dxf", 0, 1},
                       RealDrawing{"libredwg__2018_TS1.dxf", 1, 0},
                       RealDrawing{"ACadSharp__sample_AC1018_ascii.dxf", 0, 2},
-                      RealDrawing{"ACadSharp__sample_AC1021_ascii.dxf", 0, 2}),
+                      RealDrawing{"ACadSharp__sample_AC1021_ascii.dxf", 0, 2},
+                      RealDrawing{"ezdxf__bin_dxf_r2000.dxf", 0, 0}),
     name);
 
 // ---- Bad files ----
@@ -139,9 +157,25 @@ TEST_P(BadFiles, AreRefusedWithTheDrawingKept) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadFiles,
     ::testing::Values(
-        BadFile{"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "binary DXF is not supported"},
+        BadFile{"binary_in_a_code", kSentinel + std::string(1, '\0'), "byte 22: the file ends inside a group code"},
+        BadFile{"binary_in_a_value", kSentinel + std::string(2, '\0') + "SECTION",
+                "byte 24: the file ends inside the value of group code 0"},
+        BadFile{"binary_real",
+                kSentinel + binaryText(0, "SECTION") + binaryText(2, "ENTITIES") +
+                    binaryReal(10, std::string("\x01\0\0\0\0\0\xF8\x7F", 8)),
+                "byte 43: a value that cannot be read as its group code's"},
         BadFile{"dwg", std::string("AC1032\0\0\0\0", 10), "DWG"}, BadFile{"empty", "", "empty"},
-        BadFile{"text", "hello\nworld\n", "not a DXF drawing"},
+        BadFile{"text", "hello\nworld\n", "not a DXF drawing: line 1: group code is not a number: \"hello\""},
+        BadFile{"begins_with_an_entity", drawing({{0, "LINE"}, {8, "0"}}, "\n"),
+                "not a DXF drawing: it begins with group code 0 \"LINE\" at line 1, not a SECTION"},
+        BadFile{"begins_with_a_value", drawing({{1, "AC1009"}, {0, "SECTION"}}, "\n"),
+                "not a DXF drawing: it begins with group code 1 \"AC1009\" at line 1, not a SECTION"},
+        BadFile{"entities_without_endsec", kHeader + drawing({{0, "LINE"}, {8, "0"}, {0, "EOF"}}, "\n"),
+                "line 9: the ENTITIES section has no ENDSEC before this EOF"},
+        BadFile{
+            "section_in_a_section",
+            kHeader + drawing({{0, "LINE"}, {8, "0"}, {0, "SECTION"}, {2, "OBJECTS"}, {0, "ENDSEC"}, {0, "EOF"}}, "\n"),
+            "line 9: the ENTITIES section has no ENDSEC before this SECTION"},
         BadFile{"truncated", kHeader + drawing({{0, "LINE"}, {5, "A"}}, "\n"), "line 8: the file ends before its EOF"},
         BadFile{"odd", kHeader + "  0\n", "line 5: group code 0 has no value"},
         BadFile{"code", kHeader + "  x0\nLINE\n", "line 5: group code is not a number"},
@@ -160,6 +194,20 @@ TEST(DrawingFiles, ADirectoryOrAMissingFileIsNoDrawing) {
   EXPECT_THAT(error, HasSubstr("is a folder, not a drawing file"));
   EXPECT_FALSE(openDrawing(std::string(ZQ_TEST_OUTPUT) + "/no-such.dxf", error));
   EXPECT_THAT(error, HasSubstr("no-such.dxf: cannot be read: No such file or directory"));
+}
+
+// A file larger than the memory left (a sparse terabyte, which takes no
+// disk) is refused with the drawing kept, not an abort.
+TEST(DrawingFiles, ADrawingTooLargeForTheMemoryLeftIsRefused) {
+  reset();
+  AcDbObjectId before = addEntity(L"LINE");
+  fs::path path = writeBytes("terabyte.dxf", drawing({{0, "SECTION"}, {2, "ENTITIES"}}));
+  fs::resize_file(path, std::uintmax_t(1) << 40);
+  std::string error;
+  EXPECT_FALSE(openDrawing(path.string(), error));
+  fs::remove(path);
+  EXPECT_EQ(error, path.string() + ": there is not enough memory to open the drawing");
+  EXPECT_EQ(entityIds(), std::vector<AcDbObjectId>{before});
 }
 
 // A dictionary that lists a key twice is walked to its end, each key once,
@@ -183,6 +231,62 @@ TEST(DrawingFiles, AKeyListedTwiceIsWalkedOnce) {
   EXPECT_THAT(walked, ::testing::ElementsAre(L"S", L"T"));
   ASSERT_TRUE(dictionaryEntry(layouts, L"s", entry));
   EXPECT_EQ(entry.id, handle(L"C"));
+}
+
+// Entries a drawing does not hold: an empty key, and a second key for a
+// group; the walks end, an unchanged save keeps them, a changed one too
+// while the group lives, and a group erased takes its second key with it.
+const std::string kUnheldEntries =
+    drawing({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"},       {5, "20"},   {8, "0"},          {0, "ENDSEC"},
+             {0, "SECTION"}, {2, "OBJECTS"},  {0, "DICTIONARY"}, {5, "C"},    {3, "ACAD_GROUP"}, {350, "D"},
+             {3, ""},        {350, "77"},     {3, "OTHER"},      {350, "E"},  {0, "DICTIONARY"}, {5, "D"},
+             {3, ""},        {350, "41"},     {3, "ALIAS"},      {350, "41"}, {3, "G"},          {350, "40"},
+             {3, "H"},       {350, "41"},     {0, "GROUP"},      {5, "40"},   {70, "0"},         {340, "20"},
+             {0, "GROUP"},   {5, "41"},       {70, "0"},         {340, "20"}, {0, "DICTIONARY"}, {5, "E"},
+             {0, "ENDSEC"},  {0, "EOF"}});
+
+TEST(DrawingFiles, EntriesTheDrawingDoesNotHoldAreKeptAndNotWalked) {
+  reset();
+  fs::path source = writeBytes("unheld.dxf", kUnheldEntries);
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  EXPECT_EQ(dictionaryKeys(), (std::vector<std::wstring>{L"ALIAS", L"G"})) << "the first key of 41, and 40's";
+  std::vector<std::wstring> walked;
+  DictionaryEntry entry;
+  for (std::wstring after; walked.size() < 5 && nextDictionaryEntry(namedObjectsId(), after, entry); after = entry.key)
+    walked.push_back(entry.key);
+  EXPECT_THAT(walked, ::testing::ElementsAre(L"ACAD_GROUP", L"OTHER")) << "the root's empty key passed over";
+  fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "unheld-unchanged.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  EXPECT_EQ(readBytes(saved), kUnheldEntries);
+
+  addGroup(L"F", {});
+  saved = fs::path(ZQ_TEST_OUTPUT) / "unheld-changed.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  EXPECT_THAT(readBytes(saved), HasSubstr(drawing({{0, "DICTIONARY"},
+                                                   {5, "D"},
+                                                   {3, ""},
+                                                   {350, "41"},
+                                                   {3, "ALIAS"},
+                                                   {350, "41"},
+                                                   {3, "F"},
+                                                   {350, "78"},
+                                                   {3, "G"},
+                                                   {350, "40"},
+                                                   {3, "H"},
+                                                   {350, "41"},
+                                                   {0, "GROUP"}})));
+
+  AcDbObject* object = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(object, handle(L"41"), AcDb::kForWrite, AcDbGroup::desc()), Acad::eOk);
+  object->erase(true);
+  object->close();
+  EXPECT_EQ(dictionaryKeys(), (std::vector<std::wstring>{L"F", L"G"})) << "no key left naming the erased group";
+  saved = fs::path(ZQ_TEST_OUTPUT) / "unheld-erased.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  EXPECT_THAT(
+      readBytes(saved),
+      HasSubstr(drawing({{0, "DICTIONARY"}, {5, "D"}, {3, "F"}, {350, "78"}, {3, "G"}, {350, "40"}, {0, "GROUP"}})));
 }
 
 // An entity the file gives no handle is given one when it loads; grouped
@@ -447,6 +551,181 @@ TEST_F(Oddities, MadeAndErasedEntitiesSave) {
   EXPECT_THAT(saved, HasSubstr("340\r\n11\r\n  0\r\nGROUP")) << "and *A5 without it";
 }
 
+// ---- Release 12 ----
+
+// A DIMSTYLE's group 5 is $DIMBLK, a block's name, not its handle: empty,
+// or a name that looks like a handle.
+TEST(Release12, ADimstylesGroup5IsItsBlockNotAHandle) {
+  reset();
+  const std::string text =
+      drawing({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"},   {0, "ENDSEC"},   {0, "SECTION"},
+               {2, "TABLES"},  {0, "TABLE"},  {2, "DIMSTYLE"}, {70, "2"},       {0, "DIMSTYLE"}, {2, "STANDARD"},
+               {70, "0"},      {3, ""},       {5, ""},         {0, "DIMSTYLE"}, {2, "ARROWS"},   {70, "0"},
+               {5, "FACE"},    {40, "1.0"},   {0, "ENDTAB"},   {0, "ENDSEC"},   {0, "SECTION"},  {2, "ENTITIES"},
+               {0, "LINE"},    {8, "0"},      {10, "0.0"},     {0, "ENDSEC"},   {0, "EOF"}});
+  fs::path source = writeBytes("r12-dimblk.dxf", text);
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  EXPECT_TRUE(objectByHandle(L"FACE").isNull()) << "the name is no handle";
+  AcDbObjectId arrows = tableRecord(L"DIMSTYLE", L"ARROWS");
+  ASSERT_FALSE(arrows.isNull());
+  EXPECT_EQ(textOf(arrows, 5), L"FACE");
+  EXPECT_EQ(entityIds().size(), 1u);
+  fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "r12-dimblk-saved.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  EXPECT_EQ(readBytes(saved), text);
+}
+
+// Header variables before the first SECTION, as some release-12 writers
+// put them: read as the header's, and written back where they were.
+TEST(Release12, AHeaderVariableBeforeTheFirstSectionIsRead) {
+  reset();
+  auto text = [](const char* handseed) {
+    return drawing({{999, "made by hand"},
+                    {9, "$ACADVER"},
+                    {1, "AC1009"},
+                    {9, "$HANDSEED"},
+                    {5, handseed},
+                    {0, "SECTION"},
+                    {2, "ENTITIES"},
+                    {0, "LINE"},
+                    {8, "0"},
+                    {0, "ENDSEC"},
+                    {0, "EOF"}});
+  };
+  fs::path source = writeBytes("r12-prologue.dxf", text("50"));
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  // 50 goes to the line without a handle, 51 to the group dictionary.
+  AcDbObjectId made = addEntity({DataGroup{0, Value::of(L"LINE")}, DataGroup{8, Value::of(L"NEW")}});
+  EXPECT_EQ(made, handle(L"52"));
+  fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "r12-prologue-saved.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  std::string expected = text("53");
+  expected.insert(expected.find("  0\r\nENDSEC"), "  0\r\nLINE\r\n  5\r\n52\r\n  8\r\nNEW\r\n");
+  EXPECT_EQ(readBytes(saved), expected) << "release 12: no subclass markers";
+}
+
+// ---- Binary files ----
+
+// A binary drawing of release 2000: a comment, a layer name with a caret, a text with
+// a line end, reals that only a binary file holds exactly, an 8-bit and a
+// 32-bit integer, a binary chunk in XDATA, a group; bytes after the EOF.
+const std::string kBinary =
+    kSentinel + binaryText(0, "SECTION") + binaryText(2, "HEADER") + binaryText(9, "$ACADVER") +
+    binaryText(1, "AC1015") + binaryText(9, "$HANDSEED") + binaryText(5, "50") + binaryText(0, "ENDSEC") +
+    binaryText(0, "SECTION") + binaryText(2, "ENTITIES") + binaryText(0, "LINE") + binaryText(5, "20") +
+    binaryText(999, "a comment, kept") + binaryText(8, "a^b") + binaryInteger(62, -2, 2) + binaryReal(10, 0.1) +
+    binaryReal(20, 1e-300) + binaryReal(30, -0.0) + binaryInteger(290, 1, 1) + binaryText(1001, "APP") +
+    binaryCode(1004) + std::string("\x03\x00\xFF\x0A", 4) + binaryInteger(1071, -999999, 4) + binaryText(0, "TEXT") +
+    binaryText(5, "21") + binaryText(8, "0") + binaryText(1, "two\nlines") + binaryText(0, "ENDSEC") +
+    binaryText(0, "SECTION") + binaryText(2, "OBJECTS") + binaryText(0, "DICTIONARY") + binaryText(5, "C") +
+    binaryText(3, "ACAD_GROUP") + binaryText(350, "D") + binaryText(0, "DICTIONARY") + binaryText(5, "D") +
+    binaryText(3, "G") + binaryText(350, "40") + binaryText(0, "GROUP") + binaryText(5, "40") +
+    binaryText(100, "AcDbGroup") + binaryInteger(70, 0, 2) + binaryText(340, "20") + binaryText(0, "ENDSEC") +
+    binaryText(0, "EOF");
+const std::string kAfterEof = "\x1A kept";
+
+class BinaryFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset();
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    source = writeBytes("binary-" + test + ".dxf", kBinary + kAfterEof);
+    ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  }
+  std::string save(const std::string& name, FileFormat format) {
+    fs::path saved = fs::path(ZQ_TEST_OUTPUT) / name;
+    EXPECT_TRUE(saveDrawing(saved.string(), error, format)) << error;
+    return readBytes(saved);
+  }
+  fs::path source;
+  std::string error;
+};
+
+TEST_F(BinaryFiles, OpenWithTheirValuesAndSaveByteForByte) {
+  std::vector<DataGroup> line = objectData(handle(L"20"));
+  auto value = [&](int code) {
+    for (const DataGroup& group : line)
+      if (group.code == code) return group.value;
+    return Value();
+  };
+  EXPECT_EQ(value(8), Value::of(L"a^b"));
+  EXPECT_EQ(value(62), Value::of(-2LL));
+  ASSERT_EQ(value(10), Value::list({Value::ofReal(0.1), Value::ofReal(1e-300), Value::ofReal(-0.0)}));
+  EXPECT_TRUE(std::signbit(value(10).items[2].real));
+  EXPECT_EQ(value(290), Value::of(1LL));
+  EXPECT_EQ(value(1004), Value::of(L"00FF0A"));
+  EXPECT_EQ(value(1071), Value::of(-999999LL));
+  EXPECT_EQ(textOf(handle(L"21"), 1), L"two\nlines");
+  ASSERT_EQ(groups().size(), 1u);
+  EXPECT_EQ(groups()[0].members, std::vector<AcDbObjectId>{handle(L"20")});
+  EXPECT_TRUE(save("binary-unchanged.dxf", FileFormat::AsOpened) == kBinary + kAfterEof);
+}
+
+// Saved as ASCII, the tags are those of the binary file; that file saved as
+// binary is the binary file again, but for what followed its EOF.
+TEST_F(BinaryFiles, ConvertToAsciiAndBack) {
+  std::string ascii = save("binary-as-ascii.dxf", FileFormat::Ascii);
+  EXPECT_EQ(ascii.substr(0, 19), "  0\r\nSECTION\r\n  2\r\n");
+  for (const char* piece :
+       {"  8\r\na^ b\r\n 62\r\n    -2\r\n 10\r\n0.1\r\n 20\r\n1e-300\r\n 30\r\n-0.0\r\n290\r\n1\r\n",
+        "1004\r\n00FF0A\r\n1071\r\n-999999\r\n", "  1\r\ntwo^Jlines\r\n", "  0\r\nEOF\r\n"})
+    EXPECT_THAT(ascii, HasSubstr(piece));
+  ASSERT_TRUE(openDrawing((fs::path(ZQ_TEST_OUTPUT) / "binary-as-ascii.dxf").string(), error)) << error;
+  EXPECT_TRUE(save("binary-again.dxf", FileFormat::Binary) == kBinary);
+}
+
+TEST_F(BinaryFiles, ChangesSaveAsBinary) {
+  addGroup(L"*A1", {handle(L"21")}, true);
+  std::string saved = save("binary-changed.dxf", FileFormat::AsOpened);
+  EXPECT_EQ(saved.compare(0, kSentinel.size(), kSentinel), 0);
+  EXPECT_THAT(saved, HasSubstr(binaryText(3, "*A1") + binaryText(350, "50") + binaryText(3, "G")));
+  ASSERT_TRUE(openDrawing((fs::path(ZQ_TEST_OUTPUT) / "binary-changed.dxf").string(), error)) << error;
+  GroupInfo info;
+  ASSERT_TRUE(groupInfo(L"*A1", info));
+  EXPECT_EQ(info.members, std::vector<AcDbObjectId>{handle(L"21")});
+}
+
+// Before release 13 a code is one byte; 255 says two bytes follow.
+TEST(BinaryFile, OfRelease12HasOneByteCodes) {
+  reset();
+  auto code = [](int c) { return c < 255 ? std::string(1, static_cast<char>(c)) : "\xFF" + binaryCode(c); };
+  double x = 2.5;
+  std::string real(8, '\0');
+  std::memcpy(&real[0], &x, 8);
+  const std::string bytes = kSentinel + code(0) + "SECTION" + '\0' + code(2) + "ENTITIES" + '\0' + code(0) + "LINE" +
+                            '\0' + code(8) + "0" + '\0' + code(10) + real + code(1001) + "APP" + '\0' + code(1071) +
+                            std::string("\x3F\x42\x0F\x00", 4) + code(0) + "ENDSEC" + '\0' + code(0) + "EOF" + '\0';
+  fs::path source = writeBytes("binary-r12.dxf", bytes);
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  ASSERT_EQ(entityIds().size(), 1u);
+  std::vector<DataGroup> line = objectData(entityIds()[0]);
+  ASSERT_EQ(line.size(), 5u);
+  EXPECT_EQ(line[2].value, Value::ofReal(2.5));
+  EXPECT_EQ(line[4].code, 1071);
+  EXPECT_EQ(line[4].value, Value::of(999999LL));
+  fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "binary-r12-saved.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  EXPECT_TRUE(readBytes(saved) == bytes);
+}
+
+TEST(BinaryFile, AValueBinaryCannotHoldIsRefusedWithNothingWritten) {
+  reset();
+  fs::path source = writeBytes(
+      "not-binary.dxf",
+      drawing(
+          {{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {5, "20"}, {8, "0"}, {62, "red"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  fs::path target = writeBytes("not-binary-target.dxf", "as it was");
+  EXPECT_FALSE(saveDrawing(target.string(), error, FileFormat::Binary));
+  EXPECT_THAT(error, HasSubstr("line 11: group code 62 holds \"red\", which binary DXF cannot hold"));
+  EXPECT_THAT(error, HasSubstr(": not saved"));
+  EXPECT_EQ(readBytes(target), "as it was");
+}
+
 // ---- Saving ----
 
 TEST(Saving, ARelease12DrawingCannotHoldGroups) {
@@ -483,6 +762,26 @@ TEST(Saving, ANewGroupsEntryGoesBeforeTheDictionarysXdata) {
   EXPECT_EQ(info.members, std::vector<AcDbObjectId>{entityByHandle(L"25")});
 }
 
+// And a group that had no member yet takes its first before its XDATA.
+TEST(Saving, ANewMemberGoesBeforeTheGroupsXdata) {
+  reset();
+  fs::path source = writeBytes(
+      "group-xdata.dxf",
+      drawing({{0, "SECTION"},     {2, "ENTITIES"}, {0, "LINE"},       {5, "20"},      {8, "0"},          {0, "ENDSEC"},
+               {0, "SECTION"},     {2, "OBJECTS"},  {0, "DICTIONARY"}, {5, "C"},       {3, "ACAD_GROUP"}, {350, "D"},
+               {0, "DICTIONARY"},  {5, "D"},        {3, "G"},          {350, "40"},    {0, "GROUP"},      {5, "40"},
+               {100, "AcDbGroup"}, {70, "0"},       {1001, "ACAD"},    {1000, "kept"}, {0, "ENDSEC"},     {0, "EOF"}}));
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  AcDbObject* object = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(object, handle(L"40"), AcDb::kForWrite, AcDbGroup::desc()), Acad::eOk);
+  static_cast<AcDbGroup*>(object)->append(handle(L"20"));
+  object->close();
+  fs::path saved = fs::path(ZQ_TEST_OUTPUT) / "group-xdata-saved.dxf";
+  ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+  EXPECT_THAT(readBytes(saved), HasSubstr(" 70\r\n0\r\n340\r\n20\r\n1001\r\nACAD\r\n1000\r\nkept\r\n  0\r\nENDSEC"));
+}
+
 TEST(Saving, ADrawingScriptsBuiltBecomesANewFile) {
   reset();
   AcDbObjectId line = addEntity(L"LINE", L"WALLS");
@@ -515,7 +814,39 @@ TEST(Saving, ALineEndInAValueKeepsTheFileReadable) {
   GroupInfo info;
   ASSERT_TRUE(groupInfo(L"*A1", info)) << "the pairs after the value are read as they were written";
   ASSERT_EQ(info.members.size(), 1u);
-  EXPECT_EQ(textOf(info.members[0], 1), L"two^Jlines^M");
+  EXPECT_EQ(textOf(info.members[0], 1), L"two\nlines\r");
+}
+
+// A caret and a letter read back as the character written: a name with a
+// line end saves, reopens and saves again as the same bytes.
+TEST(Saving, CaretsReadBackAsTheCharactersWritten) {
+  reset();
+  fs::path source = writeBytes(
+      "carets.dxf",
+      drawing({{0, "SECTION"}, {2, "ENTITIES"},    {0, "TEXT"},    {5, "20"},         {8, "0"},      {1, "a^ b^Jc^d"},
+               {0, "ENDSEC"},  {0, "SECTION"},     {2, "OBJECTS"}, {0, "DICTIONARY"}, {5, "C"},      {3, "ACAD_GROUP"},
+               {350, "D"},     {0, "DICTIONARY"},  {5, "D"},       {3, "as^MHEADER"}, {350, "40"},   {0, "GROUP"},
+               {5, "40"},      {100, "AcDbGroup"}, {70, "0"},      {340, "20"},       {0, "ENDSEC"}, {0, "EOF"}}));
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  EXPECT_EQ(textOf(handle(L"20"), 1), L"a^b\nc^d") << "a caret before a letter beyond _ is a caret";
+  ASSERT_EQ(groups().size(), 1u);
+  EXPECT_EQ(groups()[0].name, L"as\rHEADER");
+  addGroup(L"new^\nline", {handle(L"20")});
+  // Each save writes the dictionary anew: each key encoded from what was read.
+  for (int save = 0; save < 2; ++save) {
+    fs::path saved = fs::path(ZQ_TEST_OUTPUT) / ("carets-saved-" + std::to_string(save) + ".dxf");
+    ASSERT_TRUE(saveDrawing(saved.string(), error)) << error;
+    std::string bytes = readBytes(saved);
+    EXPECT_THAT(bytes, HasSubstr("\r\nas^MHEADER\r\n")) << save;
+    EXPECT_THAT(bytes, HasSubstr("\r\nnew^ ^Jline\r\n")) << save;
+    ASSERT_TRUE(openDrawing(saved.string(), error)) << error;
+    GroupInfo info;
+    ASSERT_TRUE(groupInfo(L"new^\nline", info)) << save;
+    EXPECT_EQ(info.members, std::vector<AcDbObjectId>{handle(L"20")});
+    EXPECT_TRUE(groupInfo(L"as\rHEADER", info)) << save;
+    addGroup(L"*A" + std::to_wstring(save + 1), {});
+  }
 }
 
 TEST(Saving, TextInTheDrawingsCodePage) {
@@ -557,6 +888,57 @@ TEST(Saving, ACodePageThatIsNotAsciiIsReadAsAnsi1252) {
   ASSERT_EQ(groups().size(), 1u);
   EXPECT_EQ(groups()[0].name, L"\u00E9t\u00E9");
 }
+
+// A drawing before release 2007 that names no code page is read in the one
+// the user names, else as ANSI_1252; one that names its own keeps it.
+struct AssumedCodePage {
+  const char* name;
+  const char* fileSays;  // $DWGCODEPAGE, "" for none
+  const char* assumed;   // openDrawing's codePage
+  const wchar_t* layer;  // as read; nullptr: refused
+};
+void PrintTo(const AssumedCodePage& c, std::ostream* os) { *os << c.name; }
+
+class AssumedCodePages : public ::testing::TestWithParam<AssumedCodePage> {};
+
+TEST_P(AssumedCodePages, ReadTheNamesOfADrawingThatDoesNotSay) {
+  reset();
+  const AssumedCodePage& c = GetParam();
+  std::string header = std::string(c.fileSays).empty()
+                           ? drawing({{9, "$ACADVER"}, {1, "AC1009"}})
+                           : drawing({{9, "$ACADVER"}, {1, "AC1009"}, {9, "$DWGCODEPAGE"}, {3, c.fileSays}});
+  // 部品 in cp932.
+  fs::path source =
+      writeBytes(std::string("assumed-") + c.name + ".dxf", drawing({{0, "SECTION"}, {2, "HEADER"}}) + header +
+                                                                drawing({{0, "ENDSEC"},
+                                                                         {0, "SECTION"},
+                                                                         {2, "ENTITIES"},
+                                                                         {0, "LINE"},
+                                                                         {8, "\x95\x94\x95i"},
+                                                                         {0, "ENDSEC"},
+                                                                         {0, "EOF"}}));
+  std::string error;
+  bool opened = openDrawing(source.string(), error, c.assumed);
+  if (c.layer == nullptr) {
+    EXPECT_FALSE(opened);
+    EXPECT_THAT(error, HasSubstr(std::string(c.assumed) + " is not a code page this host knows"));
+    return;
+  }
+  ASSERT_TRUE(opened) << error;
+  EntityInfo info;
+  ASSERT_TRUE(entityInfo(entityIds().at(0), info));
+  EXPECT_EQ(info.layer, c.layer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AssumedCodePages,
+    ::testing::Values(AssumedCodePage{"none", "", "", L"\u2022\u201D\u2022i"},
+                      AssumedCodePage{"named", "", "ANSI_932", L"\u90E8\u54C1"},
+                      AssumedCodePage{"named_as_dos", "", "DOS932", L"\u90E8\u54C1"},
+                      AssumedCodePage{"the_files_own_wins", "ANSI_1252", "ANSI_932", L"\u2022\u201D\u2022i"},
+                      AssumedCodePage{"unknown", "", "ANSI_99999", nullptr},
+                      AssumedCodePage{"no_number", "", "SHIFT_JIS", nullptr}),
+    [](const ::testing::TestParamInfo<AssumedCodePage>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

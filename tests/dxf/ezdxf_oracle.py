@@ -16,6 +16,8 @@ import sys
 
 try:
     import ezdxf
+    import ezdxf.lldxf.tagger
+    import ezdxf.recover
 except ImportError:
     print("ezdxf is missing (python3-ezdxf): skipped")
     sys.exit(77)
@@ -39,7 +41,8 @@ HELPERS = r'''
 '''
 
 # Regroups any drawing with three entities in model space: a new anonymous
-# group, a member moved out of the first group with members and another in,
+# group, a member moved out of the first group with members and another in
+# (when it is not one already),
 # one entity released from every group, a made entity in the new group.
 CHANGES = r'''
 (setq model nil all (ssget "X") i 0)
@@ -53,11 +56,13 @@ CHANGES = r'''
 (setq target nil)
 (foreach key (group-keys)
   (if (and (not target) (not (equal key new)) (zq_getGroupEnts key)) (setq target key)))
-(setq touched (list e0 e1 e2))
+(setq touched (list e0 e1))
 (if target
   (progn (setq touched (cons (car (zq_getGroupEnts target)) touched))
          (zq_UnRegEntityFromGrp (car touched) target)
-         (zq_regentitytogrp e2 target)))
+         ; a member already changes no membership, and so no reactor
+         (if (not (member e2 (zq_getGroupEnts target)))
+           (progn (zq_regentitytogrp e2 target) (setq touched (cons e2 touched))))))
 (zq_explodegroupall (ssadd e1))
 (entmake '((0 . "LINE") (8 . "0") (10 0.0 0.0 0.0) (11 1.0 1.0 0.0)))
 (zq_regentitytogrp (entlast) new)
@@ -75,7 +80,7 @@ def unescape(text):
     return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
 
 
-def zqhost(case, script, open_path=None, save_path=None):
+def zqhost(case, script, open_path=None, save_path=None, save_as=None, status=0):
     path = os.path.join(WORK, case + ".lsp")
     with open(path, "w", encoding="utf-8") as f:
         f.write(HELPERS + script)
@@ -84,10 +89,12 @@ def zqhost(case, script, open_path=None, save_path=None):
         command += ["--open", open_path]
     if save_path:
         command += ["--save", save_path]
+    if save_as:
+        command += ["--save-as", save_as]
     done = subprocess.run(command + [path], capture_output=True, stdin=subprocess.DEVNULL)
-    if done.returncode != 0:
-        fail(case, f"zqhost exited {done.returncode}: {done.stderr.decode(errors='replace')}")
-    return done.stdout.decode("utf-8", errors="replace")
+    if done.returncode != status:
+        fail(case, f"zqhost exited {done.returncode}, not {status}: {done.stderr.decode(errors='replace')}")
+    return done.stdout.decode("utf-8", errors="replace") + done.stderr.decode("utf-8", errors="replace")
 
 
 def reported(output):
@@ -100,13 +107,32 @@ def reported(output):
     return groups
 
 
+BINARY_SENTINEL = b"AutoCAD Binary DXF\r\n\x1a\x00"
+
+
+def is_binary(path):
+    with open(path, "rb") as f:
+        return f.read(len(BINARY_SENTINEL)) == BINARY_SENTINEL
+
+
+def plain_tags(path):
+    """(code, value) of every tag, ASCII or binary, values as text."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data.startswith(BINARY_SENTINEL):
+        for tag in ezdxf.lldxf.tagger.binary_tags_loader(data):
+            value = tag.value
+            yield tag.code, value.decode("latin-1") if isinstance(value, bytes) else str(value)
+        return
+    lines = [line.rstrip("\r") for line in data.decode("latin-1").split("\n")]
+    for code, value in zip(lines[0::2], lines[1::2]):
+        yield int(code), value
+
+
 def file_members(path):
     """Each GROUP's 340 handles in the file's order, read as plain tags."""
-    with open(path, "rb") as f:
-        lines = [line.rstrip("\r") for line in f.read().decode("latin-1").split("\n")]
     members, handle, in_group = {}, None, False
-    for code, value in zip(lines[0::2], lines[1::2]):
-        code = int(code)
+    for code, value in plain_tags(path):
         if code == 0:
             in_group, handle = value.strip() == "GROUP", None
         elif in_group and code == 5:
@@ -117,8 +143,17 @@ def file_members(path):
     return members
 
 
+def ezdxf_read(path):
+    """ezdxf's reading of a drawing; its recovering reader where its strict
+    one gives up (a release-12 layer name it will not take, say)."""
+    try:
+        return ezdxf.readfile(path)
+    except ezdxf.DXFError:
+        return ezdxf.recover.readfile(path)[0]
+
+
 def ezdxf_groups(path):
-    doc = ezdxf.readfile(path)
+    doc = ezdxf_read(path)
     groups = {}
     for name, group in doc.groups:
         if group.dxftype() == "GROUP":
@@ -179,15 +214,31 @@ def check_reactors(case, doc, before=None):
         fail(case, f"{handle}: reactors {named} != holders {holding}")
 
 
+def release_12(path):
+    """A drawing without an OBJECTS section, which cannot hold groups."""
+    return not any(code == 2 and value.strip() == "OBJECTS" for code, value in plain_tags(path))
+
+
 def check_drawing(case, path, changes=True):
     compare(case, path, reported(zqhost(case, "(list-groups)", open_path=path)))
-    if not changes:
+    if release_12(path):
+        refused = os.path.join(WORK, case + ".refused.dxf")
+        output = zqhost(case + ".refused", "(zq_makeunnamedgrp)", open_path=path, save_path=refused, status=2)
+        if "cannot hold groups" not in output or os.path.exists(refused):
+            fail(case, "a group in a release-12 drawing was not refused on save: " + output)
+        return
+    # The changes take three entities of model space.
+    if not changes or len(ezdxf_read(path).modelspace()) < 3:
         return
     saved = os.path.join(WORK, case + ".saved.dxf")
     output = zqhost(case + ".changed", CHANGES + "(list-groups)", open_path=path, save_path=saved)
+    if not os.path.exists(saved):
+        return
+    if is_binary(saved) != is_binary(path):
+        fail(case + " saved", "not saved in the form the drawing came in")
     after = reported(output)
     touched = {h for line in output.splitlines() if line.startswith("T|") for h in line[2:].split()}
-    original = ezdxf.readfile(path)
+    original = ezdxf_read(path)
     untouched = set(reactor_mismatches(original)) - touched
     before_errors = audit_errors(original)
     doc = compare(case + " saved", saved, after)
@@ -236,6 +287,19 @@ def made_drawings():
     doc.saveas(cp932)
     yield "cp932", cp932
 
+    # Binary, as ezdxf writes it: release 12 (one-byte codes), 2000 and 2018.
+    for version in ("R12", "R2000", "R2018"):
+        doc = ezdxf.new(version)
+        msp = doc.modelspace()
+        lines = [msp.add_line((i, 0), (i, 5), dxfattribs={"layer": "a^b"}) for i in range(4)]
+        msp.add_text("caret ^ and more")
+        if version != "R12":
+            doc.groups.new("Doors").extend(lines[:2])
+            doc.groups.new().extend(lines[1:3])
+        binary = os.path.join(WORK, f"binary-{version}.dxf")
+        doc.saveas(binary, fmt="bin")
+        yield f"binary-{version}", binary
+
 
 def comparable(path):
     """Whether there is anything to compare: zqhost reads ASCII drawings only
@@ -272,6 +336,20 @@ check_drawing("r13 xdata", os.path.join(FIXTURES, "r13_group_dictionary_xdata.dx
 walk = zqhost("foreign.walk", '(zq_grpenamlistfrom (ssget "X"))', open_path=os.path.join(WORK, "foreign.dxf"))
 if walk.count("A none AcDbGroup object found in the group dictionary.") != 1:
     fail("foreign.walk", "the walk did not report the entry that is not a group once: " + walk)
+
+# Converted by zqhost either way, a drawing is the one ezdxf reads: the
+# same groups, in the form asked for.
+for case, source, form in (("made.as-binary", "made.dxf", "binary"),
+                           ("binary-R2000.as-ascii", "binary-R2000.dxf", "ascii"),
+                           ("binary-R12.as-ascii", "binary-R12.dxf", "ascii")):
+    source = os.path.join(WORK, source)
+    target = os.path.join(WORK, case + ".dxf")
+    mine = reported(zqhost(case, "(list-groups)", open_path=source, save_path=target, save_as=form))
+    if is_binary(target) != (form == "binary"):
+        fail(case, f"not saved as {form}")
+    compare(case, target, mine)
+    if [e.dxftype() for e in ezdxf_read(target).modelspace()] != [e.dxftype() for e in ezdxf_read(source).modelspace()]:
+        fail(case, "ezdxf reads other entities than the source's")
 
 # The Japanese name is written back as the same bytes.
 with open(os.path.join(WORK, "cp932.saved.dxf"), "rb") as f:

@@ -245,17 +245,15 @@ bool takeOption(int argc, char** argv, int& i, Options& options, std::string& er
 
 }  // namespace
 
+// Too many options to list on one line: the help lists them.
 std::string usageLine() {
-  std::string text = "usage: zqhost";
-  for (const Option& option : kOptions)
-    if (option.value != nullptr) text += std::string(" [") + option.name + " " + option.value + "]";
-  return text + " [--] [SCRIPT.lsp | - ...]\n       zqhost [OPTION...] test TEST.lsp...";
+  return "usage: zqhost [OPTION...] [--] [SCRIPT.lsp | - ...]\n       zqhost [OPTION...] test TEST.lsp...";
 }
 
 std::string usage() {
   std::string text = usageLine() + "\n" + kAbout;
   auto row = [&text](const std::string& names, const std::string& help) {
-    const std::size_t kColumn = 19;
+    const std::size_t kColumn = 23;
     text += "  " + names + std::string(names.size() < kColumn ? kColumn - names.size() : 1, ' ');
     for (char c : help) text += c == '\n' ? "\n" + std::string(kColumn + 2, ' ') : std::string(1, c);
     text += "\n";

@@ -140,6 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
                  kSelect + "ALL 36 36\n(32 33 34 35 36 37 38)\n" + kSelect + "C 0,0 1,1\n(32 35)\n" + kSelect +
                  "33 P\n(33 32 35)\nPoint: 32,33\n(32.0 33.0 0.0)\nSure? n\nNo\nReal: 2.5\n2.5\nCount: <Enter>\nnil\n",
              ""},
+        Case{"the README's worked example runs as written",
+             {},
+             {"--open", kGroups, "--answers", std::string(ZQ_EXAMPLES) + "/group_walls.answers", "--save", "walls.dxf",
+              std::string(ZQ_EXAMPLES) + "/group_walls.lsp"},
+             0,
+             "\nSelect the walls: ALL\n\n4 walls in the new group *A2.\n",
+             ""},
         Case{"answers left over make the run fail",
              {{"ask.lsp", "(princ (getint \"N: \"))\n"}, {"answers.txt", "3\n4\n5\n"}},
              {"--answers", "answers.txt", "ask.lsp"},

@@ -70,30 +70,26 @@ bool takeEval(Options& options, const std::string& value, std::string& error) {
   return true;
 }
 
-// A count or a number of seconds: a positive number, written in full.
-bool positiveNumber(const std::string& text, bool whole, double& number) {
+// A count or a number of seconds: a positive number, written in full,
+// `what` in the complaint.
+bool positive(std::string& slot, const char* option, const std::string& value, bool whole, const char* what,
+              std::string& error) {
   char* end = nullptr;
-  number = std::strtod(text.c_str(), &end);
-  bool digits = text.find_first_not_of(whole ? "0123456789" : "0123456789.") == std::string::npos;
-  return !text.empty() && digits && *end == '\0' && number > 0 && number < 1e15;
+  double number = std::strtod(value.c_str(), &end);
+  bool digits = value.find_first_not_of(whole ? "0123456789" : "0123456789.") == std::string::npos;
+  if (value.empty() || !digits || *end != '\0' || !(number > 0 && number < 1e15)) {
+    error = std::string(option) + " takes " + what + " above 0, not " + utf8::shown(value);
+    return false;
+  }
+  return once(slot, option, value, error);
 }
 
 bool takeMaxSteps(Options& options, const std::string& value, std::string& error) {
-  double steps = 0;
-  if (!positiveNumber(value, true, steps)) {
-    error = "--max-steps takes a whole number above 0, not " + utf8::shown(value);
-    return false;
-  }
-  return once(options.maxSteps, "--max-steps", value, error);
+  return positive(options.maxSteps, "--max-steps", value, true, "a whole number", error);
 }
 
 bool takeTimeout(Options& options, const std::string& value, std::string& error) {
-  double seconds = 0;
-  if (!positiveNumber(value, false, seconds)) {
-    error = "--timeout takes a number of seconds above 0, not " + utf8::shown(value);
-    return false;
-  }
-  return once(options.timeout, "--timeout", value, error);
+  return positive(options.timeout, "--timeout", value, false, "a number of seconds", error);
 }
 
 bool takeScriptCodePage(Options& options, const std::string& value, std::string& error) {

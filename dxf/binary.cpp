@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "../common/utf8.h"
+#include "../drawing/output.h"
 #include "../drawing/tags.h"
-#include "output.h"
 
 namespace dxf {
 namespace {
@@ -73,7 +73,7 @@ class Reader {
 
   std::string_view m_bytes;
   std::size_t m_at = kSentinel.size();
-  Output m_out;
+  drawing::Output m_out;
   BinaryForm& m_form;
   TextCodec m_codec;
   std::string m_assumed;

@@ -1,5 +1,6 @@
-// Drawing files: an ASCII or binary DXF file read into the host's database,
-// and the database written back as one.
+// The host's drawing files: an ASCII or binary DXF file read into the working
+// drawing, and the working drawing written back as one. Defined in files/,
+// on dxf/files.h.
 #pragma once
 
 #include <cstdio>

@@ -2,9 +2,8 @@
 // least a DXF reader needs (model and paper space, a layout for each, the
 // named object dictionary) around the drawing's tables, entities and
 // groups. The file's own objects take handles after the drawing's.
-#include "../sim/symbol_tables.h"
+#include "../drawing/codes.h"
 #include "new_objects.h"
-#include "object_data.h"
 #include "save.h"
 
 namespace dxf {
@@ -16,29 +15,29 @@ class NewDrawingWriter {
   void write();
 
  private:
-  Adesk::IntDbId take() { return m_next++; }
+  drawing::Handle take() { return m_next++; }
   void tables();
-  void block(const char* name, Adesk::IntDbId record, bool paper);
-  void layout(Adesk::IntDbId handle, Adesk::IntDbId dictionary, const char* name, int order, Adesk::IntDbId record);
+  void block(const char* name, drawing::Handle record, bool paper);
+  void layout(drawing::Handle handle, drawing::Handle dictionary, const char* name, int order, drawing::Handle record);
 
   Saving& m_saving;
-  Output& m_out;
-  Adesk::IntDbId m_next;
-  Adesk::IntDbId m_model = 0, m_paper = 0, m_modelLayout = 0, m_paperLayout = 0;
+  drawing::Output& m_out;
+  drawing::Handle m_next;
+  drawing::Handle m_model = 0, m_paper = 0, m_modelLayout = 0, m_paperLayout = 0;
 };
 
 // The objects of the file that the drawing does not hold: model and paper
 // space's BLOCK and ENDBLK, their layouts, the named object dictionary and
 // the dictionary of layouts.
-const Adesk::IntDbId kFileObjects = 8;
+const drawing::Handle kFileObjects = 8;
 
 // The drawing's tables, each record as the drawing holds it; the blocks of
 // model and paper space point to their layouts.
 void NewDrawingWriter::tables() {
   m_out.tag(0, "SECTION");
   m_out.tag(2, "TABLES");
-  for (const char* name : zqsim::kTableNames) {
-    const zqsim::SymbolTable& table = m_saving.db.tables.at(name);
+  for (const char* name : drawing::kTableNames) {
+    const drawing::SymbolTable& table = m_saving.db.tables.at(name);
     m_out.tag(0, "TABLE");
     m_out.tag(2, name);
     m_out.handle(5, table.head);
@@ -46,8 +45,8 @@ void NewDrawingWriter::tables() {
     m_out.tag(100, "AcDbSymbolTable");
     m_out.integer(70, static_cast<long long>(table.records.size()));
     if (std::string(name) == "DIMSTYLE") m_out.tag(100, "AcDbDimStyleTable");
-    for (Adesk::IntDbId handle : table.records) {
-      const AcDbImpObject* record = m_saving.find(handle);
+    for (drawing::Handle handle : table.records) {
+      const drawing::Object* record = m_saving.find(handle);
       writeOwnedObject(m_saving, *record, table.head);
       if (handle == m_model || handle == m_paper) m_out.handle(340, handle == m_model ? m_modelLayout : m_paperLayout);
     }
@@ -57,7 +56,7 @@ void NewDrawingWriter::tables() {
 }
 
 // A block's BLOCK and ENDBLK, with nothing between.
-void NewDrawingWriter::block(const char* name, Adesk::IntDbId record, bool paper) {
+void NewDrawingWriter::block(const char* name, drawing::Handle record, bool paper) {
   for (const char* type : {"BLOCK", "ENDBLK"}) {
     bool begin = std::string(type) == "BLOCK";
     m_out.tag(0, type);
@@ -78,8 +77,8 @@ void NewDrawingWriter::block(const char* name, Adesk::IntDbId record, bool paper
   }
 }
 
-void NewDrawingWriter::layout(Adesk::IntDbId handle, Adesk::IntDbId dictionary, const char* name, int order,
-                              Adesk::IntDbId record) {
+void NewDrawingWriter::layout(drawing::Handle handle, drawing::Handle dictionary, const char* name, int order,
+                              drawing::Handle record) {
   m_out.tag(0, "LAYOUT");
   m_out.handle(5, handle);
   writeReactors(m_saving, {dictionary});
@@ -143,13 +142,13 @@ void NewDrawingWriter::layout(Adesk::IntDbId handle, Adesk::IntDbId dictionary, 
 }
 
 void NewDrawingWriter::write() {
-  AcDbImpDatabase& d = m_saving.db;
-  m_model = zqsim::spaceRecord(false);
-  m_paper = zqsim::spaceRecord(true);
+  const drawing::Drawing& d = m_saving.db;
+  m_model = d.spaceRecord(false);
+  m_paper = d.spaceRecord(true);
   m_modelLayout = take();
   m_paperLayout = take();
-  Adesk::IntDbId root = take(), layouts = take();
-  Adesk::IntDbId groups = d.groupDictionary->id.asOldId();
+  drawing::Handle root = take(), layouts = take();
+  drawing::Handle groups = d.groupDictionary->handle;
   std::vector<Entry> entries = groupEntries(m_saving, {});
   m_saving.owner = m_model;
   m_saving.paperOwner = m_paper;
@@ -171,13 +170,13 @@ void NewDrawingWriter::write() {
   m_out.tag(2, "BLOCKS");
   block("*Model_Space", m_model, false);
   block("*Paper_Space", m_paper, true);
-  for (const zqsim::BlockDefinition& made : d.madeBlocks) writeBlockDefinition(m_saving, made);
+  for (const drawing::BlockDefinition& made : d.madeBlocks) writeBlockDefinition(m_saving, made);
   m_out.tag(0, "ENDSEC");
 
   m_out.tag(0, "SECTION");
   m_out.tag(2, "ENTITIES");
-  for (Adesk::IntDbId raw : d.entityOrder) {
-    AcDbImpObject* entity = m_saving.find(raw);
+  for (drawing::Handle raw : d.entityOrder) {
+    drawing::Object* entity = m_saving.find(raw);
     if (!entity->erased) writeMadeEntity(m_saving, *entity);
   }
   m_out.tag(0, "ENDSEC");
@@ -195,7 +194,7 @@ void NewDrawingWriter::write() {
   m_out.handle(350, layouts);
   writeNewDictionary(m_saving, groups, root, entries);
   for (const Entry& entry : entries)
-    if (AcDbImpObject* group = m_saving.find(entry.handle); group != nullptr && group->kind == ObjectKind::Group)
+    if (drawing::Object* group = m_saving.find(entry.handle); group != nullptr && group->kind == drawing::Kind::Group)
       writeNewGroup(m_saving, *group, groups);
   writeNewDictionary(m_saving, layouts, root,
                      {Entry{L"Layout1", m_paperLayout, 350}, Entry{L"Model", m_modelLayout, 350}});
@@ -207,7 +206,7 @@ void NewDrawingWriter::write() {
 
 }  // namespace
 
-bool writeNewDrawing(AcDbImpDatabase& d, Output& out, std::string&) {
+bool writeNewDrawing(const drawing::Drawing& d, drawing::Output& out, std::string&) {
   drawing::TextCodec codec;
   codec.choose("AC1024", "ANSI_1252");
   Saving saving(d, codec, out);

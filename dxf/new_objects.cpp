@@ -2,30 +2,9 @@
 
 #include <algorithm>
 
-#include "../sim/entity_types.h"
-#include "object_data.h"
+#include "../drawing/codes.h"
 
 namespace dxf {
-
-void writeValue(Output& out, const drawing::TextCodec& codec, int code, const zqsim::Value& value) {
-  switch (value.kind) {
-    case zqsim::Value::Str: out.tag(code, codec.encode(value.text)); break;
-    case zqsim::Value::Int: out.integer(code, value.integer); break;
-    case zqsim::Value::Real: out.real(code, value.real); break;
-    case zqsim::Value::List:
-      for (std::size_t i = 0; i < value.items.size() && i < 3; ++i)
-        if (value.items[i].kind == zqsim::Value::Real) out.real(code + 10 * static_cast<int>(i), value.items[i].real);
-        else if (value.items[i].kind == zqsim::Value::Int)
-          out.real(code + 10 * static_cast<int>(i), static_cast<double>(value.items[i].integer));
-      break;
-    case zqsim::Value::Ename: {
-      AcDbObjectId id = zqsim::decodeName(value.name);
-      if (!id.isNull()) out.handle(code, id.asOldId());
-      break;
-    }
-    default: break;
-  }
-}
 
 namespace {
 
@@ -37,141 +16,156 @@ const char* subclassOf(const std::wstring& type) {
   return nullptr;
 }
 
-// A value of an object of the type, in the file's units.
-void writeValue(Saving& saving, const std::wstring& type, int code, const zqsim::Value& value) {
-  writeValue(saving.out, saving.codec, code, zqsim::toFileUnits(type, code, value));
+// An object's tags as the host keeps them, read once, with its type.
+struct KeptTags {
+  drawing::TagText text;
+  std::vector<drawing::Tag> tags;
+  std::wstring type;  // "" when the tags do not begin with one
+
+  explicit KeptTags(drawing::TagText kept) : text(kept) {
+    drawing::TagReader reader(text.text, 0, text.text.size());
+    for (drawing::Tag tag; reader.next(tag);) tags.push_back(tag);
+    if (!tags.empty() && tags[0].code == 0) type = text.codec.decode(drawing::trimmed(tags[0].value));
+  }
+  bool has(int code, long long value) const {
+    long long found = 0;
+    return std::any_of(tags.begin(), tags.end(), [&](const drawing::Tag& tag) {
+      return tag.code == code && drawing::parseInteger(tag.value, found) && found == value;
+    });
+  }
+  bool hasMarkers() const {
+    return std::any_of(tags.begin(), tags.end(), [](const drawing::Tag& tag) { return tag.code == 100; });
+  }
+};
+
+// A kept tag as the file writes it: in the file's code page and units, a
+// number in the file's form; what does not read as its code's type, as text.
+void writeKeptTag(Saving& saving, const KeptTags& kept, const drawing::Tag& tag) {
+  switch (drawing::valueTypeOf(tag.code)) {
+    case drawing::ValueType::Real:
+      if (double value = 0; drawing::parseReal(tag.value, value)) {
+        saving.out.real(tag.code, kept.text.fileUnits ? value : drawing::toFileUnits(kept.type, tag.code, value));
+        return;
+      }
+      break;
+    case drawing::ValueType::Integer:
+      if (long long value = 0; drawing::parseInteger(tag.value, value)) {
+        saving.out.integer(tag.code, value);
+        return;
+      }
+      break;
+    case drawing::ValueType::Handle: saving.out.tag(tag.code, drawing::trimmed(tag.value)); return;
+    case drawing::ValueType::Text: break;
+  }
+  std::string_view text = tag.code == 0 ? drawing::trimmed(tag.value) : tag.value;
+  saving.out.tag(tag.code, saving.codec.encode(kept.text.codec.decode(text)));
 }
 
 }  // namespace
 
-AcDbImpObject* Saving::find(Adesk::IntDbId handle) const {
-  auto found = db.objects.find(handle);
-  return found == db.objects.end() ? nullptr : found->second.get();
-}
+drawing::Object* Saving::find(drawing::Handle handle) const { return db.find(handle); }
 
-std::vector<Adesk::IntDbId> liveMembers(const Saving& saving, const AcDbImpObject& group) {
-  std::vector<Adesk::IntDbId> members;
-  for (AcDbObjectId id : group.group->members) {
-    AcDbImpObject* member = saving.find(id.asOldId());
-    if (member != nullptr && member->kind == ObjectKind::Entity && !member->erased) members.push_back(id.asOldId());
+std::vector<drawing::Handle> liveMembers(const Saving& saving, const drawing::Object& group) {
+  std::vector<drawing::Handle> members;
+  for (drawing::Handle handle : group.group->members) {
+    drawing::Object* member = saving.find(handle);
+    if (member != nullptr && member->kind == drawing::Kind::Entity && !member->erased) members.push_back(handle);
   }
   return members;
 }
 
 void findHolders(Saving& saving) {
   for (const auto& [handle, object] : saving.db.objects) {
-    if (object->kind != ObjectKind::Group || object->erased) continue;
-    if (object->run == drawing::kNone && zqsim::keyOf(object.get()).empty()) continue;
-    for (Adesk::IntDbId member : liveMembers(saving, *object)) saving.holding[member].push_back(handle);
+    if (object->kind != drawing::Kind::Group || object->erased) continue;
+    if (object->run == drawing::kNone && saving.db.keyOf(*object).empty()) continue;
+    for (drawing::Handle member : liveMembers(saving, *object)) saving.holding[member].push_back(handle);
   }
   for (auto& entry : saving.holding) std::sort(entry.second.begin(), entry.second.end());
 }
 
-void writeReactors(Saving& saving, const std::vector<Adesk::IntDbId>& reactors) {
+void writeReactors(Saving& saving, const std::vector<drawing::Handle>& reactors) {
   if (reactors.empty()) return;
   saving.out.tag(102, "{ACAD_REACTORS");
-  for (Adesk::IntDbId reactor : reactors) saving.out.handle(330, reactor);
+  for (drawing::Handle reactor : reactors) saving.out.handle(330, reactor);
   saving.out.tag(102, "}");
 }
 
 namespace {
 
-// Data that holds its own subclass markers is written in its order; the
-// markers, and the layout's name, only where the release has them.
-void writeOwnData(Saving& saving, const std::vector<zqsim::DataGroup>& data) {
-  for (const zqsim::DataGroup& group : data) {
-    bool marker = group.code == 100 || group.code == 410;
-    if ((zqsim::isStructureCode(group.code) && group.code != 100) || (marker && !saving.subclassMarkers)) continue;
-    writeValue(saving, data[0].value.text, group.code, group.value);
+// Tags that hold their own subclass markers are written in their order;
+// the markers, and the layout's name, only where the release has them.
+void writeOwnTags(Saving& saving, const KeptTags& kept) {
+  for (const drawing::Tag& tag : kept.tags) {
+    bool marker = tag.code == 100 || tag.code == 410;
+    if ((drawing::isStructureCode(tag.code) && tag.code != 100) || (marker && !saving.subclassMarkers)) continue;
+    writeKeptTag(saving, kept, tag);
   }
-}
-
-bool hasOwnMarkers(const std::vector<zqsim::DataGroup>& data) {
-  return std::any_of(data.begin(), data.end(), [](const zqsim::DataGroup& g) { return g.code == 100; });
-}
-
-bool inPaperSpace(const std::vector<zqsim::DataGroup>& data) {
-  return std::any_of(data.begin(), data.end(), [](const zqsim::DataGroup& g) {
-    return g.code == 67 && g.value.kind == zqsim::Value::Int && g.value.integer == 1;
-  });
 }
 
 }  // namespace
 
-void writeOwnedObject(Saving& saving, const AcDbImpObject& object, Adesk::IntDbId owner) {
-  std::vector<zqsim::DataGroup> data = zqsim::dataOf(&object);
-  std::wstring type = data[0].value.text;
-  saving.out.tag(0, saving.codec.encode(type));
-  saving.out.handle(type == L"DIMSTYLE" ? 105 : 5, object.id.asOldId());
+void writeOwnedObject(Saving& saving, const drawing::Object& object, drawing::Handle owner) {
+  KeptTags kept(saving.db.tagsOf(object));
+  saving.out.tag(0, saving.codec.encode(kept.type));
+  saving.out.handle(kept.type == L"DIMSTYLE" ? 105 : 5, object.handle);
   if (saving.subclassMarkers) saving.out.handle(330, owner);
-  writeOwnData(saving, data);
+  writeOwnTags(saving, kept);
 }
 
-void writeBlockDefinition(Saving& saving, const zqsim::BlockDefinition& block) {
+void writeBlockDefinition(Saving& saving, const drawing::BlockDefinition& block) {
   writeOwnedObject(saving, *saving.find(block.begin), block.record);
-  for (Adesk::IntDbId entity : block.entities)
-    if (const AcDbImpObject* made = saving.find(entity); !made->erased) writeMadeEntity(saving, *made);
+  for (drawing::Handle entity : block.entities)
+    if (const drawing::Object* made = saving.find(entity); !made->erased) writeMadeEntity(saving, *made);
   writeOwnedObject(saving, *saving.find(block.end), block.record);
 }
 
-void writeMadeEntity(Saving& saving, const AcDbImpObject& entity) {
-  Output& out = saving.out;
-  std::vector<zqsim::DataGroup> data = zqsim::dataOf(&entity);
-  std::wstring type = data.empty() ? L"" : data[0].value.text;
+void writeMadeEntity(Saving& saving, const drawing::Object& entity) {
+  drawing::Output& out = saving.out;
+  KeptTags kept(saving.db.tagsOf(entity));
+  const std::wstring& type = kept.type;
   out.tag(0, saving.codec.encode(type));
-  out.handle(5, entity.id.asOldId());
-  auto holders = saving.holding.find(entity.id.asOldId());
+  out.handle(5, entity.handle);
+  auto holders = saving.holding.find(entity.handle);
   if (holders != saving.holding.end() && saving.subclassMarkers) writeReactors(saving, holders->second);
-  Adesk::IntDbId owner = entity.owner != 0 ? entity.owner : inPaperSpace(data) ? saving.paperOwner : saving.owner;
+  drawing::Handle owner = entity.owner != 0 ? entity.owner : kept.has(67, 1) ? saving.paperOwner : saving.owner;
   if (saving.subclassMarkers && owner != 0) out.handle(330, owner);
-  if (hasOwnMarkers(data)) {
-    writeOwnData(saving, data);
+  if (kept.hasMarkers()) {
+    writeOwnTags(saving, kept);
     return;
   }
   if (saving.subclassMarkers) out.tag(100, "AcDbEntity");
-  for (const zqsim::DataGroup& group : data)
-    if (zqsim::isCommonEntityCode(group.code)) writeValue(saving, type, group.code, group.value);
+  for (const drawing::Tag& tag : kept.tags)
+    if (drawing::isCommonEntityCode(tag.code)) writeKeptTag(saving, kept, tag);
   const char* subclass = subclassOf(type);
   if (saving.subclassMarkers && subclass != nullptr) out.tag(100, subclass);
   bool text = type == L"TEXT" && saving.subclassMarkers;
   bool secondText = false;
-  for (const zqsim::DataGroup& group : data) {
-    if (zqsim::isCommonEntityCode(group.code) || zqsim::isStructureCode(group.code)) continue;
-    if (text && !secondText && (group.code == 73 || group.code == 74)) {
+  for (const drawing::Tag& tag : kept.tags) {
+    if (drawing::isCommonEntityCode(tag.code) || drawing::isStructureCode(tag.code)) continue;
+    if (text && !secondText && (tag.code == 73 || tag.code == 74)) {
       out.tag(100, "AcDbText");
       secondText = true;
     }
-    writeValue(saving, type, group.code, group.value);
+    writeKeptTag(saving, kept, tag);
   }
   if (text && !secondText) out.tag(100, "AcDbText");
 }
 
-std::string rewrittenRun(const drawing::DrawingFile& file, std::size_t run, const std::vector<SourcedGroup>& groups) {
-  std::string text;
-  Output out(text, file.newline);
-  std::string_view source = file.run(run);
-  const std::wstring& type = groups[0].group.value.text;
-  for (const SourcedGroup& group : groups)
-    if (group.begin != drawing::kNone) out.bytes(source.substr(group.begin, group.end - group.begin));
-    else writeValue(out, file.codec, group.group.code, zqsim::toFileUnits(type, group.group.code, group.group.value));
-  return text;
-}
-
-void writeNewGroup(Saving& saving, const AcDbImpObject& group, Adesk::IntDbId dictionary) {
-  Output& out = saving.out;
+void writeNewGroup(Saving& saving, const drawing::Object& group, drawing::Handle dictionary) {
+  drawing::Output& out = saving.out;
   out.tag(0, "GROUP");
-  out.handle(5, group.id.asOldId());
+  out.handle(5, group.handle);
   writeReactors(saving, {dictionary});
   out.handle(330, dictionary);
   out.tag(100, "AcDbGroup");
   out.tag(300, saving.codec.encode(group.group->description));
   out.integer(70, group.group->anonymous ? 1 : 0);
   out.integer(71, group.group->selectable ? 1 : 0);
-  for (Adesk::IntDbId member : liveMembers(saving, group)) out.handle(340, member);
+  for (drawing::Handle member : liveMembers(saving, group)) out.handle(340, member);
 }
 
 std::vector<Entry> groupEntries(const Saving& saving, const std::vector<drawing::DictionaryEntry>& fromFile) {
-  std::unordered_map<Adesk::IntDbId, int> codes;
+  std::unordered_map<drawing::Handle, int> codes;
   for (const drawing::DictionaryEntry& entry : fromFile) codes.emplace(entry.handle, entry.code);
   std::vector<Entry> entries;
   for (const auto& [key, handle] : saving.db.groupKeys) {
@@ -188,9 +182,9 @@ void writeEntries(Saving& saving, const std::vector<Entry>& entries) {
   }
 }
 
-void writeNewDictionary(Saving& saving, Adesk::IntDbId handle, Adesk::IntDbId owner,
+void writeNewDictionary(Saving& saving, drawing::Handle handle, drawing::Handle owner,
                         const std::vector<Entry>& entries) {
-  Output& out = saving.out;
+  drawing::Output& out = saving.out;
   out.tag(0, "DICTIONARY");
   out.handle(5, handle);
   writeReactors(saving, {owner});

@@ -6,56 +6,49 @@
 #include <unordered_map>
 #include <vector>
 
-#include "../sim/database.h"
-#include "object_data.h"
-#include "output.h"
+#include "../drawing/drawing.h"
+#include "../drawing/output.h"
 
 namespace dxf {
 
 struct Saving {
-  AcDbImpDatabase& db;
+  const drawing::Drawing& db;
   const drawing::TextCodec& codec;
-  Output& out;
-  Adesk::IntDbId owner = 0;       // the block record of model space; 0 for none
-  Adesk::IntDbId paperOwner = 0;  // and of paper space
-  bool subclassMarkers = true;    // release 13 and later
+  drawing::Output& out;
+  drawing::Handle owner = 0;       // the block record of model space; 0 for none
+  drawing::Handle paperOwner = 0;  // and of paper space
+  bool subclassMarkers = true;     // release 13 and later
   // Each entity in a group: the groups that hold it, by handle.
-  std::unordered_map<Adesk::IntDbId, std::vector<Adesk::IntDbId>> holding;
+  std::unordered_map<drawing::Handle, std::vector<drawing::Handle>> holding;
 
-  Saving(AcDbImpDatabase& d, const drawing::TextCodec& c, Output& o) : db(d), codec(c), out(o) {}
-  AcDbImpObject* find(Adesk::IntDbId handle) const;
+  Saving(const drawing::Drawing& d, const drawing::TextCodec& c, drawing::Output& o) : db(d), codec(c), out(o) {}
+  drawing::Object* find(drawing::Handle handle) const;
 };
 
 // A group's members that are live entities, in the group's order.
-std::vector<Adesk::IntDbId> liveMembers(const Saving& saving, const AcDbImpObject& group);
+std::vector<drawing::Handle> liveMembers(const Saving& saving, const drawing::Object& group);
 // Fills `holding` from every live group of the drawing.
 void findHolders(Saving& saving);
 
-// A group's value as its tags: a point as one tag a coordinate, an entity
-// name as the handle of what it names.
-void writeValue(Output& out, const drawing::TextCodec& codec, int code, const zqsim::Value& value);
-// A run's text as the groups have it: each group the run holds copied as
-// it is, each other written anew.
-std::string rewrittenRun(const drawing::DrawingFile& file, std::size_t run, const std::vector<SourcedGroup>& groups);
-
-void writeReactors(Saving& saving, const std::vector<Adesk::IntDbId>& reactors);
-void writeMadeEntity(Saving& saving, const AcDbImpObject& entity);
+void writeReactors(Saving& saving, const std::vector<drawing::Handle>& reactors);
+void writeMadeEntity(Saving& saving, const drawing::Object& entity);
 // An object the host made whose data holds its own markers: a table
 // record (owned by its table's head), a block's BLOCK or ENDBLK (owned by
 // the block's record).
-void writeOwnedObject(Saving& saving, const AcDbImpObject& object, Adesk::IntDbId owner);
+void writeOwnedObject(Saving& saving, const drawing::Object& object, drawing::Handle owner);
 // A block definition entmake made: its BLOCK, its entities, its ENDBLK.
-void writeBlockDefinition(Saving& saving, const zqsim::BlockDefinition& block);
-void writeNewGroup(Saving& saving, const AcDbImpObject& group, Adesk::IntDbId dictionary);
+void writeBlockDefinition(Saving& saving, const drawing::BlockDefinition& block);
+void writeNewGroup(Saving& saving, const drawing::Object& group, drawing::Handle dictionary);
 
 struct Entry {
   std::wstring key;
-  Adesk::IntDbId handle;
+  drawing::Handle handle;
   int code;
 };
 // The group dictionary's entries as they stand: in key order.
 std::vector<Entry> groupEntries(const Saving& saving, const std::vector<struct drawing::DictionaryEntry>& fromFile);
 void writeEntries(Saving& saving, const std::vector<Entry>& entries);
-void writeNewDictionary(Saving& saving, Adesk::IntDbId handle, Adesk::IntDbId owner, const std::vector<Entry>& entries);
+void writeNewDictionary(Saving& saving, drawing::Handle handle, drawing::Handle owner,
+                        const std::vector<Entry>& entries);
 
 }  // namespace dxf

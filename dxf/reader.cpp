@@ -1,7 +1,6 @@
-// Reading a drawing file into a new database: one pass over the tags that
-// cuts the file into runs and makes an object of each run with a handle,
-// then the group dictionary and its groups. The working drawing is replaced
-// only when all of it has loaded.
+// Reading a drawing file into an empty drawing, through its builder: one
+// pass over the tags that cuts the file into runs and makes an object of
+// each run with a handle, then the group dictionary and its groups.
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -12,11 +11,10 @@
 #include <new>
 
 #include "../common/utf8.h"
+#include "../drawing/output.h"
 #include "../drawing/tags.h"
-#include "../sim/database.h"
 #include "binary.h"
-#include "dxf.h"
-#include "object_data.h"
+#include "files.h"
 
 namespace dxf {
 namespace {
@@ -34,7 +32,7 @@ std::string notDxf(const std::string& bytes) {
 
 class Loader {
  public:
-  Loader(drawing::DrawingFile& file, AcDbImpDatabase& d) : m_file(file), m_db(d) {}
+  Loader(drawing::DrawingFile& file, drawing::Drawing& d) : m_file(file), m_db(d) {}
   bool load(std::string& error);
 
  private:
@@ -47,33 +45,30 @@ class Loader {
   void findGroupDictionary();
   bool holdsGroups(std::size_t run) const;
   void loadGroups();
-  std::vector<std::pair<std::wstring, Adesk::IntDbId>> entries(std::size_t run) const;
-  AcDbImpObject* object(Adesk::IntDbId handle) const {
-    auto found = m_db.objects.find(handle);
-    return found == m_db.objects.end() ? nullptr : found->second.get();
-  }
+  std::vector<std::pair<std::wstring, drawing::Handle>> entries(std::size_t run) const;
+  drawing::Object* object(drawing::Handle handle) const { return m_db.find(handle); }
 
   drawing::DrawingFile& m_file;
-  AcDbImpDatabase& m_db;
+  drawing::Drawing& m_db;
 
   // The run being read.
   bool m_inRun = false;
   std::size_t m_runBegin = 0;
   std::size_t m_runLine = 0;
   std::string_view m_runType;
-  Adesk::IntDbId m_runHandle = 0;
+  drawing::Handle m_runHandle = 0;
   bool m_runIsModelSpace = false;
   std::string_view m_section;
   bool m_expectSectionName = false;
   std::string_view m_headerVariable;
   std::string m_codePage;
-  Adesk::IntDbId m_highest = 0;
+  drawing::Handle m_highest = 0;
   std::vector<std::size_t> m_unhandledEntities;  // entity runs without a handle
   // The table being read, and each table's record runs in order.
   std::string m_table;
   std::map<std::string, std::vector<std::size_t>> m_recordRuns;
   std::vector<std::size_t> m_blockRuns;  // the BLOCK entities of BLOCKS
-  std::vector<AcDbImpObject*> m_groups;
+  std::vector<drawing::Object*> m_groups;
   std::string m_error;
 };
 
@@ -82,7 +77,7 @@ bool Loader::scan(std::string& error) {
   // A byte-order mark some writers put first stays with the file's first run.
   std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   drawing::TagReader reader(bytes, start, bytes.size());
-  m_db.objects.reserve(bytes.size() / 256);
+  m_db.reserve(bytes.size() / 256);
   drawing::Tag tag;
   bool first = true;  // before the first SECTION
   bool ended = false;
@@ -145,7 +140,7 @@ bool Loader::scan(std::string& error) {
     // A handle the file refers to is taken, whether an object has it or
     // not: a new object given it would be mistaken for the one meant.
     if (drawing::valueTypeOf(tag.code) == drawing::ValueType::Handle) {
-      Adesk::IntDbId referred = 0;
+      drawing::Handle referred = 0;
       if (drawing::parseHandle(tag.value, referred) && referred > m_highest) m_highest = referred;
     }
     if ((tag.code == 5 || tag.code == 105) && m_runHandle == 0 && m_runType != "SECTION") {
@@ -209,40 +204,33 @@ void Loader::closeRun(std::size_t end) {
     return;
   }
   if (m_runHandle > m_highest) m_highest = m_runHandle;
-  auto made = std::make_unique<AcDbImpObject>();
-  AcDbImpObject* imp = made.get();
-  imp->id.setFromOldId(m_runHandle);
-  imp->resident = true;
-  imp->run = index;
+  // GROUP in whatever section the file has it: new groups are saved beside it.
+  drawing::Kind kind = entity                 ? drawing::Kind::Entity
+                       : m_runType == "GROUP" ? drawing::Kind::Group
+                                              : drawing::Kind::Foreign;
+  drawing::Object* made = m_db.addRun(kind, m_runHandle, index);
+  if (made == nullptr) {
+    m_error =
+        m_file.where(m_runLine) + ": handle " + drawing::handleText(m_runHandle) + " is used by an earlier object too";
+    return;
+  }
   if (entity) {
-    imp->kind = ObjectKind::Entity;
-    imp->subentity = m_runType == "VERTEX" || m_runType == "SEQEND" || m_runType == "ATTRIB";
-    imp->position = m_db.entityOrder.size();
-    m_db.entityOrder.push_back(m_runHandle);
-  } else if (m_runType == "GROUP") {  // in whatever section the file has it: new groups are saved beside it
-    imp->kind = ObjectKind::Group;
-    imp->group = std::make_unique<zqsim::GroupState>();
-    m_groups.push_back(imp);
-  } else {
-    imp->kind = ObjectKind::Foreign;
+    m_db.appendEntity(made, m_runType == "VERTEX" || m_runType == "SEQEND" || m_runType == "ATTRIB");
+  } else if (kind == drawing::Kind::Group) {
+    m_groups.push_back(made);
   }
   if (m_section == "OBJECTS" && m_file.rootDictionary == drawing::kNone && m_runType == "DICTIONARY")
     m_file.rootDictionary = index;
   if (m_runIsModelSpace) m_file.modelSpace = m_runHandle;
-  if (!m_db.objects.emplace(m_runHandle, std::move(made)).second) {
-    std::wstring handle = zqsim::hexText(static_cast<unsigned long long>(m_runHandle));
-    m_error = m_file.where(m_runLine) + ": handle " + zqsim::toUtf8(handle) + " is used by an earlier object too";
-    if (entity) m_db.entityOrder.pop_back();
-  }
 }
 
 // Records are the runs between a TABLE and its ENDTAB.
 void Loader::noteTableRun(std::size_t index) {
   if (m_runType == "ENDTAB") {
-    if (!m_table.empty()) m_db.tables[m_table].endRun = index;
+    if (!m_table.empty()) m_db.setTableEnd(m_table, index);
     m_table.clear();
   } else if (m_runType == "TABLE") {
-    if (!m_table.empty()) m_db.tables[m_table].head = m_runHandle;
+    if (!m_table.empty()) m_db.setTableHead(m_table, m_runHandle);
   } else if (!m_table.empty() && m_runType != "SECTION") {
     m_recordRuns[m_table].push_back(index);
   }
@@ -252,29 +240,21 @@ void Loader::noteTableRun(std::size_t index) {
 // gets one, as an entity without one does, so that scripts can name it.
 void Loader::indexTables() {
   for (const auto& [table, runs] : m_recordRuns) {
-    zqsim::SymbolTable& t = m_db.tables[table];
     for (std::size_t run : runs) {
       if (m_file.runs[run].id == 0) {
-        auto made = std::make_unique<AcDbImpObject>();
-        made->kind = ObjectKind::Foreign;
-        made->id.setFromOldId(m_db.nextHandle++);
-        made->resident = true;
-        made->run = run;
-        m_file.runs[run].id = made->id.asOldId();
-        m_db.objects.emplace(made->id.asOldId(), std::move(made));
+        m_file.runs[run].id = m_db.addRun(drawing::Kind::Foreign, 0, run)->handle;
       }
-      t.records.push_back(m_file.runs[run].id);
-      t.byName.emplace(drawing::objectText(drawing::runText(m_file, run), 2), m_file.runs[run].id);
+      m_db.addRecord(table, drawing::objectText(drawing::runText(m_file, run), 2), m_file.runs[run].id);
     }
   }
   for (std::size_t run : m_blockRuns)
-    m_db.blockBegins.emplace(drawing::objectText(drawing::runText(m_file, run), 2), m_file.runs[run].id);
+    m_db.addBlockBegin(drawing::objectText(drawing::runText(m_file, run), 2), m_file.runs[run].id);
 }
 
 // A dictionary's entries in the file's order: each key (3) and the handle
 // that follows it (350 or 360).
-std::vector<std::pair<std::wstring, Adesk::IntDbId>> Loader::entries(std::size_t run) const {
-  std::vector<std::pair<std::wstring, Adesk::IntDbId>> found;
+std::vector<std::pair<std::wstring, drawing::Handle>> Loader::entries(std::size_t run) const {
+  std::vector<std::pair<std::wstring, drawing::Handle>> found;
   for (const drawing::DictionaryEntry& entry : drawing::dictionaryEntries(m_file, run))
     found.emplace_back(entry.key, entry.handle);
   return found;
@@ -282,7 +262,7 @@ std::vector<std::pair<std::wstring, Adesk::IntDbId>> Loader::entries(std::size_t
 
 bool Loader::holdsGroups(std::size_t run) const {
   for (const auto& entry : entries(run))
-    if (AcDbImpObject* member = object(entry.second); member != nullptr && member->kind == ObjectKind::Group)
+    if (drawing::Object* member = object(entry.second); member != nullptr && member->kind == drawing::Kind::Group)
       return true;
   return false;
 }
@@ -291,9 +271,9 @@ bool Loader::holdsGroups(std::size_t run) const {
 // holds groups, as CAD programs choose; both stay in the file.
 void Loader::findGroupDictionary() {
   if (m_file.rootDictionary == drawing::kNone) return;
-  AcDbImpObject* chosen = nullptr;
+  drawing::Object* chosen = nullptr;
   for (const auto& [key, handle] : entries(m_file.rootDictionary)) {
-    AcDbImpObject* candidate = object(handle);
+    drawing::Object* candidate = object(handle);
     if (key != L"ACAD_GROUP" || candidate == nullptr || drawing::runType(m_file, candidate->run) != "DICTIONARY")
       continue;
     if (chosen == nullptr) chosen = candidate;
@@ -303,39 +283,27 @@ void Loader::findGroupDictionary() {
     }
   }
   if (chosen == nullptr) return;
-  chosen->kind = ObjectKind::Dictionary;
-  m_db.groupDictionary = chosen;
+  chosen->kind = drawing::Kind::Dictionary;
+  m_db.setGroupDictionary(chosen);
   m_file.groupDictionaryInFile = true;
 }
 
 void Loader::loadGroups() {
   if (m_db.groupDictionary != nullptr) {
-    std::vector<std::pair<std::wstring, Adesk::IntDbId>> all = entries(m_db.groupDictionary->run);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      const auto& [key, handle] = all[i];
-      // One key to an object: a second would dangle once the group it
-      // names is erased under the first.
-      bool keyed = object(handle) != nullptr && m_db.entryKeys.count(handle) != 0;
-      if (key.empty() || m_db.groupKeys.count(key) != 0 || keyed) {
-        m_file.unheldGroupEntries.push_back(i);
-        continue;
-      }
-      m_db.groupKeys[key] = handle;
-      zqsim::noteAnonymousKey(m_db, key);
-      if (object(handle) != nullptr) m_db.entryKeys.emplace(handle, key);
-    }
+    std::vector<std::pair<std::wstring, drawing::Handle>> all = entries(m_db.groupDictionary->run);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (!m_db.addGroupKey(all[i].first, all[i].second)) m_file.unheldGroupEntries.push_back(i);
   }
   // A member that names no entity is left out, as CAD programs leave it.
-  for (AcDbImpObject* group : m_groups) {
+  for (drawing::Object* group : m_groups) {
     drawing::GroupRecord record = drawing::groupRecord(m_file, group->run);
-    zqsim::GroupState& state = *group->group;
+    drawing::GroupState& state = *group->group;
     state.anonymous = record.anonymous;
     state.selectable = record.selectable;
     state.description = record.description;
-    for (Adesk::IntDbId handle : record.members) {
-      AcDbImpObject* member = object(handle);
-      if (member == nullptr || member->kind != ObjectKind::Entity) continue;
-      if (state.memberSet.insert(handle).second) state.members.push_back(member->id);
+    for (drawing::Handle handle : record.members) {
+      drawing::Object* member = object(handle);
+      if (member != nullptr && member->kind == drawing::Kind::Entity) m_db.addMember(*group, handle);
     }
   }
 }
@@ -343,17 +311,11 @@ void Loader::loadGroups() {
 bool Loader::load(std::string& error) {
   if (!scan(error)) return false;
   m_file.codec.choose(m_file.version, m_codePage.empty() ? m_file.assumedCodePage : m_codePage);
-  m_db.nextHandle = std::max<Adesk::IntDbId>(std::max<Adesk::IntDbId>(m_file.handseed, m_highest + 1), 1);
+  m_db.takeHandlesFrom(std::max<drawing::Handle>(std::max<drawing::Handle>(m_file.handseed, m_highest + 1), 1));
   for (std::size_t run : m_unhandledEntities) {
-    auto made = std::make_unique<AcDbImpObject>();
-    made->kind = ObjectKind::Entity;
-    made->id.setFromOldId(m_db.nextHandle++);
-    made->resident = true;
-    made->run = run;
-    made->position = m_db.entityOrder.size();
-    m_file.runs[run].id = made->id.asOldId();
-    m_db.entityOrder.push_back(made->id.asOldId());
-    m_db.objects.emplace(made->id.asOldId(), std::move(made));
+    drawing::Object* made = m_db.addRun(drawing::Kind::Entity, 0, run);
+    m_file.runs[run].id = made->handle;
+    m_db.appendEntity(made);
   }
   indexTables();
   findGroupDictionary();
@@ -380,52 +342,27 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
   return false;
 }
 
-// The drawing of the file at `path`, or null with the reason.
-std::unique_ptr<AcDbImpDatabase> readDrawing(const std::string& path, const std::string& codePage, std::string& why) {
+}  // namespace
+
+bool readDrawing(const std::string& path, drawing::Drawing& d, std::string& error, const std::string& codePage) {
   auto file = std::make_unique<drawing::DrawingFile>();
   file->path = path;
   if (!codePage.empty()) file->assumedCodePage = codePage;
-  if (!readWhole(path, file->bytes, why)) return nullptr;
-  if (isBinaryDxf(file->bytes)) {
+  std::string why;
+  bool read = readWhole(path, file->bytes, why);
+  if (read && isBinaryDxf(file->bytes)) {
     std::string text;
-    if (!readBinary(file->bytes, file->assumedCodePage, text, file->binaryForm, why)) return nullptr;
+    read = readBinary(file->bytes, file->assumedCodePage, text, file->binaryForm, why);
     file->bytes.swap(text);
     file->binary = true;
   }
-  why = notDxf(file->bytes);
-  if (!why.empty()) return nullptr;
-  auto d = std::make_unique<AcDbImpDatabase>();
-  if (!Loader(*file, *d).load(why)) return nullptr;
-  d->file = std::move(file);
-  return d;
+  if (read) why = notDxf(file->bytes);
+  if (!read || !why.empty() || !Loader(*file, d).load(why)) {
+    error = path + ": " + why;
+    return false;
+  }
+  d.setSource(std::move(file));
+  return true;
 }
 
-}  // namespace
 }  // namespace dxf
-
-namespace zqsim {
-
-// A drawing too large for the memory left is refused as any other that
-// cannot be read: the working drawing is kept, and nothing is thrown.
-ZQ_HOST_API bool openDrawing(const std::string& path, std::string& error, const std::string& codePage) {
-  if (!codePage.empty() && !drawing::TextCodec::knows(codePage)) {
-    error = path + ": " + codePage + " is not a code page this host knows: the drawing was not opened";
-    return false;
-  }
-  std::string why;
-  try {
-    std::unique_ptr<AcDbImpDatabase> d = dxf::readDrawing(path, codePage, why);
-    if (d == nullptr) {
-      error = path + ": " + why;
-      return false;
-    }
-    installDrawing(d.release());
-    if (db().groupDictionary == nullptr) db().groupDictionary = addObject(ObjectKind::Dictionary);
-    return true;
-  } catch (const std::bad_alloc&) {
-    error = path + ": there is not enough memory to open the drawing";
-    return false;
-  }
-}
-
-}  // namespace zqsim

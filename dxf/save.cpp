@@ -24,9 +24,8 @@
 #endif
 
 #include "../common/utf8.h"
-#include "../sim/database.h"
 #include "binary.h"
-#include "dxf.h"
+#include "files.h"
 #include "save.h"
 
 namespace fs = std::filesystem;
@@ -283,21 +282,21 @@ class Temporary {
   std::FILE* m_file = nullptr;
 };
 
-bool writeTags(AcDbImpDatabase& d, dxf::Output& out, std::string& why) {
+bool writeTags(const drawing::Drawing& d, drawing::Output& out, std::string& why) {
   return d.file ? dxf::writeOpenedDrawing(d, out, why) : dxf::writeNewDrawing(d, out, why);
 }
 
-bool writeAscii(AcDbImpDatabase& d, std::FILE* file, std::string& why) {
-  dxf::Output out(file, d.file ? d.file->newline : "\r\n");
+bool writeAscii(const drawing::Drawing& d, std::FILE* file, std::string& why) {
+  drawing::Output out(file, d.file ? d.file->newline : "\r\n");
   return writeTags(d, out, why) && !out.failed();
 }
 
 // The drawing's tags as ASCII text, then as binary: in the form of the
 // file it came from, or, for another, with one-byte group codes up to
 // release 12 as CAD programs of then wrote them.
-bool writeBinary(AcDbImpDatabase& d, std::FILE* file, std::string& why) {
+bool writeBinary(const drawing::Drawing& d, std::FILE* file, std::string& why) {
   std::string text;
-  dxf::Output out(text, d.file ? d.file->newline : "\r\n");
+  drawing::Output out(text, d.file ? d.file->newline : "\r\n");
   if (!writeTags(d, out, why)) return false;
   dxf::BinaryForm made;
   made.byteCodes = d.file && d.file->version <= "AC1009";
@@ -310,10 +309,8 @@ bool writeBinary(AcDbImpDatabase& d, std::FILE* file, std::string& why) {
 
 // The drawing in the format asked for; false with the reason, which a
 // drawing too large for the memory left gives too.
-bool write(zqsim::FileFormat format, std::FILE* file, std::string& why) {
-  AcDbImpDatabase& d = zqsim::db();
-  bool binary =
-      format == zqsim::FileFormat::Binary || (format == zqsim::FileFormat::AsOpened && d.file && d.file->binary);
+bool write(const drawing::Drawing& d, dxf::FileFormat format, std::FILE* file, std::string& why) {
+  bool binary = format == dxf::FileFormat::Binary || (format == dxf::FileFormat::AsOpened && d.file && d.file->binary);
   bool written = false;
   try {
     written = binary ? writeBinary(d, file, why) : writeAscii(d, file, why);
@@ -326,29 +323,29 @@ bool write(zqsim::FileFormat format, std::FILE* file, std::string& why) {
 
 }  // namespace
 
-namespace zqsim {
+namespace dxf {
 
-ZQ_HOST_API bool saveDrawing(const std::string& path, std::string& error, FileFormat format) {
+bool writeDrawing(const drawing::Drawing& d, const std::string& path, std::string& error, FileFormat format) {
   std::string why;
   Target target;
   Temporary temporary;
   bool saved = findTarget(fs::u8path(path), target, why) && temporary.create(target, why) &&
-               write(format, temporary.file(), why) && temporary.finish(why) && temporary.replace(target.file, why);
+               write(d, format, temporary.file(), why) && temporary.finish(why) && temporary.replace(target.file, why);
   if (!saved) error = shownPath(fs::u8path(path)) + ": " + why + ": not saved";
   return saved;
 }
 
-ZQ_HOST_API bool writeDrawing(std::FILE* file, std::string& error, FileFormat format) {
-  if (write(format, file, error) && std::fflush(file) == 0 && !std::ferror(file)) return true;
+bool writeDrawing(const drawing::Drawing& d, std::FILE* file, std::string& error, FileFormat format) {
+  if (write(d, format, file, error) && std::fflush(file) == 0 && !std::ferror(file)) return true;
   if (error.empty()) error = std::string("cannot be written: ") + std::strerror(errno);
   return false;
 }
 
-ZQ_HOST_API void abandonSaves() {
+void abandonSaves() {
   HoldingUnfinished held;
   unfinished().abandoned = true;
   std::error_code ignored;
   if (!unfinished().path.empty()) fs::remove(unfinished().path, ignored);
 }
 
-}  // namespace zqsim
+}  // namespace dxf

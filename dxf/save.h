@@ -4,14 +4,13 @@
 
 #include <string>
 
-#include "output.h"
-
-class AcDbImpDatabase;
+#include "../drawing/drawing.h"
+#include "../drawing/output.h"
 
 namespace dxf {
 
 // False, with the reason, when the drawing cannot be written as it stands.
-bool writeOpenedDrawing(AcDbImpDatabase& d, Output& out, std::string& error);
-bool writeNewDrawing(AcDbImpDatabase& d, Output& out, std::string& error);
+bool writeOpenedDrawing(const drawing::Drawing& d, drawing::Output& out, std::string& error);
+bool writeNewDrawing(const drawing::Drawing& d, drawing::Output& out, std::string& error);
 
 }  // namespace dxf

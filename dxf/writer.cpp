@@ -8,9 +8,7 @@
 #include <unordered_set>
 
 #include "../drawing/tags.h"
-#include "../sim/symbol_tables.h"
 #include "new_objects.h"
-#include "object_data.h"
 #include "save.h"
 
 namespace dxf {
@@ -27,39 +25,39 @@ class OpenedDrawingWriter {
     return m_file.run(run).substr(tag.begin, tag.end - tag.begin);
   }
   void planGroups();
-  bool flagsChanged(const AcDbImpObject& group) const;
+  bool flagsChanged(const drawing::Object& group) const;
   void planNewGroups();
   void writeRun(std::size_t i);
-  void writeEntity(const AcDbImpObject& entity);
-  void writeGroup(const AcDbImpObject& group);
+  void writeEntity(const drawing::Object& entity);
+  void writeGroup(const drawing::Object& group);
   void writeDictionary(std::size_t run, const std::vector<Entry>& entries);
   void writeMadeEntities();
-  void writeTableHead(std::size_t run, const zqsim::SymbolTable& table);
+  void writeTableHead(std::size_t run, const drawing::SymbolTable& table);
   void writeHeader(std::size_t i);
 
   const drawing::DrawingFile& m_file;
   Saving& m_saving;
-  AcDbImpObject* m_dictionary = nullptr;
+  drawing::Object* m_dictionary = nullptr;
   bool m_dictionaryChanged = false;
   bool m_dictionaryNew = false;
   std::vector<Entry> m_entries;  // the group dictionary's, when it is written anew
-  std::unordered_set<Adesk::IntDbId> m_changedGroups;
-  std::unordered_set<Adesk::IntDbId> m_touched;  // entities whose reactor blocks change
-  std::vector<const AcDbImpObject*> m_madeEntities;
-  std::map<std::size_t, std::vector<const AcDbImpObject*>> m_groupsBefore, m_groupsAfter;
+  std::unordered_set<drawing::Handle> m_changedGroups;
+  std::unordered_set<drawing::Handle> m_touched;  // entities whose reactor blocks change
+  std::vector<const drawing::Object*> m_madeEntities;
+  std::map<std::size_t, std::vector<const drawing::Object*>> m_groupsBefore, m_groupsAfter;
   // Tables with new records, by their TABLE (whose count grows) and ENDTAB (before which they go).
-  std::map<std::size_t, const zqsim::SymbolTable*> m_tableHeads, m_tableEnds;
+  std::map<std::size_t, const drawing::SymbolTable*> m_tableHeads, m_tableEnds;
   bool m_newHandles = false;
 };
 
 // Loaded members as the file lists them, read as the loader read them.
-std::vector<Adesk::IntDbId> fileMembers(const Saving& saving, const drawing::DrawingFile& file,
-                                        const AcDbImpObject& group) {
-  std::vector<Adesk::IntDbId> members;
-  std::unordered_set<Adesk::IntDbId> seen;
-  for (Adesk::IntDbId handle : drawing::groupRecord(file, group.run).members) {
-    AcDbImpObject* member = saving.find(handle);
-    if (member != nullptr && member->kind == ObjectKind::Entity && seen.insert(handle).second)
+std::vector<drawing::Handle> fileMembers(const Saving& saving, const drawing::DrawingFile& file,
+                                         const drawing::Object& group) {
+  std::vector<drawing::Handle> members;
+  std::unordered_set<drawing::Handle> seen;
+  for (drawing::Handle handle : drawing::groupRecord(file, group.run).members) {
+    drawing::Object* member = saving.find(handle);
+    if (member != nullptr && member->kind == drawing::Kind::Entity && seen.insert(handle).second)
       members.push_back(handle);
   }
   return members;
@@ -74,7 +72,7 @@ std::size_t handleTag(const std::vector<drawing::Tag>& tags) {
 
 // Whether a group read from the file has a description or selectable
 // flag other than the file's (the GROUP command changes them).
-bool OpenedDrawingWriter::flagsChanged(const AcDbImpObject& group) const {
+bool OpenedDrawingWriter::flagsChanged(const drawing::Object& group) const {
   if (group.run == drawing::kNone) return false;
   drawing::GroupRecord record = drawing::groupRecord(m_file, group.run);
   return record.description != group.group->description || record.selectable != group.group->selectable;
@@ -82,34 +80,34 @@ bool OpenedDrawingWriter::flagsChanged(const AcDbImpObject& group) const {
 
 void OpenedDrawingWriter::planGroups() {
   for (const auto& [handle, object] : m_saving.db.objects) {
-    if (object->kind != ObjectKind::Group) continue;
-    std::vector<Adesk::IntDbId> before, after;
+    if (object->kind != drawing::Kind::Group) continue;
+    std::vector<drawing::Handle> before, after;
     if (object->run != drawing::kNone) before = fileMembers(m_saving, m_file, *object);
-    bool written = !object->erased && (object->run != drawing::kNone || !zqsim::keyOf(object.get()).empty());
+    bool written = !object->erased && (object->run != drawing::kNone || !m_saving.db.keyOf(*object).empty());
     if (written) after = liveMembers(m_saving, *object);
     if (before == after && !(written && flagsChanged(*object))) continue;
     if (object->run != drawing::kNone && written) m_changedGroups.insert(handle);
-    std::unordered_set<Adesk::IntDbId> kept(after.begin(), after.end());
-    for (Adesk::IntDbId member : before)
+    std::unordered_set<drawing::Handle> kept(after.begin(), after.end());
+    for (drawing::Handle member : before)
       if (kept.erase(member) == 0) m_touched.insert(member);
-    for (Adesk::IntDbId member : kept) m_touched.insert(member);
+    for (drawing::Handle member : kept) m_touched.insert(member);
   }
   for (const auto& [handle, object] : m_saving.db.objects)
-    if (object->kind == ObjectKind::Group && object->erased && object->run != drawing::kNone)
-      for (Adesk::IntDbId member : fileMembers(m_saving, m_file, *object)) m_touched.insert(member);
+    if (object->kind == drawing::Kind::Group && object->erased && object->run != drawing::kNone)
+      for (drawing::Handle member : fileMembers(m_saving, m_file, *object)) m_touched.insert(member);
 }
 
 // A new group goes after the group before it in key order, or before the
 // first group when it comes first, or after the group dictionary.
 void OpenedDrawingWriter::planNewGroups() {
-  std::vector<const AcDbImpObject*> pending;
+  std::vector<const drawing::Object*> pending;
   std::size_t lastRun = drawing::kNone;
   for (const auto& [key, handle] : m_saving.db.groupKeys) {
-    AcDbImpObject* group = m_saving.find(handle);
-    if (group == nullptr || group->kind != ObjectKind::Group) continue;
+    drawing::Object* group = m_saving.find(handle);
+    if (group == nullptr || group->kind != drawing::Kind::Group) continue;
     if (group->run != drawing::kNone) {
       if (lastRun == drawing::kNone)
-        for (const AcDbImpObject* first : pending) m_groupsBefore[group->run].push_back(first);
+        for (const drawing::Object* first : pending) m_groupsBefore[group->run].push_back(first);
       pending.clear();
       lastRun = group->run;
       continue;
@@ -119,7 +117,7 @@ void OpenedDrawingWriter::planNewGroups() {
     else pending.push_back(group);
   }
   std::size_t anchor = m_dictionaryNew ? m_file.rootDictionary : m_dictionary->run;
-  for (const AcDbImpObject* group : pending) m_groupsAfter[anchor].push_back(group);
+  for (const drawing::Object* group : pending) m_groupsAfter[anchor].push_back(group);
 }
 
 bool OpenedDrawingWriter::plan(std::string& error) {
@@ -129,19 +127,19 @@ bool OpenedDrawingWriter::plan(std::string& error) {
     std::vector<drawing::DictionaryEntry> fromFile = drawing::dictionaryEntries(m_file, m_dictionary->run);
     std::vector<bool> unheld(fromFile.size());
     for (std::size_t i : m_file.unheldGroupEntries) unheld[i] = true;
-    std::map<std::wstring, Adesk::IntDbId, zqsim::KeyLess> before;
+    std::map<std::wstring, drawing::Handle, drawing::KeyLess> before;
     for (std::size_t i = 0; i < fromFile.size(); ++i)
       if (!unheld[i]) before.emplace(fromFile[i].key, fromFile[i].handle);
-    m_dictionaryChanged = before != std::map<std::wstring, Adesk::IntDbId, zqsim::KeyLess>(keys.begin(), keys.end());
+    m_dictionaryChanged = before != std::map<std::wstring, drawing::Handle, drawing::KeyLess>(keys.begin(), keys.end());
     if (m_dictionaryChanged) m_entries = groupEntries(m_saving, fromFile);
     // An entry the drawing did not hold goes back in its key's place, but
     // for a second key of a group since erased.
     for (std::size_t i : m_dictionaryChanged ? m_file.unheldGroupEntries : std::vector<std::size_t>()) {
       const drawing::DictionaryEntry& entry = fromFile[i];
-      if (AcDbImpObject* object = m_saving.find(entry.handle); object != nullptr && object->erased) continue;
+      if (drawing::Object* object = m_saving.find(entry.handle); object != nullptr && object->erased) continue;
       Entry kept{entry.key, entry.handle, entry.code};
       auto at = std::upper_bound(m_entries.begin(), m_entries.end(), kept,
-                                 [](const Entry& a, const Entry& b) { return zqsim::KeyLess()(a.key, b.key); });
+                                 [](const Entry& a, const Entry& b) { return drawing::KeyLess()(a.key, b.key); });
       m_entries.insert(at, kept);
     }
   } else if (!keys.empty()) {
@@ -157,12 +155,12 @@ bool OpenedDrawingWriter::plan(std::string& error) {
   planNewGroups();
   // An entity the file gave no handle is written with the one it was given
   // when its groups change, so that they still name it.
-  for (Adesk::IntDbId touched : m_touched)
-    if (const AcDbImpObject* entity = m_saving.find(touched))
+  for (drawing::Handle touched : m_touched)
+    if (const drawing::Object* entity = m_saving.find(touched))
       if (entity->run != drawing::kNone && handleTag(drawing::tagsOf(m_file, entity->run)) == drawing::kNone)
         m_newHandles = true;
-  for (Adesk::IntDbId raw : m_saving.db.entityOrder) {
-    AcDbImpObject* entity = m_saving.find(raw);
+  for (drawing::Handle raw : m_saving.db.entityOrder) {
+    drawing::Object* entity = m_saving.find(raw);
     if (entity->run == drawing::kNone && !entity->erased) m_madeEntities.push_back(entity);
   }
   if (!m_madeEntities.empty() || !m_saving.db.madeBlocks.empty()) m_newHandles = true;
@@ -171,15 +169,15 @@ bool OpenedDrawingWriter::plan(std::string& error) {
     return false;
   }
   for (const auto& [name, table] : m_saving.db.tables)
-    for (Adesk::IntDbId handle : table.records)
+    for (drawing::Handle handle : table.records)
       if (m_saving.find(handle)->run == drawing::kNone && table.endRun != drawing::kNone) {
         m_tableEnds[table.endRun] = &table;
-        if (AcDbImpObject* head = m_saving.find(table.head); head != nullptr && head->run != drawing::kNone)
+        if (drawing::Object* head = m_saving.find(table.head); head != nullptr && head->run != drawing::kNone)
           m_tableHeads[head->run] = &table;
         m_newHandles = true;
       }
   m_saving.owner = m_file.modelSpace;
-  m_saving.paperOwner = zqsim::spaceRecord(true);
+  m_saving.paperOwner = m_saving.db.spaceRecord(true);
   m_saving.subclassMarkers = m_file.version >= "AC1012";
   findHolders(m_saving);
   return true;
@@ -189,7 +187,7 @@ bool OpenedDrawingWriter::plan(std::string& error) {
 // the entity's other reactors stay, groups that let it go leave, new
 // holders follow; an emptied block goes, a new one follows the handle,
 // which an entity the file gave none is written with.
-void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
+void OpenedDrawingWriter::writeEntity(const drawing::Object& entity) {
   std::vector<drawing::Tag> tags = drawing::tagsOf(m_file, entity.run);
   const std::size_t handle = handleTag(tags);
   std::size_t open = drawing::kNone, close = drawing::kNone;
@@ -200,23 +198,23 @@ void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
       close = i;
   }
   if (open != drawing::kNone && close == drawing::kNone) open = drawing::kNone;  // a block left open is kept as it is
-  auto holders = m_saving.holding.find(entity.id.asOldId());
-  std::vector<Adesk::IntDbId> holding =
-      holders == m_saving.holding.end() ? std::vector<Adesk::IntDbId>() : holders->second;
+  auto holders = m_saving.holding.find(entity.handle);
+  std::vector<drawing::Handle> holding =
+      holders == m_saving.holding.end() ? std::vector<drawing::Handle>() : holders->second;
   std::vector<const drawing::Tag*> kept;
-  std::unordered_set<Adesk::IntDbId> named;
+  std::unordered_set<drawing::Handle> named;
   if (open != drawing::kNone)
     for (std::size_t i = open + 1; i < close; ++i) {
-      Adesk::IntDbId reactor = 0;
+      drawing::Handle reactor = 0;
       drawing::parseHandle(tags[i].value, reactor);
-      AcDbImpObject* object = m_saving.find(reactor);
-      bool isGroup = tags[i].code == 330 && object != nullptr && object->kind == ObjectKind::Group;
+      drawing::Object* object = m_saving.find(reactor);
+      bool isGroup = tags[i].code == 330 && object != nullptr && object->kind == drawing::Kind::Group;
       if (isGroup && std::find(holding.begin(), holding.end(), reactor) == holding.end()) continue;
       kept.push_back(&tags[i]);
       named.insert(reactor);
     }
-  std::vector<Adesk::IntDbId> added;
-  for (Adesk::IntDbId group : holding)
+  std::vector<drawing::Handle> added;
+  for (drawing::Handle group : holding)
     if (named.count(group) == 0) added.push_back(group);
   std::size_t insertAfter = open != drawing::kNone ? open : handle != drawing::kNone ? handle : 0;
   for (std::size_t i = 0; i < tags.size(); ++i) {
@@ -225,12 +223,12 @@ void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
       if (kept.empty() && added.empty()) continue;
       m_saving.out.bytes(bytesOf(entity.run, tags[open]));
       for (const drawing::Tag* tag : kept) m_saving.out.bytes(bytesOf(entity.run, *tag));
-      for (Adesk::IntDbId group : added) m_saving.out.handle(330, group);
+      for (drawing::Handle group : added) m_saving.out.handle(330, group);
       m_saving.out.bytes(bytesOf(entity.run, tags[close]));
       continue;
     }
     m_saving.out.bytes(bytesOf(entity.run, tags[i]));
-    if (i == 0 && handle == drawing::kNone) m_saving.out.handle(5, entity.id.asOldId());
+    if (i == 0 && handle == drawing::kNone) m_saving.out.handle(5, entity.handle);
     if (open == drawing::kNone && i == insertAfter) writeReactors(m_saving, added);
   }
 }
@@ -238,12 +236,12 @@ void OpenedDrawingWriter::writeEntity(const AcDbImpObject& entity) {
 // A changed group keeps its tags, with the description and selectable
 // flag where they changed; its members are written anew where the first
 // of them stood, or, in a group that had none, before its XDATA.
-void OpenedDrawingWriter::writeGroup(const AcDbImpObject& group) {
+void OpenedDrawingWriter::writeGroup(const drawing::Object& group) {
   std::vector<drawing::Tag> tags = drawing::tagsOf(m_file, group.run);
   drawing::GroupRecord record = drawing::groupRecord(m_file, group.run);
   bool written = false;
   auto members = [&] {
-    for (Adesk::IntDbId member : liveMembers(m_saving, group)) m_saving.out.handle(340, member);
+    for (drawing::Handle member : liveMembers(m_saving, group)) m_saving.out.handle(340, member);
     written = true;
   };
   for (const drawing::Tag& tag : tags) {
@@ -286,7 +284,7 @@ void OpenedDrawingWriter::writeDictionary(std::size_t run, const std::vector<Ent
 }
 
 // A table that gained records counts them.
-void OpenedDrawingWriter::writeTableHead(std::size_t run, const zqsim::SymbolTable& table) {
+void OpenedDrawingWriter::writeTableHead(std::size_t run, const drawing::SymbolTable& table) {
   bool counted = false;
   for (const drawing::Tag& tag : drawing::tagsOf(m_file, run)) {
     if (tag.code == 70 && !counted) {
@@ -299,7 +297,7 @@ void OpenedDrawingWriter::writeTableHead(std::size_t run, const zqsim::SymbolTab
 }
 
 void OpenedDrawingWriter::writeMadeEntities() {
-  for (const AcDbImpObject* entity : m_madeEntities) writeMadeEntity(m_saving, *entity);
+  for (const drawing::Object* entity : m_madeEntities) writeMadeEntity(m_saving, *entity);
 }
 
 void OpenedDrawingWriter::writeHeader(std::size_t i) {
@@ -318,13 +316,13 @@ void OpenedDrawingWriter::writeHeader(std::size_t i) {
 void OpenedDrawingWriter::writeRun(std::size_t i) {
   const drawing::Run& run = m_file.runs[i];
   if (auto before = m_groupsBefore.find(i); before != m_groupsBefore.end())
-    for (const AcDbImpObject* group : before->second) writeNewGroup(m_saving, *group, m_dictionary->id.asOldId());
+    for (const drawing::Object* group : before->second) writeNewGroup(m_saving, *group, m_dictionary->handle);
   if (i == m_file.entitiesEnd) writeMadeEntities();
   if (i == m_file.blocksEnd)
-    for (const zqsim::BlockDefinition& block : m_saving.db.madeBlocks) writeBlockDefinition(m_saving, block);
+    for (const drawing::BlockDefinition& block : m_saving.db.madeBlocks) writeBlockDefinition(m_saving, block);
   if (auto table = m_tableEnds.find(i); table != m_tableEnds.end())
-    for (Adesk::IntDbId handle : table->second->records)
-      if (const AcDbImpObject* record = m_saving.find(handle); record->run == drawing::kNone)
+    for (drawing::Handle handle : table->second->records)
+      if (const drawing::Object* record = m_saving.find(handle); record->run == drawing::kNone)
         writeOwnedObject(m_saving, *record, table->second->head);
   bool noEntitiesSection = m_file.entitiesEnd == drawing::kNone && !m_madeEntities.empty();
   if (noEntitiesSection && (i == m_file.objectsBegin || (m_file.objectsBegin == drawing::kNone && i == m_file.eof))) {
@@ -333,14 +331,14 @@ void OpenedDrawingWriter::writeRun(std::size_t i) {
     writeMadeEntities();
     m_saving.out.tag(0, "ENDSEC");
   }
-  AcDbImpObject* object = run.id != 0 ? m_saving.find(run.id) : nullptr;
+  drawing::Object* object = run.id != 0 ? m_saving.find(run.id) : nullptr;
   if (auto head = m_tableHeads.find(i); head != m_tableHeads.end()) {
     writeTableHead(i, *head->second);
   } else if (object == nullptr || object->run != i) {
     writeHeader(i);
-  } else if (object->kind == ObjectKind::Entity) {
+  } else if (object->kind == drawing::Kind::Entity) {
     if (!object->erased) m_touched.count(run.id) ? writeEntity(*object) : m_saving.out.bytes(m_file.run(i));
-  } else if (object->kind == ObjectKind::Group) {
+  } else if (object->kind == drawing::Kind::Group) {
     if (!object->erased) m_changedGroups.count(run.id) ? writeGroup(*object) : m_saving.out.bytes(m_file.run(i));
   } else if (object == m_dictionary && m_dictionaryChanged) {
     writeDictionary(i, m_entries);
@@ -348,18 +346,18 @@ void OpenedDrawingWriter::writeRun(std::size_t i) {
     std::vector<Entry> entries;
     for (const drawing::DictionaryEntry& entry : drawing::dictionaryEntries(m_file, i))
       entries.push_back(Entry{entry.key, entry.handle, entry.code});
-    Entry group{L"ACAD_GROUP", m_dictionary->id.asOldId(), 350};
+    Entry group{L"ACAD_GROUP", m_dictionary->handle, 350};
     auto at = std::find_if(entries.begin(), entries.end(),
-                           [&](const Entry& e) { return zqsim::KeyLess()(group.key, e.key); });
+                           [&](const Entry& e) { return drawing::KeyLess()(group.key, e.key); });
     entries.insert(at, group);
     writeDictionary(i, entries);
   } else {
     m_saving.out.bytes(m_file.run(i));
   }
   if (i == m_file.rootDictionary && m_dictionaryNew)
-    writeNewDictionary(m_saving, m_dictionary->id.asOldId(), run.id, m_entries);
+    writeNewDictionary(m_saving, m_dictionary->handle, run.id, m_entries);
   if (auto after = m_groupsAfter.find(i); after != m_groupsAfter.end())
-    for (const AcDbImpObject* group : after->second) writeNewGroup(m_saving, *group, m_dictionary->id.asOldId());
+    for (const drawing::Object* group : after->second) writeNewGroup(m_saving, *group, m_dictionary->handle);
 }
 
 void OpenedDrawingWriter::write() {
@@ -368,7 +366,7 @@ void OpenedDrawingWriter::write() {
 
 }  // namespace
 
-bool writeOpenedDrawing(AcDbImpDatabase& d, Output& out, std::string& error) {
+bool writeOpenedDrawing(const drawing::Drawing& d, drawing::Output& out, std::string& error) {
   Saving saving(d, d.file->codec, out);
   OpenedDrawingWriter writer(*d.file, saving);
   if (!writer.plan(error)) return false;

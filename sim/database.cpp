@@ -2,7 +2,7 @@
 // open state of every object, and the host's own API to build a drawing.
 #include "database.h"
 
-#include "../dxf/object_data.h"
+#include "object_data.h"
 #include "symbol_tables.h"
 
 #include <algorithm>
@@ -53,24 +53,14 @@ void makeObject(AcDbImpObject* imp) {
   }
 }
 
-long long anonymousNumber(const std::wstring& key) {
-  if (key.size() < 3 || key[0] != L'*' || foldCase(key[1]) != L'A') return 0;
-  long long n = 0;
-  for (std::size_t i = 2; i < key.size(); ++i) {
-    if (key[i] < L'0' || key[i] > L'9' || n > 100000000000LL) return 0;
-    n = n * 10 + (key[i] - L'0');
-  }
-  return n;
-}
-
 GroupInfo infoOf(const AcDbImpObject* group) {
   GroupInfo info;
-  info.id = group->id;
+  info.id = group->id();
   info.name = keyOf(group);
   info.anonymous = group->group->anonymous;
   info.selectable = group->group->selectable;
   info.description = group->group->description;
-  info.members = group->group->members;
+  for (Adesk::IntDbId member : group->group->members) info.members.push_back(idOf(member));
   return info;
 }
 
@@ -92,7 +82,7 @@ void installDrawing(AcDbImpDatabase* d) {
   if (working.db != nullptr) {
     tearingDown = true;
     for (auto& entry : working.db->objects)
-      if (entry.second->object != nullptr) delete entry.second->object;
+      if (auto* imp = static_cast<AcDbImpObject*>(entry.second.get()); imp->object != nullptr) delete imp->object;
     tearingDown = false;
     delete working.db;
     delete working.database;
@@ -110,45 +100,24 @@ void newDrawing() {
 
 bool objectDeletedByHost() { return tearingDown; }
 
-AcDbImpObject* addObject(ObjectKind kind, Adesk::IntDbId handle) {
-  AcDbImpDatabase& d = db();
-  auto imp = std::make_unique<AcDbImpObject>();
-  imp->kind = kind;
-  if (kind == ObjectKind::Group) imp->group = std::make_unique<GroupState>();
-  imp->id.setFromOldId(handle != 0 ? handle : d.nextHandle++);
-  imp->resident = true;
-  AcDbImpObject* raw = imp.get();
-  d.objects[imp->id.asOldId()] = std::move(imp);
-  return raw;
-}
+AcDbImpObject* addObject(ObjectKind kind, Adesk::IntDbId handle) { return db().add(kind, handle); }
 
 Acad::ErrorStatus addKey(AcDbImpObject* object, const std::wstring& key) {
   AcDbImpDatabase& d = db();
   std::wstring name = key == L"*" ? L"*A" + decimal(d.highestAnonymous + 1) : key;
   if (name.empty()) return Acad::eInvalidInput;
   if (d.groupKeys.count(name) != 0) return Acad::eDuplicateKey;
-  noteAnonymousKey(d, name);
-  d.groupKeys[name] = object->id.asOldId();
-  d.entryKeys[object->id.asOldId()] = name;
+  d.noteAnonymousKey(name);
+  d.groupKeys[name] = object->handle;
+  d.entryKeys[object->handle] = name;
   return Acad::eOk;
 }
 
-const std::wstring& keyOf(const AcDbImpObject* object) {
-  static const std::wstring none;
-  const auto& keys = db().entryKeys;
-  auto found = keys.find(object->id.asOldId());
-  return found == keys.end() ? none : found->second;
-}
-
-void noteAnonymousKey(AcDbImpDatabase& d, const std::wstring& key) {
-  long long n = anonymousNumber(key);
-  if (n > d.highestAnonymous) d.highestAnonymous = n;
-}
+const std::wstring& keyOf(const drawing::Object* object) { return db().keyOf(*object); }
 
 AcDbImpObject* findObject(AcDbObjectId id) {
   if (workingDrawing().db == nullptr) return nullptr;
-  auto found = db().objects.find(id.asOldId());
-  return found == db().objects.end() ? nullptr : found->second.get();
+  return db().find(id.asOldId());
 }
 
 AcDbImpObject* liveEntity(AcDbObjectId id) {
@@ -199,7 +168,7 @@ Acad::ErrorStatus openImp(AcDbImpObject* object, AcDb::OpenMode mode, bool openE
 std::wstring describeObject(const AcDbImpObject* object) {
   std::wstring cls = classOf(object)->name();
   if (!object->resident) return L"new " + cls;
-  std::wstring text = idText(object->id) + L" (" + cls;
+  std::wstring text = idText(object->id()) + L" (" + cls;
   if (const std::wstring& key = keyOf(object); !key.empty()) text += L" \"" + key + L"\"";
   return text + L")";
 }
@@ -233,13 +202,11 @@ void forceClose(AcDbImpObject* object) {
 
 // ---- The host's own API for building and reading a drawing ----
 
-drawing::TagText tagsOf(const AcDbImpObject* object) {
-  return object->run != drawing::kNone ? drawing::runText(*db().file, object->run) : drawing::madeText(object->text);
-}
+drawing::TagText tagsOf(const drawing::Object* object) { return db().tagsOf(*object); }
 
-std::vector<DataGroup> dataOf(const AcDbImpObject* object) { return dxf::objectData(tagsOf(object)); }
+std::vector<DataGroup> dataOf(const drawing::Object* object) { return objectData(tagsOf(object)); }
 
-std::wstring dataText(const AcDbImpObject* entity, int code) { return drawing::objectText(tagsOf(entity), code); }
+std::wstring dataText(const drawing::Object* entity, int code) { return drawing::objectText(tagsOf(entity), code); }
 
 DataGroup handlesForNames(const DataGroup& group) {
   if (group.value.kind != Value::Ename) return group;
@@ -277,18 +244,18 @@ void setMadeData(AcDbImpObject* entity, std::vector<DataGroup> data) {
     return g.code == 67 && g.value.kind == Value::Int && g.value.integer == 1;
   });
   Adesk::IntDbId owner = entity->owner != 0 ? entity->owner : spaceRecord(paper);
-  auto handle = data.insert(data.begin() + 1, DataGroup{5, Value::of(idText(entity->id))});
+  auto handle = data.insert(data.begin() + 1, DataGroup{5, Value::of(idText(entity->id()))});
   if (owner != 0) data.insert(handle, DataGroup{330, Value::of(idText(AcDbObjectId().setFromOldId(owner)))});
   noteChange(entity);
-  entity->text = dxf::madeTags(data);
+  entity->text = madeTags(data);
 }
 
 ZQ_HOST_API AcDbObjectId addEntity(const std::vector<DataGroup>& data) {
   AcDbImpObject* entity = newEntity(data);
   if (entity == nullptr) return AcDbObjectId();
   entity->position = db().entityOrder.size();
-  db().entityOrder.push_back(entity->id.asOldId());
-  return entity->id;
+  db().entityOrder.push_back(entity->handle);
+  return entity->id();
 }
 
 ZQ_HOST_API AcDbObjectId addEntity(const std::wstring& type, const std::wstring& layer) {
@@ -315,7 +282,7 @@ ZQ_HOST_API bool restoreEntity(AcDbObjectId id) {
   if (entity == nullptr || entity->kind != ObjectKind::Entity || !entity->erased || entity->owner != 0) return false;
   // One whose making UNDO took back is out of the drawing's order: gone for good.
   const std::vector<Adesk::IntDbId>& order = db().entityOrder;
-  if (entity->position >= order.size() || order[entity->position] != entity->id.asOldId()) return false;
+  if (entity->position >= order.size() || order[entity->position] != entity->handle) return false;
   noteChange(entity);
   entity->erased = false;
   return true;
@@ -338,7 +305,7 @@ ZQ_HOST_API std::vector<EntityInfo> entities() {
   for (Adesk::IntDbId raw : db().entityOrder) {
     EntityInfo info;
     if (AcDbImpObject* entity = liveEntity(AcDbObjectId().setFromOldId(raw)); entity && !entity->subentity) {
-      entityInfo(entity->id, info);
+      entityInfo(entity->id(), info);
       out.push_back(info);
     }
   }
@@ -361,7 +328,7 @@ ZQ_HOST_API AcDbObjectId nextEntity(AcDbObjectId after) {
     i = entity->position + 1;
   }
   for (; i < order.size(); ++i)
-    if (AcDbImpObject* entity = liveEntity(AcDbObjectId().setFromOldId(order[i]))) return entity->id;
+    if (AcDbImpObject* entity = liveEntity(AcDbObjectId().setFromOldId(order[i]))) return entity->id();
   return AcDbObjectId();
 }
 
@@ -369,7 +336,7 @@ ZQ_HOST_API AcDbObjectId lastEntity() {
   const std::vector<Adesk::IntDbId>& order = db().entityOrder;
   for (std::size_t i = order.size(); i-- > 0;)
     if (AcDbImpObject* entity = liveEntity(AcDbObjectId().setFromOldId(order[i])); entity && !entity->subentity)
-      return entity->id;
+      return entity->id();
   return AcDbObjectId();
 }
 
@@ -413,23 +380,23 @@ ZQ_HOST_API void entityName(AcDbObjectId id, ads_name name) {
 ZQ_HOST_API AcDbObjectId addGroup(const std::wstring& name, const std::vector<AcDbObjectId>& members, bool anonymous) {
   AcDbImpObject* group = addObject(ObjectKind::Group);
   if (addKey(group, name) != Acad::eOk) {
-    db().objects.erase(group->id.asOldId());
+    db().objects.erase(group->handle);
     return AcDbObjectId();
   }
   GroupState& state = *group->group;
   for (AcDbObjectId member : members)
-    if (state.memberSet.insert(member.asOldId()).second) state.members.push_back(member);
+    if (state.memberSet.insert(member.asOldId()).second) state.members.push_back(member.asOldId());
   state.anonymous = anonymous;
-  return group->id;
+  return group->id();
 }
 
 ZQ_HOST_API AcDbObjectId addForeignEntry(const std::wstring& name) {
   AcDbImpObject* entry = addObject(ObjectKind::Foreign);
   if (addKey(entry, name) != Acad::eOk) {
-    db().objects.erase(entry->id.asOldId());
+    db().objects.erase(entry->handle);
     return AcDbObjectId();
   }
-  return entry->id;
+  return entry->id();
 }
 
 ZQ_HOST_API std::vector<GroupInfo> groups() {
@@ -474,7 +441,7 @@ ZQ_HOST_API std::vector<std::wstring> dictionaryKeys() {
   return keys;
 }
 
-ZQ_HOST_API AcDbObjectId groupDictionaryId() { return db().groupDictionary->id; }
+ZQ_HOST_API AcDbObjectId groupDictionaryId() { return db().dictionary()->id(); }
 
 ZQ_HOST_API void failOpenOf(AcDbObjectId id) {
   if (AcDbImpObject* object = findObject(id)) object->failOpen = true;

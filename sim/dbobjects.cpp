@@ -176,7 +176,7 @@ AcDbObject::~AcDbObject() {
 
 Acad::ErrorStatus AcDbObject::upgradeOpen() {
   AcDbImpObject* imp = impOf(this);
-  record("upgradeOpen", [&] { return CallText{idText(imp->id)}; });
+  record("upgradeOpen", [&] { return CallText{idText(imp->id())}; });
   if (faultNow("upgradeOpen")) return faultStatus(Acad::eWasOpenForRead);
   if (!imp->resident || imp->writer) return Acad::eWasOpenForWrite;
   if (!requireReadable(imp, "upgradeOpen")) return Acad::eWasNotOpen;
@@ -188,7 +188,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
 
 Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   AcDbImpObject* imp = impOf(this);
-  record("erase", [&] { return CallText{idText(imp->id), erasing ? L"true" : L"false"}; });
+  record("erase", [&] { return CallText{idText(imp->id()), erasing ? L"true" : L"false"}; });
   if (faultNow("erase")) return faultStatus(Acad::eNotOpenForWrite);
   if (!imp->resident) return Acad::eInvalidInput;
   if (!requireWritable(imp, "erase")) return Acad::eNotOpenForWrite;
@@ -198,10 +198,10 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   noteChange(imp);
   if (erasing) {
     auto found = keys.find(key);
-    if (found != keys.end() && found->second == imp->id.asOldId()) eraseGroupKey(found);
+    if (found != keys.end() && found->second == imp->handle) eraseGroupKey(found);
   } else if (!key.empty()) {
     if (keys.count(key) != 0) return Acad::eDuplicateKey;
-    keys[key] = imp->id.asOldId();
+    keys[key] = imp->handle;
   }
   imp->erased = erasing;
   return Acad::eOk;
@@ -211,7 +211,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
 // open: the dictionary closes first. A group that an iterator's walk opened
 // is the exception: the walk closes each entry before it moves on.
 static bool closedBeforeDictionary(AcDbImpObject* object) {
-  const AcDbImpObject* dictionary = db().groupDictionary;
+  const AcDbImpObject* dictionary = db().dictionary();
   return lispCall().inCall && object->kind == ObjectKind::Group &&
          !(openedInThisCall(object) && object->openedByIterator) && (dictionary->readers > 0 || dictionary->writer);
 }
@@ -259,7 +259,7 @@ Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObjectId& id) cons
   if (!requireReadable(impOf(this), "getAt")) return Acad::eWasNotOpen;
   AcDbImpObject* entry = entryOf(key);
   if (entry == nullptr) return Acad::eKeyNotFound;
-  id = entry->id;
+  id = entry->id();
   return Acad::eOk;
 }
 
@@ -287,10 +287,10 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* object, Ac
   AcDbImpObject* entry = impOf(object);
   if (entry->resident) return Acad::eInvalidInput;
   AcDbImpDatabase& d = db();
-  entry->id.setFromOldId(d.nextHandle);
+  entry->handle = d.nextHandle;
   Acad::ErrorStatus status = addKey(entry, key);
   if (status != Acad::eOk) {
-    entry->id = AcDbObjectId();
+    entry->handle = 0;
     return status;
   }
   ++d.nextHandle;
@@ -299,8 +299,8 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* object, Ac
   noteOpened(entry);
   workingDrawing().unattached.erase(entry);
   lispCall().call.unattached.erase(entry);
-  d.objects[entry->id.asOldId()].reset(entry);
-  id = entry->id;
+  d.objects[entry->handle].reset(entry);
+  id = entry->id();
   return Acad::eOk;
 }
 
@@ -342,25 +342,25 @@ AcDbGroup::AcDbGroup(AcDbImpObject* imp) : AcDbObject(imp) {}
 
 Adesk::UInt32 AcDbGroup::numEntities() const {
   AcDbImpObject* imp = impOf(this);
-  record("numEntities", [&] { return CallText{idText(imp->id)}; });
+  record("numEntities", [&] { return CallText{idText(imp->id())}; });
   if (faultNow("numEntities") || !requireReadable(imp, "numEntities")) return 0;
   return static_cast<Adesk::UInt32>(imp->group->members.size());
 }
 
 Adesk::UInt32 AcDbGroup::allEntityIds(AcDbObjectIdArray& ids) const {
   AcDbImpObject* imp = impOf(this);
-  record("allEntityIds", [&] { return CallText{idText(imp->id)}; });
+  record("allEntityIds", [&] { return CallText{idText(imp->id())}; });
   if (faultNow("allEntityIds") || !requireReadable(imp, "allEntityIds")) return 0;
-  const std::vector<AcDbObjectId>& members = imp->group->members;
+  const std::vector<Adesk::IntDbId>& members = imp->group->members;
   ids.setPhysicalLength(ids.length() + static_cast<int>(members.size()));
   Adesk::UInt32 count = 0;
-  for (AcDbObjectId member : members) count += ids.append(member) ? 1 : 0;
+  for (Adesk::IntDbId member : members) count += ids.append(idOf(member)) ? 1 : 0;
   return count;
 }
 
 Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) {
   AcDbImpObject* imp = impOf(this);
-  record("append", [&] { return CallText{idText(imp->id), idText(id)}; });
+  record("append", [&] { return CallText{idText(imp->id()), idText(id)}; });
   if (faultNow("append")) return faultStatus(Acad::eInvalidInput);
   if (!requireWritable(imp, "append")) return Acad::eNotOpenForWrite;
   if (id.isNull()) return Acad::eNullObjectId;
@@ -369,20 +369,20 @@ Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) {
   if (entity->erased) return Acad::eWasErased;
   noteChange(imp);
   if (!imp->group->memberSet.insert(id.asOldId()).second) return Acad::eAlreadyInGroup;
-  imp->group->members.push_back(id);
+  imp->group->members.push_back(id.asOldId());
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
   AcDbImpObject* imp = impOf(this);
-  record("remove", [&] { return CallText{idText(imp->id), idText(id)}; });
+  record("remove", [&] { return CallText{idText(imp->id()), idText(id)}; });
   if (faultNow("remove")) return faultStatus(Acad::eInvalidInput);
   if (!requireWritable(imp, "remove")) return Acad::eNotOpenForWrite;
   GroupState& group = *imp->group;
   noteChange(imp);
   if (group.memberSet.erase(id.asOldId()) == 0) return Acad::eNotInGroup;
   for (auto it = group.members.begin(); it != group.members.end(); ++it)
-    if (*it == id) {
+    if (*it == id.asOldId()) {
       group.members.erase(it);
       break;
     }
@@ -391,7 +391,7 @@ Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
 
 Acad::ErrorStatus AcDbGroup::setAnonymous() {
   AcDbImpObject* imp = impOf(this);
-  record("setAnonymous", [&] { return CallText{idText(imp->id)}; });
+  record("setAnonymous", [&] { return CallText{idText(imp->id())}; });
   if (faultNow("setAnonymous")) return faultStatus(Acad::eNotOpenForWrite);
   if (!requireWritable(imp, "setAnonymous")) return Acad::eNotOpenForWrite;
   noteChange(imp);
@@ -405,7 +405,7 @@ Acad::ErrorStatus AcDbDatabase::getGroupDictionary(AcDbDictionary*& dictionary, 
   record("getGroupDictionary", [&] { return CallText{modeText(mode)}; });
   if (faultNow("getGroupDictionary")) return faultStatus(Acad::eWasOpenForWrite);
   AcDbObject* object = nullptr;
-  Acad::ErrorStatus status = openFor(mpImp->groupDictionary, mode, false, object);
+  Acad::ErrorStatus status = openFor(mpImp->dictionary(), mode, false, object);
   if (status == Acad::eOk) dictionary = static_cast<AcDbDictionary*>(object);
   return status;
 }

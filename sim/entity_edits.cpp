@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <map>
 
-#include "../dxf/new_objects.h"
-#include "../dxf/object_data.h"
 #include "database.h"
 #include "entity_types.h"
+#include "object_data.h"
 #include "symbol_tables.h"
 
 namespace zqsim {
@@ -30,10 +29,10 @@ AcDbObjectId beginBlock(const std::vector<DataGroup>& data) {
   BlockDefinition& pending = db().pendingBlock;
   if (cancelBlock() || findTable("BLOCK_RECORD") == nullptr) return AcDbObjectId();
   AcDbImpObject* begin = addObject(ObjectKind::Foreign);
-  begin->text = dxf::madeTags(withoutSpace(data));
+  begin->text = madeTags(withoutSpace(data));
   begin->erased = true;
-  pending.begin = begin->id.asOldId();
-  return begin->id;
+  pending.begin = begin->handle;
+  return begin->id();
 }
 
 AcDbObjectId addToBlock(const std::vector<DataGroup>& data) {
@@ -41,8 +40,8 @@ AcDbObjectId addToBlock(const std::vector<DataGroup>& data) {
   entity->erased = true;
   entity->owner = db().pendingBlock.begin;
   setMadeData(entity, dataOf(entity));
-  db().pendingBlock.entities.push_back(entity->id.asOldId());
-  return entity->id;
+  db().pendingBlock.entities.push_back(entity->handle);
+  return entity->id();
 }
 
 AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
@@ -53,9 +52,9 @@ AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
   name = dataText(begin, 2);
   AcDbImpObject* record = addBlockRecord(name);
   AcDbImpObject* end = addObject(ObjectKind::Foreign);
-  end->text = dxf::madeTags(withoutSpace(data));
-  block.record = record->id.asOldId();
-  block.end = end->id.asOldId();
+  end->text = madeTags(withoutSpace(data));
+  block.record = record->handle;
+  block.end = end->handle;
   noteChange(begin);
   begin->erased = false;
   for (Adesk::IntDbId handle : block.entities) {
@@ -67,7 +66,7 @@ AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
   }
   d.blockBegins[name] = block.begin;
   d.madeBlocks.push_back(block);
-  return end->id;
+  return end->id();
 }
 
 }  // namespace
@@ -82,7 +81,7 @@ ZQ_HOST_API AcDbObjectId makeEntity(const std::vector<DataGroup>& data, std::wst
   const std::wstring& type = complete[0].value.text;
   if (isRecordType(type)) {
     AcDbImpObject* record = cancelBlock() ? nullptr : addRecord(toUtf8(type), complete);
-    return record != nullptr ? record->id : AcDbObjectId();
+    return record != nullptr ? record->id() : AcDbObjectId();
   }
   if (type == L"BLOCK") return beginBlock(complete);
   if (type == L"ENDBLK") {
@@ -108,14 +107,14 @@ ZQ_HOST_API bool cancelBlock() {
 
 namespace {
 
-using Groups = std::vector<dxf::SourcedGroup>;
+using Groups = std::vector<SourcedGroup>;
 
 struct Change {
   DataGroup group;
   bool field;  // a field of the type; otherwise a group it must already hold as it is
 };
 
-dxf::SourcedGroup fresh(const DataGroup& group) { return dxf::SourcedGroup{group, drawing::kNone, drawing::kNone}; }
+SourcedGroup fresh(const DataGroup& group) { return SourcedGroup{group, drawing::kNone, drawing::kNone}; }
 
 // The groups entmod changes: the entity's name, type and handle only name
 // it (a different type or handle is refused); what the host keeps itself
@@ -173,12 +172,11 @@ std::size_t placeOf(const std::wstring& type, int code, const Groups& groups) {
 void replaceList(const std::wstring& type, const std::vector<int>& codes, const std::vector<Change>& changes,
                  Groups& groups) {
   auto inList = [&](int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
-  auto first =
-      std::find_if(groups.begin(), groups.end(), [&](const dxf::SourcedGroup& g) { return inList(g.group.code); });
+  auto first = std::find_if(groups.begin(), groups.end(), [&](const SourcedGroup& g) { return inList(g.group.code); });
   std::size_t at =
       first != groups.end() ? static_cast<std::size_t>(first - groups.begin()) : placeOf(type, codes[0], groups);
   Groups kept, old, list;
-  for (const dxf::SourcedGroup& group : groups) (inList(group.group.code) ? old : kept).push_back(group);
+  for (const SourcedGroup& group : groups) (inList(group.group.code) ? old : kept).push_back(group);
   for (const Change& change : changes) {
     if (!inList(change.group.code)) continue;
     std::size_t i = list.size();
@@ -195,8 +193,8 @@ void recount(const std::wstring& type, const std::vector<Change>& changes, Group
   if (std::any_of(changes.begin(), changes.end(), [&](const Change& c) { return isVertexCount(type, c.group.code); }))
     return;
   long long vertices =
-      std::count_if(groups.begin(), groups.end(), [](const dxf::SourcedGroup& g) { return g.group.code == 10; });
-  for (dxf::SourcedGroup& group : groups)
+      std::count_if(groups.begin(), groups.end(), [](const SourcedGroup& g) { return g.group.code == 10; });
+  for (SourcedGroup& group : groups)
     if (isVertexCount(type, group.group.code) && !(group.group.value == Value::of(vertices)))
       group = fresh(DataGroup{group.group.code, Value::of(vertices)});
 }
@@ -219,7 +217,7 @@ bool merge(const std::wstring& type, const std::vector<Change>& changes, Groups&
   if (!vertexCodes.empty()) {
     if (std::find(vertexCodes.begin(), vertexCodes.end(), 10) == vertexCodes.end()) return false;
     std::vector<int> all = vertexCodes;  // and those only the old vertices have
-    for (const dxf::SourcedGroup& group : groups)
+    for (const SourcedGroup& group : groups)
       if (isVertexCode(type, group.group.code) && std::find(all.begin(), all.end(), group.group.code) == all.end())
         all.push_back(group.group.code);
     replaceList(type, all, changes, groups);
@@ -230,8 +228,8 @@ bool merge(const std::wstring& type, const std::vector<Change>& changes, Groups&
     const DataGroup& group = change.group;
     if (change.field && isListField(type, group.code)) continue;
     std::size_t occurrence = seen[group.code]++;
-    std::size_t held = std::count_if(groups.begin(), groups.end(),
-                                     [&](const dxf::SourcedGroup& g) { return g.group.code == group.code; });
+    std::size_t held =
+        std::count_if(groups.begin(), groups.end(), [&](const SourcedGroup& g) { return g.group.code == group.code; });
     if (change.field && held > 0 && occurrence >= held) occurrence = held - 1;
     auto at = groups.begin();
     for (std::size_t n = 0; at != groups.end(); ++at)
@@ -272,11 +270,11 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   if (object == nullptr) return false;
   std::wstring type = dataText(object, 0);
   std::vector<Change> changes;
-  if (!changesOf(data, type, object->id, changes)) return false;
-  Groups groups = dxf::sourcedData(tagsOf(object));
+  if (!changesOf(data, type, object->id(), changes)) return false;
+  Groups groups = sourcedData(tagsOf(object));
   if (!merge(type, changes, groups)) return false;
   std::vector<DataGroup> merged;
-  for (const dxf::SourcedGroup& group : groups)
+  for (const SourcedGroup& group : groups)
     if (!isInternalField(type, group.group.code)) merged.push_back(group.group);
   if (isMadeType(type) && !completeEntityData(merged)) return false;
   if (object->owner != 0) merged = withoutSpace(merged);
@@ -286,11 +284,11 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   }
   addMissingLayer(merged);
   if (object->run != drawing::kNone)
-    db().file->changedRuns[object->run] = dxf::rewrittenRun(*db().file, object->run, groups);
+    db().file->changedRuns[object->run] = rewrittenRun(*db().file, object->run, groups);
   else if (object->kind == ObjectKind::Entity) setMadeData(object, std::move(merged));
   else {
     noteChange(object);
-    object->text = dxf::madeTags(merged);
+    object->text = madeTags(merged);
   }
   return true;
 }

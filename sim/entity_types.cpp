@@ -414,31 +414,6 @@ bool isRecordType(const std::wstring& type) {
   return found != nullptr && found->record;
 }
 
-bool isStructureCode(int code) {
-  return code == -1 || code == 0 || code == 5 || code == 105 || code == 100 || code == 102 || code == 330 ||
-         code == 360;
-}
-
-bool isCommonEntityCode(int code) {
-  switch (code) {
-    case 8:
-    case 6:
-    case 62:
-    case 48:
-    case 60:
-    case 67:
-    case 370:
-    case 420:
-    case 430:
-    case 440:
-    case 410:
-    case 347:
-    case 390:
-    case 284: return true;
-    default: return false;
-  }
-}
-
 bool completeEntityData(std::vector<DataGroup>& data) {
   std::size_t at = !data.empty() && data[0].code == -1 ? 1 : 0;
   if (at >= data.size() || data[at].code != 0 || data[at].value.kind != Value::Str) return false;
@@ -491,27 +466,12 @@ bool isVertexCode(const std::wstring& type, int code) {
   return field != nullptr && field->need == Need::Vertex;
 }
 
-bool isAngleCode(const std::wstring& type, int code) {
-  static const std::map<std::wstring, std::vector<int>> angles = {
-      {L"ARC", {50, 51}},    {L"TEXT", {50, 51}},
-      {L"ATTRIB", {50, 51}}, {L"ATTDEF", {50, 51}},
-      {L"SHAPE", {50, 51}},  {L"INSERT", {50}},
-      {L"POINT", {50}},      {L"MTEXT", {50}},
-      {L"HATCH", {52, 53}},  {L"DIMENSION", {50, 51, 52, 53}},
-      {L"STYLE", {50}},      {L"VIEW", {50}},
-      {L"VPORT", {50, 51}}};
-  auto found = angles.find(type);
-  return found != angles.end() && std::find(found->second.begin(), found->second.end(), code) != found->second.end();
-}
-
 Value toFileUnits(const std::wstring& type, int code, const Value& value) {
-  if (value.kind != Value::Real || !isAngleCode(type, code)) return value;
-  return real(value.real * 180 / kPi);
+  return value.kind == Value::Real ? real(drawing::toFileUnits(type, code, value.real)) : value;
 }
 
 Value fromFileUnits(const std::wstring& type, int code, const Value& value) {
-  if (value.kind != Value::Real || !isAngleCode(type, code)) return value;
-  return real(value.real * kPi / 180);
+  return value.kind == Value::Real ? real(drawing::fromFileUnits(type, code, value.real)) : value;
 }
 
 bool isInternalField(const std::wstring& type, int code) {

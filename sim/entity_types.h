@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../drawing/codes.h"
 #include "sim.h"
 
 namespace zqsim {
@@ -15,11 +16,10 @@ namespace zqsim {
 // makes too.
 bool isMadeType(const std::wstring& type);
 bool isRecordType(const std::wstring& type);
-// Whether a group of entity data belongs to AcDbEntity (layer, colour, ...).
-bool isCommonEntityCode(int code);
-// Groups the host keeps itself: an object's type, name, handle, owner,
-// subclass markers and reactors.
-bool isStructureCode(int code);
+// Groups the host keeps itself (an object's type, name, handle, owner,
+// subclass markers and reactors), and the groups of AcDbEntity.
+using drawing::isCommonEntityCode;
+using drawing::isStructureCode;
 
 // Entity data as entmake is given it, checked and completed as the CAD host
 // does: the type first (or second, after the entity's name), every
@@ -49,9 +49,6 @@ int fieldRank(const std::wstring& type, int code);
 bool isListField(const std::wstring& type, int code);
 bool isVertexCode(const std::wstring& type, int code);
 
-// Angles: a drawing file holds degrees where entget shows radians (an
-// arc's ends, a text's rotation and slant, an insert's rotation, ...).
-bool isAngleCode(const std::wstring& type, int code);
 // A group's value in a drawing file's units, and back in entget's.
 Value toFileUnits(const std::wstring& type, int code, const Value& value);
 Value fromFileUnits(const std::wstring& type, int code, const Value& value);

@@ -21,7 +21,7 @@ ZQ_HOST_API bool addToGroup(AcDbObjectId group, AcDbObjectId entity) {
   if (object == nullptr || liveEntity(entity) == nullptr) return false;
   noteChange(object);
   if (!object->group->memberSet.insert(entity.asOldId()).second) return false;
-  object->group->members.push_back(entity);
+  object->group->members.push_back(entity.asOldId());
   return true;
 }
 
@@ -32,7 +32,7 @@ ZQ_HOST_API bool removeFromGroup(AcDbObjectId group, AcDbObjectId entity) {
   if (object->group->memberSet.erase(entity.asOldId()) == 0) return false;
   auto& members = object->group->members;
   for (auto it = members.begin(); it != members.end(); ++it)
-    if (*it == entity) {
+    if (*it == entity.asOldId()) {
       members.erase(it);
       break;
     }

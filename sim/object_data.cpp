@@ -20,7 +20,7 @@ Adesk::IntDbId rootHandle() {
 }
 
 std::vector<DataGroup> groupData(const GroupState& group, AcDbObjectId id) {
-  std::wstring dictionary = idText(db().groupDictionary->id);
+  std::wstring dictionary = idText(db().dictionary()->id());
   std::vector<DataGroup> data = {text(0, L"GROUP"),
                                  text(5, idText(id)),
                                  text(102, L"{ACAD_REACTORS"),
@@ -31,13 +31,13 @@ std::vector<DataGroup> groupData(const GroupState& group, AcDbObjectId id) {
                                  text(300, group.description),
                                  integer(70, group.anonymous ? 1 : 0),
                                  integer(71, group.selectable ? 1 : 0)};
-  for (AcDbObjectId member : group.members)
-    if (liveEntity(member) != nullptr) data.push_back(text(340, idText(member)));
+  for (Adesk::IntDbId member : group.members)
+    if (liveEntity(idOf(member)) != nullptr) data.push_back(text(340, idText(idOf(member))));
   return data;
 }
 
 std::vector<DataGroup> groupDictionaryData() {
-  std::vector<DataGroup> data = {text(0, L"DICTIONARY"), text(5, idText(db().groupDictionary->id))};
+  std::vector<DataGroup> data = {text(0, L"DICTIONARY"), text(5, idText(db().dictionary()->id()))};
   if (Adesk::IntDbId root = rootHandle()) data.push_back(text(330, idText(AcDbObjectId().setFromOldId(root))));
   data.push_back(text(100, L"AcDbDictionary"));
   data.push_back(integer(281, 1));
@@ -64,11 +64,11 @@ std::vector<DictionaryEntry> fileEntries(const AcDbImpObject* dictionary) {
     AcDbObjectId id = AcDbObjectId().setFromOldId(entry.handle);
     if (root && entry.key == L"ACAD_GROUP") {
       groupsListed = true;
-      id = db().groupDictionary->id;
+      id = db().dictionary()->id();
     }
     entries.push_back(DictionaryEntry{entry.key, id});
   }
-  if (root && !groupsListed) entries.push_back(DictionaryEntry{L"ACAD_GROUP", db().groupDictionary->id});
+  if (root && !groupsListed) entries.push_back(DictionaryEntry{L"ACAD_GROUP", db().dictionary()->id()});
   return entries;
 }
 
@@ -78,7 +78,7 @@ std::vector<DataGroup> recordData(const AcDbImpObject* record) {
   std::vector<DataGroup> data = dataOf(record);
   std::string type = toUtf8(data[0].value.text);
   const SymbolTable* table = type == "TABLE" ? nullptr : findTable(type);
-  auto at = data.insert(data.begin() + 1, text(type == "DIMSTYLE" ? 105 : 5, idText(record->id)));
+  auto at = data.insert(data.begin() + 1, text(type == "DIMSTYLE" ? 105 : 5, idText(record->id())));
   if (table != nullptr) data.insert(at + 1, text(330, idText(AcDbObjectId().setFromOldId(table->head))));
   return data;
 }

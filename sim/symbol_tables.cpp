@@ -4,13 +4,10 @@
 
 #include <algorithm>
 
-#include "../dxf/object_data.h"
 #include "entity_types.h"
+#include "object_data.h"
 
 namespace zqsim {
-
-const char* const kTableNames[9] = {"VPORT", "LTYPE", "LAYER",    "STYLE",       "VIEW",
-                                    "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
 
 namespace {
 
@@ -43,7 +40,7 @@ std::vector<DataGroup> recordData(const std::string& table, const std::wstring& 
 void addDefault(Adesk::IntDbId handle, const std::string& table, const std::wstring& name,
                 std::vector<DataGroup> fields = {}) {
   AcDbImpObject* record = addObject(ObjectKind::Foreign, handle);
-  record->text = dxf::madeTags(recordData(table, name, std::move(fields)));
+  record->text = madeTags(recordData(table, name, std::move(fields)));
   SymbolTable& t = db().tables[table];
   t.records.push_back(handle);
   t.byName[name] = handle;
@@ -55,7 +52,7 @@ void addDefaultTables() {
   const Adesk::IntDbId heads[] = {8, 5, 2, 3, 6, 7, 9, 0xA, 1};  // in the order of kTableNames
   for (std::size_t i = 0; i < 9; ++i) {
     AcDbImpObject* head = addObject(ObjectKind::Foreign, heads[i]);
-    head->text = dxf::madeTags({text(0, L"TABLE"), text(2, fromUtf8(kTableNames[i]))});
+    head->text = madeTags({text(0, L"TABLE"), text(2, fromUtf8(kTableNames[i]))});
     db().tables[kTableNames[i]].head = heads[i];
   }
   addDefault(0x10, "LAYER", L"0", {integer(62, 7), text(6, L"Continuous"), integer(370, -3)});
@@ -86,12 +83,7 @@ AcDbImpObject* findRecord(const std::string& table, const std::wstring& name) {
 
 std::wstring recordName(const AcDbImpObject* record) { return dataText(record, 2); }
 
-Adesk::IntDbId spaceRecord(bool paper) {
-  static const std::wstring model = L"*Model_Space",
-                            paperSpace = L"*Paper_Space";  // asked for every made entity's data
-  AcDbImpObject* record = findRecord("BLOCK_RECORD", paper ? paperSpace : model);
-  return record != nullptr ? record->id.asOldId() : 0;
-}
+Adesk::IntDbId spaceRecord(bool paper) { return db().spaceRecord(paper); }
 
 AcDbImpObject* addRecord(const std::string& table, std::vector<DataGroup> data) {
   SymbolTable* t = findTable(table);
@@ -100,9 +92,9 @@ AcDbImpObject* addRecord(const std::string& table, std::vector<DataGroup> data) 
     if (group.code == 2 && group.value.kind == Value::Str) name = group.value.text;
   if (t == nullptr || t->byName.count(name) != 0) return nullptr;
   AcDbImpObject* record = addObject(ObjectKind::Foreign);
-  record->text = dxf::madeTags(data);
-  t->records.push_back(record->id.asOldId());
-  t->byName[name] = record->id.asOldId();
+  record->text = madeTags(data);
+  t->records.push_back(record->handle);
+  t->byName[name] = record->handle;
   return record;
 }
 
@@ -176,7 +168,7 @@ std::vector<DataGroup> release12View(const std::string& type, const std::vector<
 std::vector<AcDbObjectId> entitiesOf(const AcDbImpObject* begin) {
   std::vector<AcDbObjectId> ids;
   for (const BlockDefinition& made : db().madeBlocks)
-    if (made.begin == begin->id.asOldId()) {
+    if (made.begin == begin->handle) {
       for (Adesk::IntDbId handle : made.entities) ids.push_back(AcDbObjectId().setFromOldId(handle));
       return ids;
     }
@@ -197,9 +189,9 @@ ZQ_HOST_API AcDbObjectId tableRecord(const std::wstring& table, const std::wstri
   if (!listed(t, record)) return AcDbObjectId();
   if (setNext) {
     std::vector<Adesk::IntDbId>& records = db().tables[t].records;
-    db().tables[t].cursor = std::find(records.begin(), records.end(), record->id.asOldId()) - records.begin() + 1;
+    db().tables[t].cursor = std::find(records.begin(), records.end(), record->handle) - records.begin() + 1;
   }
-  return record->id;
+  return record->id();
 }
 
 ZQ_HOST_API AcDbObjectId nextTableRecord(const std::wstring& table, bool rewind) {
@@ -208,7 +200,7 @@ ZQ_HOST_API AcDbObjectId nextTableRecord(const std::wstring& table, bool rewind)
   if (rewind) t->cursor = 0;
   while (t->cursor < t->records.size()) {
     AcDbImpObject* record = findObject(AcDbObjectId().setFromOldId(t->records[t->cursor++]));
-    if (listed(tableOf(table), record)) return record->id;
+    if (listed(tableOf(table), record)) return record->id();
   }
   return AcDbObjectId();
 }
@@ -219,7 +211,7 @@ ZQ_HOST_API std::vector<AcDbObjectId> tableRecords(const std::wstring& table) {
   if (t == nullptr) return ids;
   for (Adesk::IntDbId handle : t->records)
     if (AcDbImpObject* record = findObject(AcDbObjectId().setFromOldId(handle)); listed(tableOf(table), record))
-      ids.push_back(record->id);
+      ids.push_back(record->id());
   return ids;
 }
 
@@ -233,7 +225,7 @@ ZQ_HOST_API std::vector<AcDbObjectId> blockEntities(const std::wstring& name) {
 ZQ_HOST_API AcDbObjectId newLayer(const std::wstring& name) {
   if (!isValidSymbolName(name) || findRecord("LAYER", name) != nullptr) return AcDbObjectId();
   AcDbImpObject* layer = addLayer(name);
-  return layer != nullptr ? layer->id : AcDbObjectId();
+  return layer != nullptr ? layer->id() : AcDbObjectId();
 }
 
 ZQ_HOST_API std::vector<DataGroup> tableRecordData(AcDbObjectId id) {
@@ -244,7 +236,7 @@ ZQ_HOST_API std::vector<DataGroup> tableRecordData(AcDbObjectId id) {
   auto begin = db().blockBegins.find(recordName(record));
   if (begin == db().blockBegins.end()) return {text(0, L"BLOCK"), text(2, recordName(record)), integer(70, 0)};
   AcDbImpObject* block = findObject(AcDbObjectId().setFromOldId(begin->second));
-  std::vector<DataGroup> view = release12View("BLOCK", objectData(block->id));
+  std::vector<DataGroup> view = release12View("BLOCK", objectData(block->id()));
   if (std::vector<AcDbObjectId> entities = entitiesOf(block); !entities.empty()) {
     ads_name name;
     encodeName(entities.front(), name);
@@ -272,7 +264,7 @@ ZQ_HOST_API std::vector<std::vector<DataGroup>> blockEntityData(const std::wstri
   for (std::size_t run = first->run + 1; run < file->runs.size(); ++run) {
     std::string_view type = drawing::runType(*file, run);
     if (type == "ENDBLK" || type == "ENDSEC" || type == "BLOCK") break;
-    data.push_back(dxf::objectData(drawing::runText(*file, run)));
+    data.push_back(objectData(drawing::runText(*file, run)));
   }
   return data;
 }

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "../drawing/codes.h"
 #include "database.h"
 
 namespace zqsim {
 
-// The tables in the order a drawing file holds them.
-extern const char* const kTableNames[9];
+using drawing::kTableNames;
 
 // The tables of a new drawing, under the handles below the first one the
 // drawing's own objects take: layer "0", the linetypes ByBlock, ByLayer

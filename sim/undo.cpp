@@ -64,7 +64,7 @@ void restoreObject(AcDbImpObject& object, const ObjectImage& image) {
   if (object.group && image.group) {
     *object.group = *image.group;
     object.group->memberSet.clear();
-    for (AcDbObjectId member : object.group->members) object.group->memberSet.insert(member.asOldId());
+    for (Adesk::IntDbId member : object.group->members) object.group->memberSet.insert(member);
   }
 }
 
@@ -154,9 +154,8 @@ Step changesSinceCheckpoint(UndoHistory& h) {
   AcDbImpDatabase& d = db();
   Step step;
   for (auto& [handle, image] : h.before) {
-    auto object = d.objects.find(handle);
-    if (object != d.objects.end() && !standsAs(*object->second, image))
-      step.objects.emplace_back(handle, std::move(image));
+    const AcDbImpObject* object = d.find(handle);
+    if (object != nullptr && !standsAs(*object, image)) step.objects.emplace_back(handle, std::move(image));
   }
   for (Adesk::IntDbId handle = h.firstMade; handle < d.nextHandle; ++handle)
     if (d.objects.count(handle) != 0) step.objects.emplace_back(handle, ObjectImage());
@@ -173,8 +172,8 @@ Step changesSinceCheckpoint(UndoHistory& h) {
 
 void noteChange(AcDbImpObject* object) {
   AcDbImpDatabase& d = db();
-  if (!d.undo || object->id.asOldId() >= d.undo->firstMade) return;
-  d.undo->before.emplace(object->id.asOldId(), imageOf(*object));
+  if (!d.undo || object->handle >= d.undo->firstMade) return;
+  d.undo->before.emplace(object->handle, imageOf(*object));
 }
 
 ZQ_HOST_API std::size_t undoCheckpoint() {
@@ -192,8 +191,7 @@ ZQ_HOST_API bool undoBackTo(std::size_t steps) {
   while (h.steps.size() > steps) {
     Step& step = h.steps.back();
     for (const auto& [handle, image] : step.objects) {
-      auto found = d.objects.find(handle);
-      if (found != d.objects.end()) restoreObject(*found->second, image);
+      if (AcDbImpObject* found = d.find(handle)) restoreObject(*found, image);
     }
     if (step.records) restoreRecords(d, *step.records);
     h.steps.pop_back();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "../drawing/tags.h"
+#include "tags.h"
 
-namespace dxf {
+namespace drawing {
 
 void Output::bytes(std::string_view text) {
   if (m_text != nullptr) {
@@ -48,9 +48,9 @@ void Output::integer(int code, long long value) {
 
 void Output::real(int code, double value) { tag(code, realText(value)); }
 
-void Output::handle(int code, Adesk::IntDbId handle) { tag(code, handleText(handle)); }
+void Output::handle(int code, Handle handle) { tag(code, handleText(handle)); }
 
-std::string handleText(Adesk::IntDbId handle) {
+std::string handleText(Handle handle) {
   char buffer[32];
   char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned long long>(handle), 16).ptr;
   std::transform(buffer, end, buffer, [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 32) : c; });
@@ -72,4 +72,4 @@ std::string realText(double value) {
   return text;
 }
 
-}  // namespace dxf
+}  // namespace drawing

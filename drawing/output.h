@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "../host/acdb.h"
+#include "tags.h"
 
-namespace dxf {
+namespace drawing {
 
 class Output {
  public:
@@ -22,7 +22,7 @@ class Output {
   void tag(int code, std::string_view value);
   void integer(int code, long long value);
   void real(int code, double value);
-  void handle(int code, Adesk::IntDbId handle);
+  void handle(int code, Handle handle);
   bool failed() const { return m_failed; }
 
  private:
@@ -32,7 +32,7 @@ class Output {
   bool m_failed = false;
 };
 
-std::string handleText(Adesk::IntDbId handle);
+std::string handleText(Handle handle);
 std::string realText(double value);
 
-}  // namespace dxf
+}  // namespace drawing

@@ -1,0 +1,84 @@
+// The drawing's objects by handle, and the builder its readers use.
+#include "drawing.h"
+
+namespace drawing {
+
+namespace {
+
+// The n of a "*A<n>" key, 0 for any other key.
+long long anonymousNumber(const std::wstring& key) {
+  if (key.size() < 3 || key[0] != L'*' || KeyLess::fold(key[1]) != L'A') return 0;
+  long long n = 0;
+  for (std::size_t i = 2; i < key.size(); ++i) {
+    if (key[i] < L'0' || key[i] > L'9' || n > 100000000000LL) return 0;
+    n = n * 10 + (key[i] - L'0');
+  }
+  return n;
+}
+
+}  // namespace
+
+Object* Drawing::add(Kind kind, Handle handle) {
+  std::unique_ptr<Object> made = newObject();
+  made->kind = kind;
+  if (kind == Kind::Group) made->group = std::make_unique<GroupState>();
+  made->handle = handle != 0 ? handle : nextHandle++;
+  Object* raw = made.get();
+  return objects.emplace(raw->handle, std::move(made)).second ? raw : nullptr;
+}
+
+Object* Drawing::addRun(Kind kind, Handle handle, std::size_t run) {
+  Object* made = add(kind, handle);
+  if (made != nullptr) made->run = run;
+  return made;
+}
+
+void Drawing::appendEntity(Object* entity, bool subentity) {
+  entity->subentity = subentity;
+  entity->position = entityOrder.size();
+  entityOrder.push_back(entity->handle);
+}
+
+TagText Drawing::tagsOf(const Object& object) const {
+  return object.run != kNone ? runText(*file, object.run) : madeText(object.text);
+}
+
+const std::wstring& Drawing::keyOf(const Object& object) const {
+  static const std::wstring none;
+  auto found = entryKeys.find(object.handle);
+  return found == entryKeys.end() ? none : found->second;
+}
+
+Handle Drawing::spaceRecord(bool paper) const {
+  auto table = tables.find("BLOCK_RECORD");
+  if (table == tables.end()) return 0;
+  auto found = table->second.byName.find(paper ? L"*Paper_Space" : L"*Model_Space");
+  return found != table->second.byName.end() && find(found->second) != nullptr ? found->second : 0;
+}
+
+void Drawing::noteAnonymousKey(const std::wstring& key) {
+  long long n = anonymousNumber(key);
+  if (n > highestAnonymous) highestAnonymous = n;
+}
+
+void Drawing::addRecord(const std::string& table, const std::wstring& name, Handle record) {
+  SymbolTable& t = tables[table];
+  t.records.push_back(record);
+  t.byName.emplace(name, record);
+}
+
+bool Drawing::addGroupKey(const std::wstring& key, Handle handle) {
+  bool keyed = find(handle) != nullptr && entryKeys.count(handle) != 0;
+  if (key.empty() || keyed || !groupKeys.emplace(key, handle).second) return false;
+  noteAnonymousKey(key);
+  if (find(handle) != nullptr) entryKeys.emplace(handle, key);
+  return true;
+}
+
+bool Drawing::addMember(Object& group, Handle member) {
+  if (!group.group->memberSet.insert(member).second) return false;
+  group.group->members.push_back(member);
+  return true;
+}
+
+}  // namespace drawing

@@ -19,6 +19,7 @@
 #include "eval.h"
 #include "interpreter.h"
 #include "printer.h"
+#include "search_path.h"
 #include "sysvars.h"
 #include "text.h"
 #include "units.h"
@@ -83,11 +84,14 @@ Value alert(Args& a) {
   return nullptr;
 }
 
+// A name without a folder is looked for along the search path, as given
+// and then with ".lsp" added.
 Value load(Args& a) {
-  const std::string& path = a.string(0);
+  const std::string& name = a.string(0);
+  std::string found = findOnSearchPath(name);
+  if (found.empty()) found = findOnSearchPath(name + ".lsp");
   std::string text;
-  std::string found = path;
-  if (!readFile(found, text) && !readFile(found = path + ".lsp", text)) {
+  if (found.empty() || !readFile(found, text)) {
     if (a.has(1)) return a[1];
     throw LispError("LOAD failed: " + printed(a[0]));
   }

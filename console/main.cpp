@@ -36,6 +36,7 @@
 #include "line_editor.h"
 #include "options.h"
 #include "printer.h"
+#include "search_path.h"
 #include "session.h"
 #include "signals.h"
 #include "test_run.h"
@@ -81,6 +82,7 @@ int runScripts(lisp::Interpreter& interpreter, const std::vector<Script>& script
       if (!interpreter.runRepl()) status = 1;
     }
     for (const Script& script : scripts) {
+      lisp::setScriptFolder(script.folder);
       if (interpreter.runScript(script.text, script.name)) continue;
       status = 1;
       if (!keepGoing) break;
@@ -203,6 +205,12 @@ bool readScript(const std::string& arg, std::string& text) {
   return false;
 }
 
+// The folder a script's own loads are looked for in first.
+std::string scriptFolder(const std::string& path) {
+  std::string folder = std::filesystem::u8path(path).parent_path().u8string();
+  return folder.empty() ? "." : folder;
+}
+
 // The code page the drawing's header names ($DWGCODEPAGE), read from its
 // file: only the header, a pair of lines (code, value) at a time.
 std::string drawingCodePage(const std::string& path) {
@@ -261,11 +269,11 @@ int console(int argc, char** argv) {
   std::vector<Script> scripts;
   for (const ScriptArgument& argument : options.scripts) {
     if (argument.expression) {
-      scripts.push_back(Script{"--eval", argument.text});
+      scripts.push_back(Script{"--eval", argument.text, ""});
       continue;
     }
     const std::string& path = argument.text;
-    Script script{path == "-" ? "standard input" : path, ""};
+    Script script{path == "-" ? "standard input" : path, "", path == "-" ? "" : scriptFolder(path)};
     if (!readScript(path, script.text)) return 2;
     if (!lisp::scriptTextToUtf8(script.text, error)) {
       std::fprintf(stderr, "zqhost: %s: %s\n", utf8::shown(script.name, 200).c_str(), error.c_str());
@@ -281,6 +289,7 @@ int console(int argc, char** argv) {
     return usageError("--save - and --report json cannot both write to standard output");
   if (options.save == "-" || options.report == "json") lisp::out().sendTo(stderr);
 
+  lisp::setSupportPath(options.path);
   lisp::Limits limits;
   limits.maxDepth = kConsoleDepth;
   if (!options.maxSteps.empty()) limits.maxSteps = std::strtoull(options.maxSteps.c_str(), nullptr, 10);

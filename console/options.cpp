@@ -45,6 +45,10 @@ bool takeSave(Options& options, const std::string& value, std::string& error) {
   return once(options.save, "--save", value, error);
 }
 
+bool takePath(Options& options, const std::string& value, std::string& error) {
+  return once(options.path, "--path", value, error);
+}
+
 bool takeCodePage(Options& options, const std::string& value, std::string& error) {
   return once(options.codePage, "--codepage", value, error);
 }
@@ -136,6 +140,10 @@ const Option kOptions[] = {
      "- writes it to standard output (what scripts print then goes\n"
      "to standard error)",
      takeSave},
+    {"--path", nullptr, "FOLDERS",
+     "where findfile and load look after the script's folder and\n"
+     "the current one (';'-separated; then ZQHOST_PATH's)",
+     takePath},
     {"--save-as", nullptr, "FORMAT", "ascii or binary DXF (default: the form it came in)", takeSaveAs},
     {"--answers", nullptr, "FILE",
      "answer the prompts from FILE, one answer a line (below),\n"

@@ -16,7 +16,7 @@ struct ScriptArgument {
 };
 
 struct Options {
-  std::string module, open, save, codePage, saveAs, answers;
+  std::string module, open, save, path, codePage, saveAs, answers;
   std::string svgBefore, svg, report;  // what is shown of the drawing; report: "json" or a file
   std::vector<ScriptArgument> scripts;
   std::string maxSteps, timeout;  // as given; checked when taken

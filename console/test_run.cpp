@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "console_io.h"
+#include "search_path.h"
 #include "testing.h"
 
 namespace lisp {
@@ -106,6 +107,7 @@ bool runTestFiles(Interpreter& interpreter, const std::vector<TestFile>& files, 
   };
   for (const TestFile& file : files) {
     startTestFile(suiteOf(file.name));
+    setScriptFolder(file.folder);
     // A file that stops on an error is a failed test of its own: its
     // tests may be missing.
     if (!interpreter.runScript(file.text, file.name))

@@ -14,6 +14,7 @@ namespace lisp {
 struct TestFile {
   std::string name;  // as given, which names its tests
   std::string text;
+  std::string folder;  // where load looks first; empty for standard input and --eval
 };
 
 // True when every file ran to its end and every test passed; false when

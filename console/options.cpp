@@ -141,7 +141,7 @@ const Option kOptions[] = {
      "to standard error)",
      takeSave},
     {"--path", nullptr, "FOLDERS",
-     "where findfile and load look after the script's folder and\n"
+     "where load looks after the script's folder and\n"
      "the current one (';'-separated; then ZQHOST_PATH's)",
      takePath},
     {"--save-as", nullptr, "FORMAT", "ascii or binary DXF (default: the form it came in)", takeSaveAs},

@@ -53,12 +53,16 @@ std::string xmlText(const std::string& text) {
   return escaped;
 }
 
+// A case that an assertion failed is a failure; one that another error
+// ended, an error, as JUnit readers tell them apart.
+bool assertionFailed(const TestResult& result) { return result.message.rfind("assertion failed", 0) == 0; }
+
 // One <testsuite> a file, as CI servers group JUnit reports.
 bool writeJUnit(const std::string& path, const std::vector<TestResult>& results) {
   std::string body;
-  std::size_t failures = 0;
+  std::size_t failures = 0, errors = 0;
   for (std::size_t i = 0; i < results.size();) {
-    std::size_t end = i, failed = 0;
+    std::size_t end = i, failed = 0, erred = 0;
     double seconds = 0;
     std::string cases;
     for (; end < results.size() && results[end].file == results[i].file; ++end) {
@@ -70,20 +74,22 @@ bool writeJUnit(const std::string& path, const std::vector<TestResult>& results)
         cases += "/>\n";
         continue;
       }
-      ++failed;
-      cases += ">\n      <failure message=\"" + xmlText(result.message) + "\">" +
-               xmlText(result.where.empty() ? result.message : result.where + ": " + result.message) +
-               "</failure>\n    </testcase>\n";
+      const char* element = assertionFailed(result) ? "failure" : "error";
+      ++(assertionFailed(result) ? failed : erred);
+      cases += ">\n      <" + std::string(element) + " message=\"" + xmlText(result.message) + "\">" +
+               xmlText(result.where.empty() ? result.message : result.where + ": " + result.message) + "</" + element +
+               ">\n    </testcase>\n";
     }
     body += "  <testsuite name=\"" + xmlText(results[i].file) + "\" tests=\"" + std::to_string(end - i) +
-            "\" failures=\"" + std::to_string(failed) + "\" time=\"" + std::to_string(seconds) + "\">\n" + cases +
-            "  </testsuite>\n";
+            "\" failures=\"" + std::to_string(failed) + "\" errors=\"" + std::to_string(erred) + "\" time=\"" +
+            std::to_string(seconds) + "\">\n" + cases + "  </testsuite>\n";
     failures += failed;
+    errors += erred;
     i = end;
   }
   std::ofstream file(path, std::ios::binary);
   file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites tests=\"" << results.size() << "\" failures=\""
-       << failures << "\">\n"
+       << failures << "\" errors=\"" << errors << "\">\n"
        << body << "</testsuites>\n";
   file.close();
   return static_cast<bool>(file);

@@ -317,20 +317,26 @@ INSTANTIATE_TEST_SUITE_P(
     NameFromWhat());
 
 // The JUnit report: one suite a file, each case with its class (the
-// suite) and a failure with its message and place.
+// suite); a failed assertion a failure, another error an error, each with
+// its message and place.
 TEST(TestReports, JUnitXmlNamesEachCaseAndFailure) {
   fs::path folder = emptyFolder(fs::path(ZQ_TEST_OUTPUT) / "workbench" / "junit");
   writeFile(folder / kTests.first, kTests.second);
   Process run(folder, {"test", "--report=junit:report.xml", kTests.first});
   EXPECT_EQ(run.wait(), 1) << run.err();
   std::string xml = readBytes(folder / "report.xml");
-  EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites tests=\"6\" failures=\"3\">\n", 0), 0u)
+  EXPECT_EQ(
+      xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites tests=\"6\" failures=\"2\" errors=\"1\">\n",
+                0),
+      0u)
       << xml;
-  EXPECT_THAT(xml, HasSubstr("<testsuite name=\"math_test.lsp\" tests=\"6\" failures=\"3\""));
+  EXPECT_THAT(xml, HasSubstr("<testsuite name=\"math_test.lsp\" tests=\"6\" failures=\"2\" errors=\"1\""));
   EXPECT_THAT(xml, HasSubstr("<testcase classname=\"math_test\" name=\"ADDS\""));
   EXPECT_THAT(xml, HasSubstr("<testcase classname=\"failures\" name=\"an error as expected\""));
-  EXPECT_THAT(xml, HasSubstr("<failure message=\"bad argument type: numberp: &quot;x&quot;\">"
-                             "math_test.lsp:1:18: bad argument type: numberp: &quot;x&quot;</failure>"));
+  EXPECT_THAT(xml, HasSubstr("<failure message=\"assertion failed: expected 4, got 3\">"
+                             "math_test.lsp:6:3: assertion failed: expected 4, got 3</failure>"));
+  EXPECT_THAT(xml, HasSubstr("<error message=\"bad argument type: numberp: &quot;x&quot;\">"
+                             "math_test.lsp:1:18: bad argument type: numberp: &quot;x&quot;</error>"));
   EXPECT_THAT(xml, ::testing::EndsWith("</testsuite>\n</testsuites>\n"));
 }
 

@@ -1,9 +1,9 @@
 #include "console_io.h"
 
-#include "answer_file.h"
-
 #include <cerrno>
 #include <cstring>
+
+#include "answer_file.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -96,6 +96,17 @@ LineInput& in() {
   return input;
 }
 
+namespace {
+
+// What an answer says: false for Esc; <Enter> is made an empty line.
+bool meant(std::string& line) {
+  if (isEscape(line)) return false;
+  line = enterAsEmpty(line);
+  return true;
+}
+
+}  // namespace
+
 bool answerWrittenPrompt(const std::string& prompt, std::string& line) {
   if (answersFromFile()) {
     if (!nextAnswer(prompt, line)) return false;
@@ -104,9 +115,7 @@ bool answerWrittenPrompt(const std::string& prompt, std::string& line) {
     if (!in().readLine(line)) return false;
     if (!in().isTerminal()) out().write(line + "\n");
   }
-  if (isEscape(line)) return false;
-  line = enterAsEmpty(line);
-  return true;
+  return meant(line);
 }
 
 bool promptLine(const std::string& prompt, std::string& line) {
@@ -114,10 +123,7 @@ bool promptLine(const std::string& prompt, std::string& line) {
     out().write(prompt);
     return answerWrittenPrompt(prompt, line);
   }
-  if (in().readTyped(prompt, line, false) != LineEditor::Typed) return false;
-  if (isEscape(line)) return false;
-  line = enterAsEmpty(line);
-  return true;
+  return in().readTyped(prompt, line, false) == LineEditor::Typed && meant(line);
 }
 
 }  // namespace lisp

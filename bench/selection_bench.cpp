@@ -15,15 +15,9 @@
 #include "console/eval.h"
 #include "console/interpreter.h"
 #include "lisp_forms.h"
-#include "ratio_reporter.h"
 #include "sim/sim.h"
 
 namespace {
-
-struct Form {
-  const char* name;
-  const char* text;
-};
 
 const Form kForms[] = {
     {"ssname", "(ssname ss lastIndex)"},
@@ -44,11 +38,6 @@ void makeDrawing(long entities) {
                  " firstEntity (ssname ss 0))");
 }
 
-void EvalForm(benchmark::State& state, const char* text) {
-  makeDrawing(state.range(0));
-  evalEachIteration(state, text);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,13 +47,6 @@ int main(int argc, char** argv) {
   const long large = smoke ? 1000 : 100000;
   lisp::registerCoreBuiltins();
   lisp::registerSelectionSetBuiltins();
-  for (const Form& form : kForms) {
-    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(form.name, EvalForm, form.text);
-    b->Arg(small)->Arg(large)->Unit(benchmark::kMicrosecond);
-    if (smoke) b->Iterations(1);
-  }
-  std::vector<std::string> names;
-  for (const Form& form : kForms) names.push_back(form.name);
-  runAndReportRatios(argv, names, small, large);
+  timeFormsAtTwoSizes(argv, kForms, makeDrawing, small, large, smoke);
   return 0;
 }

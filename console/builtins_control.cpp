@@ -20,8 +20,10 @@ Value eqFn(Args& a) { return boolean(eqValues(a[0], a[1])); }
 Value equalFn(Args& a) { return boolean(equalValues(a[0], a[1], a.has(2) ? a.number(2) : 0)); }
 
 Value type(Args& a) {
-  static const char* const kNames[] = {"INT",     "REAL", "STR",   "SYM",      "LIST", "ENAME",
-                                       "PICKSET", "SUBR", "USUBR", "EXRXSUBR", "FILE", "VL-CATCH-ALL-APPLY-ERROR"};
+  static const char* const kNames[] = {"INT",        "REAL",     "STR",      "SYM",
+                                       "LIST",       "ENAME",    "PICKSET",  "SUBR",
+                                       "USUBR",      "EXRXSUBR", "FILE",     "VL-CATCH-ALL-APPLY-ERROR",
+                                       "VLA-OBJECT", "VARIANT",  "SAFEARRAY"};
   return a[0] ? intern(kNames[static_cast<int>(typeOf(a[0]))]) : nullptr;
 }
 

@@ -8,20 +8,16 @@
 //   (entmod list)     the list, or nil; the -1 group names the entity
 //   (entupd e)        e, or nil for no live entity
 //   (entget e [apps]) (entdel e) (entlast) (entnext [e]) (handent h)
-#include <algorithm>
-
 #include "builtins.h"
 #include "eval.h"
 #include "host_values.h"
-#include "sysvars.h"
 #include "text.h"
 
 namespace lisp {
 namespace {
 
 // What the host makes of the list; null when it refuses it. With no list,
-// the block definition under way (if any) is given up. An entity the list
-// puts on no layer goes on the current one (CLAYER).
+// the block definition under way (if any) is given up.
 AcDbObjectId made(Args& a, std::wstring& endedBlock) {
   if (a.size() == 0) {
     zqsim::cancelBlock();
@@ -32,9 +28,7 @@ AcDbObjectId made(Args& a, std::wstring& endedBlock) {
     zqsim::cancelBlock();
     return AcDbObjectId();
   }
-  if (std::none_of(data.begin(), data.end(), [](const zqsim::DataGroup& g) { return g.code == 8; }))
-    data.push_back(zqsim::DataGroup{8, toHostValue(systemVariable("CLAYER"))});
-  return zqsim::makeEntity(data, &endedBlock);
+  return makeEntityOnLayer(std::move(data), &endedBlock);
 }
 
 // The list made, or the name of the block an ENDBLK completed.

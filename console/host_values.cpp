@@ -1,7 +1,10 @@
 #include "host_values.h"
 
+#include <algorithm>
+
 #include "eval.h"
 #include "printer.h"
+#include "sysvars.h"
 #include "text.h"
 
 namespace lisp {
@@ -138,6 +141,12 @@ bool toHostData(const Value& list, std::vector<zqsim::DataGroup>& data) {
     data.push_back(zqsim::DataGroup{integerValue(car(group)), toHostValue(cdr(group))});
   }
   return true;
+}
+
+AcDbObjectId makeEntityOnLayer(std::vector<zqsim::DataGroup> data, std::wstring* endedBlock) {
+  if (std::none_of(data.begin(), data.end(), [](const zqsim::DataGroup& g) { return g.code == 8; }))
+    data.push_back(zqsim::DataGroup{8, toHostValue(systemVariable("CLAYER"))});
+  return zqsim::makeEntity(data, endedBlock);
 }
 
 std::vector<AcDbObjectId> liveEntityIds() { return zqsim::entityIds(); }

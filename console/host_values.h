@@ -27,6 +27,10 @@ bool toHostData(const Value& list, std::vector<zqsim::DataGroup>& data);
 // points to as entity names, extended data left out; nil for no object.
 Value dataList(AcDbObjectId id);
 
+// entmake's entity: the data made as the host makes it, on the current
+// layer (CLAYER) when it names none; null when the host refuses it.
+AcDbObjectId makeEntityOnLayer(std::vector<zqsim::DataGroup> data, std::wstring* endedBlock = nullptr);
+
 // A drawing built by scripts has no named object dictionary of its own;
 // its name carries the drawing's tag with an id no object has, and entget
 // answers it as a dictionary that holds ACAD_GROUP.

@@ -26,6 +26,7 @@
 #include "../common/utf8.h"
 #include "../dxf/dxf.h"
 #include "../picture/picture.h"
+#include "../objects/builtins.h"
 #include "answer_file.h"
 #include "builtins.h"
 #include "code_page.h"
@@ -303,6 +304,7 @@ int console(int argc, char** argv) {
   lisp::registerDrawingBuiltins();
   lisp::registerSelectionSetBuiltins();
   lisp::commands::registerCommandBuiltins();
+  lisp::objects::registerObjectModelBuiltins();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
 
   if (!options.open.empty() && !zqsim::openDrawing(options.open, error, options.codePage)) {

@@ -105,6 +105,9 @@ void write(std::string& out, const Value& v, bool quote) {
     case Type::Exrxsubr: out += "#<EXRXSUBR @" + as<Function>(v).name + ">"; return;
     case Type::File: out += "#<FILE @" + std::to_string(as<File>(v).number) + ">"; return;
     case Type::CatchAllError: out += "#<%catch-all-apply-error%>"; return;
+    case Type::VlaObject:
+    case Type::Variant:
+    case Type::Safearray: out += as<Automation>(v).printedForm(); return;
     case Type::List: break;
   }
   out += '(';

@@ -229,6 +229,7 @@ bool eqValues(const Value& a, const Value& b) {
     case Type::Pickset:
       return as<HostName>(a).words[0] == as<HostName>(b).words[0] &&
              as<HostName>(a).words[1] == as<HostName>(b).words[1];
+    case Type::VlaObject: return as<Automation>(a).sameAs(as<Automation>(b));
     default: return false;
   }
 }

@@ -16,7 +16,23 @@
 
 namespace lisp {
 
-enum class Type { Int, Real, Str, Sym, List, Ename, Pickset, Subr, Usubr, Exrxsubr, File, CatchAllError };
+enum class Type {
+  Int,
+  Real,
+  Str,
+  Sym,
+  List,
+  Ename,
+  Pickset,
+  Subr,
+  Usubr,
+  Exrxsubr,
+  File,
+  CatchAllError,
+  VlaObject,
+  Variant,
+  Safearray
+};
 
 struct Object {
   explicit Object(Type type) : type(type) {}
@@ -208,6 +224,14 @@ struct File : Object {
 struct CatchAllError : Object {
   explicit CatchAllError(std::string message) : Object(Type::CatchAllError), message(std::move(message)) {}
   std::string message;
+};
+
+// The values of the drawing's object model (objects/): each prints itself
+// and says whether another value is the same object (eq).
+struct Automation : Object {
+  using Object::Object;
+  virtual std::string printedForm() const = 0;
+  virtual bool sameAs(const Automation& other) const { return this == &other; }
 };
 
 class Args;

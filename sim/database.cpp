@@ -76,8 +76,13 @@ WorkingDrawing& makeWorkingDrawing() {
 
 AcDbImpDatabase& db() { return *workingDrawing().db; }
 
+void noteEntityChange() { ++workingDrawing().entityChanges; }
+
+ZQ_HOST_API unsigned long long entityChanges() { return workingDrawing().entityChanges; }
+
 void installDrawing(AcDbImpDatabase* d) {
   WorkingDrawing& working = workingDrawing();
+  noteEntityChange();
   invalidateIterators();
   if (working.db != nullptr) {
     tearingDown = true;
@@ -100,7 +105,10 @@ void newDrawing() {
 
 bool objectDeletedByHost() { return tearingDown; }
 
-AcDbImpObject* addObject(ObjectKind kind, Adesk::IntDbId handle) { return db().add(kind, handle); }
+AcDbImpObject* addObject(ObjectKind kind, Adesk::IntDbId handle) {
+  noteEntityChange();
+  return db().add(kind, handle);
+}
 
 Acad::ErrorStatus addKey(AcDbImpObject* object, const std::wstring& key) {
   AcDbImpDatabase& d = db();

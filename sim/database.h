@@ -101,6 +101,9 @@ AcDbImpObject* newEntity(const std::vector<DataGroup>& data);
 // or model or paper space's) and its handle after the type, as entget
 // shows them; the owner and handle its data was given last time are replaced.
 void setMadeData(AcDbImpObject* entity, std::vector<DataGroup> data);
+// Counted by entityChanges(): an object made, every change noteChange
+// hears of, an entity's data changed, an undo and a new drawing.
+void noteEntityChange();
 // UNDO's history keeps an object as it was before its first change since
 // the last checkpoint: every change of an object already in the drawing
 // calls this first (objects made since are known by their handles).

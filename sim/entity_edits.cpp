@@ -283,6 +283,7 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
     if (name == merged.end() || name->value.text != recordName(object)) return false;
   }
   addMissingLayer(merged);
+  noteEntityChange();
   if (object->run != drawing::kNone)
     db().file->changedRuns[object->run] = rewrittenRun(*db().file, object->run, groups);
   else if (object->kind == ObjectKind::Entity) setMadeData(object, std::move(merged));

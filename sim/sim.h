@@ -119,6 +119,10 @@ ZQ_HOST_API std::vector<AcDbObjectId> entityIds();  // the same, ids only
 ZQ_HOST_API AcDbObjectId nextEntity(AcDbObjectId after = AcDbObjectId());
 ZQ_HOST_API AcDbObjectId lastEntity();
 ZQ_HOST_API bool entityInfo(AcDbObjectId id, EntityInfo& info);
+// Grows with every change of the drawing's objects (one made, erased or
+// restored, an entity's data changed) and with every new drawing: what a
+// program keeps of the drawing holds while this stays the same.
+ZQ_HOST_API unsigned long long entityChanges();
 ZQ_HOST_API AcDbObjectId entityByHandle(const std::wstring& handle);  // null if none
 ZQ_HOST_API AcDbObjectId objectByHandle(const std::wstring& handle);  // any object; null if none
 ZQ_HOST_API AcDbObjectId entityByName(const ads_name name);           // null if none

@@ -150,6 +150,8 @@ struct Framework {
 struct WorkingDrawing {
   AcDbImpDatabase* db = nullptr;
   AcDbDatabase* database = nullptr;
+  // Objects made, erased or restored, entities changed, and new drawings.
+  unsigned long long entityChanges = 0;
   std::unordered_set<AcDbDictionaryIterator*> iterators;
   std::unordered_set<AcDbImpObject*> unattached;
 };

@@ -171,6 +171,7 @@ Step changesSinceCheckpoint(UndoHistory& h) {
 }  // namespace
 
 void noteChange(AcDbImpObject* object) {
+  noteEntityChange();
   AcDbImpDatabase& d = db();
   if (!d.undo || object->handle >= d.undo->firstMade) return;
   d.undo->before.emplace(object->handle, imageOf(*object));
@@ -196,6 +197,7 @@ ZQ_HOST_API bool undoBackTo(std::size_t steps) {
     if (step.records) restoreRecords(d, *step.records);
     h.steps.pop_back();
   }
+  noteEntityChange();
   changesSinceCheckpoint(h);  // what the undoing changed is no step
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include "builtins.h"
 #include "interpreter.h"
+#include "lisp_cases.h"
 #include "printer.h"
 #include "sim/sim.h"
 #include "value.h"
@@ -45,13 +46,7 @@ const char* const kHelpers = R"(
   (entmake '((0 . "ENDBLK"))))
 )";
 
-struct EntityCase {
-  const char* name;
-  const char* expression;
-  const char* expected;  // printed with prin1, or "; error: ..."
-};
-
-std::ostream& operator<<(std::ostream& out, const EntityCase& c) { return out << c.expression; }
+using EntityCase = DrawingCase;
 
 const EntityCase
     kCases
@@ -277,18 +272,11 @@ class ConsoleEntities : public ::testing::TestWithParam<EntityCase> {
     (void)registered;
   }
   void SetUp() override { zqsim::reset(); }
-  static std::string run(const std::string& text) {
-    try {
-      return lisp::printed(lisp::evalText(text));
-    } catch (const lisp::LispError& error) {
-      return std::string("; error: ") + error.what();
-    }
-  }
 };
 
-TEST_P(ConsoleEntities, AnswerAsTheTableSays) { EXPECT_EQ(run(GetParam().expression), GetParam().expected); }
+TEST_P(ConsoleEntities, AnswerAsTheTableSays) { EXPECT_EQ(printedOrError(GetParam().expression), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Table, ConsoleEntities, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<EntityCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<EntityCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

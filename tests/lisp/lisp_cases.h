@@ -13,6 +13,7 @@
 
 #include "builtins.h"
 #include "eval.h"
+#include "interpreter.h"
 #include "printer.h"
 #include "reader.h"
 #include "sysvars.h"
@@ -55,6 +56,26 @@ inline std::string evaluate(const std::string& text) {
     }
   }
   return result;
+}
+
+// A row of the drawing's tables: what it checks, one expression, and what
+// the expression prints (prin1) or "; error: ..." for the error it ends in.
+struct DrawingCase {
+  const char* what;
+  const char* expression;
+  const char* expected;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const DrawingCase& c) { return out << c.expression; }
+
+// The text evaluated as a whole: its last value as prin1 prints it, or
+// "; error: message" for the error that ended it.
+inline std::string printedOrError(const std::string& text) {
+  try {
+    return lisp::printed(lisp::evalText(text));
+  } catch (const lisp::LispError& error) {
+    return std::string("; error: ") + error.what();
+  }
 }
 
 class LispTable : public ::testing::TestWithParam<LispCase> {

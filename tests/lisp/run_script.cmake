@@ -3,11 +3,12 @@
 #   cmake -DZQHOST=... -DSCRIPT=x.lsp -DINPUT=x.in -DEXPECTED=x.out
 #         -DSTATUS=0 -DACTUAL=dir/x.actual -DWORKDIR=dir [-DLAUNCHER=wine]
 #         [-DMODULE=other.so] [-DOPEN=drawing.dxf] [-DSAVE=folder/out.dxf] [-DERRORS_MATCH=regex]
-#         -P run_script.cmake
+#         [-DREOPEN=check.lsp] -P run_script.cmake
 # An empty SCRIPT runs the read-eval-print loop over INPUT. INPUT may name a
 # file that does not exist: the run then reads nothing. SAVE names a file in
 # a folder of its own, made anew: after the run it must hold a whole drawing
-# and nothing else be there.
+# and nothing else be there. With REOPEN too, the saved drawing is opened
+# again and the check script run on it: its transcript follows the first.
 foreach(var ZQHOST SCRIPT EXPECTED STATUS ACTUAL WORKDIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_script.cmake: ${var} is not set")
@@ -24,22 +25,37 @@ endif()
 if(DEFINED MODULE)
   set(module_args --module "${MODULE}")
 endif()
+set(script_args ${module_args})
 if(DEFINED OPEN)
-  list(APPEND module_args --open "${OPEN}")
+  list(APPEND script_args --open "${OPEN}")
 endif()
 if(DEFINED SAVE)
-  list(APPEND module_args --save "${SAVE}")
+  list(APPEND script_args --save "${SAVE}")
   get_filename_component(save_folder "${SAVE}" DIRECTORY)
   file(REMOVE_RECURSE "${save_folder}")
   file(MAKE_DIRECTORY "${save_folder}")
 endif()
 execute_process(
-  COMMAND ${LAUNCHER} "${ZQHOST}" ${module_args} ${SCRIPT}
+  COMMAND ${LAUNCHER} "${ZQHOST}" ${script_args} ${SCRIPT}
   WORKING_DIRECTORY "${WORKDIR}"
   INPUT_FILE "${input_file}"
   OUTPUT_FILE "${ACTUAL}"
   ERROR_VARIABLE errors
   RESULT_VARIABLE status)
+if(DEFINED REOPEN AND "${status}" STREQUAL "${STATUS}")
+  execute_process(
+    COMMAND ${LAUNCHER} "${ZQHOST}" ${module_args} --open "${SAVE}" "${REOPEN}"
+    WORKING_DIRECTORY "${WORKDIR}"
+    INPUT_FILE "${input_file}"
+    OUTPUT_VARIABLE reopened
+    ERROR_VARIABLE reopen_errors
+    RESULT_VARIABLE reopen_status)
+  file(APPEND "${ACTUAL}" "${reopened}")
+  string(APPEND errors "${reopen_errors}")
+  if(NOT "${reopen_status}" STREQUAL "0")
+    message(FATAL_ERROR "the saved drawing's check ended with status ${reopen_status}\n--- stderr\n${errors}")
+  endif()
+endif()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${EXPECTED}" "${ACTUAL}" RESULT_VARIABLE differs)
 if(differs)

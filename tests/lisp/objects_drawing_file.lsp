@@ -1,0 +1,20 @@
+; A drawing opened from a file, through the object model: its groups are
+; the ones the module reports, member for member; its blocks and spaces
+; walked as scripts walk them.
+(defun show (label value) (princ (strcat "\n" label ": ")) (prin1 value) (princ))
+(vl-load-com)
+(setq doc (vla-get-activedocument (vlax-get-acad-object)))
+(vlax-for g (vla-get-groups doc)
+  (setq members nil)
+  (vlax-for o g (setq members (cons (vlax-vla-object->ename o) members)))
+  (show (vla-get-name g)
+        (list (vla-get-count g) (equal (reverse members) (zq_getGroupEnts (vla-get-name g))))))
+(vlax-for b (vla-get-blocks doc)
+  (setq types nil)
+  (vlax-for o b (if (not (member (vla-get-objectname o) types)) (setq types (cons (vla-get-objectname o) types))))
+  (show (vla-get-name b) (list (vla-get-count b) (reverse types))))
+(setq first (vla-item (vla-get-modelspace doc) 0))
+(show "first entity" (list (vla-get-objectname first) (vla-get-handle first) (vla-get-layer first)
+                           (equal (vlax-vla-object->ename first) (entnext))))
+(princ "\n")
+(princ)

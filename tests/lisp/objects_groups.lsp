@@ -1,0 +1,61 @@
+; A group workflow through the drawing's object model alone, as scripts
+; written for the host do it: entities made, read and changed, a named and
+; an anonymous group built, walked and emptied. objects_groups_saved.lsp
+; then looks at the drawing this script saved.
+(defun show (label value) (princ (strcat "\n" label ": ")) (prin1 value) (princ))
+(defun objects (lst / a)
+  (setq a (vlax-make-safearray vlax-vbObject (cons 0 (1- (length lst)))))
+  (vlax-make-variant (vlax-safearray-fill a lst)))
+(defun names (collection / r)
+  (vlax-for o collection (setq r (cons (vla-get-objectname o) r)))
+  (reverse r))
+
+(show "before vl-load-com" (vl-catch-all-error-message (vl-catch-all-apply 'vlax-get-acad-object nil)))
+(vl-load-com)
+(setq acad (vlax-get-acad-object)
+      doc (vla-get-activedocument acad)
+      ms (vla-get-modelspace doc)
+      groups (vla-get-groups doc))
+(show "application" acad)
+(show "its type" (type acad))
+
+;; Entities made and changed.
+(vla-add (vla-get-layers doc) "WALLS")
+(foreach ends '(((0 0 0) (10 0 0)) ((10 0 0) (10 8 0)) ((10 8 0) (0 8 0)))
+  (setq wall (vla-addline ms (vlax-3d-point (car ends)) (vlax-3d-point (cadr ends))))
+  (vla-put-layer wall "WALLS")
+  (setq walls (cons wall walls)))
+(setq walls (reverse walls))
+(setq door (vla-addcircle ms (vlax-3d-point '(5 4 0)) 1.5)
+      label (vla-addtext ms "Room 1" (vlax-3d-point '(4 6 0)) 0.5))
+(vla-put-color door 1)
+(show "first wall" (car walls))
+(show "wall lengths" (mapcar 'vla-get-length walls))
+(show "door" (list (vla-get-objectname door) (vla-get-radius door) (vla-get-color door)))
+(show "end of the last wall" (vlax-safearray->list (vlax-variant-value (vla-get-endpoint (last walls)))))
+(show "a list is not a point" (vl-catch-all-error-message (vl-catch-all-apply 'vla-addline (list ms '(0 0 0) '(1 1 0)))))
+
+;; A named group of the room, an anonymous one of the door and its label.
+(setq room (vla-add groups "ROOM1"))
+(vla-appenditems room (objects walls))
+(vla-appenditems room (objects (list door)))
+(show "room" (list (vla-get-name room) (vla-get-count room) (names room)))
+(show "a wall again" (vl-catch-all-error-message (vl-catch-all-apply 'vla-appenditems (list room (objects (list (car walls)))))))
+(show "the name again" (vl-catch-all-error-message (vl-catch-all-apply 'vla-add (list groups "room1"))))
+(setq tag (vla-add groups "*"))
+(vla-appenditems tag (objects (list door label)))
+(show "tag" (list (vla-get-name tag) (vla-get-textstring (vla-item tag 1))))
+(vlax-for g groups (show "group" (list (vla-get-name g) (vla-get-count g))))
+(show "no such group" (vl-catch-all-error-message (vl-catch-all-apply 'vla-item (list groups "HALL"))))
+
+;; The room emptied of one wall, the tag deleted.
+(vla-removeitems room (objects (list (car walls))))
+(vla-highlight room :vlax-true)
+(show "room now" (vla-get-count room))
+(vla-delete tag)
+(show "groups now" (vla-get-count groups))
+(show "the tag" (vl-catch-all-error-message (vl-catch-all-apply 'vla-get-name (list tag))))
+(vlax-release-object acad)
+(show "released" (vlax-object-released-p acad))
+(princ "\n")
+(princ)

@@ -1,0 +1,12 @@
+; The drawing objects_groups.lsp saved, opened again: what it made is there.
+(defun show (label value) (princ (strcat "\n" label ": ")) (prin1 value) (princ))
+(vl-load-com)
+(setq doc (vla-get-activedocument (vlax-get-acad-object)))
+(vlax-for g (vla-get-groups doc)
+  (setq r nil)
+  (vlax-for o g (setq r (cons (list (vla-get-objectname o) (vla-get-layer o)) r)))
+  (show (strcat "saved group " (vla-get-name g)) (reverse r)))
+(show "entities saved" (vla-get-count (vla-get-modelspace doc)))
+(show "the door's colour" (vla-get-color (vla-item (vla-get-modelspace doc) 3)))
+(princ "\n")
+(princ)

@@ -1,12 +1,17 @@
 // Drawing files at the size of real ones: loading and saving a large
-// drawing (lines in groups of ten, each line naming its group) against a
-// plain read of the same file into memory, measured in the same run. The
-// counter x_read is the ratio to that read; MB/s the throughput; mem_x the
+// drawing (lines in groups of ten, each line naming its group) against
+// the limits of the same work, measured in the same run: a plain read of
+// the file into memory (x_read), the file read and split into its
+// code/value pairs (x_split, a load's limit), and the pairs split and
+// written out again to a file that is then synced (x_reemit, a save's
+// limit: a save syncs its file too). MB/s is the throughput; mem_x the
 // memory the loaded drawing takes as a multiple of the file's size. The
 // same drawing as binary DXF: x_ascii is its load's ratio to the ASCII
 // file's, measured beside it.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -79,8 +84,63 @@ void plainRead() {
   benchmark::DoNotOptimize(bytes.str().size());
 }
 
-void report(benchmark::State& state, double total, double read) {
+// The file read whole, then each pair's code read as a number and its
+// value found: what any reader of the file does before it makes anything.
+template <typename PairSink>
+void splitTags(const PairSink& sink) {
+  std::string bytes;
+  std::FILE* in = std::fopen(g_path.c_str(), "rb");
+  bytes.resize(static_cast<std::size_t>(g_fileBytes));
+  if (in == nullptr || std::fread(&bytes[0], 1, bytes.size(), in) != bytes.size()) std::abort();
+  std::fclose(in);
+  const char* at = bytes.data();
+  const char* end = at + bytes.size();
+  while (at < end) {
+    const char* codeEnd = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    if (codeEnd == nullptr) break;
+    while (at < codeEnd && *at == ' ') ++at;
+    int code = 0;
+    std::from_chars(at, codeEnd, code);
+    const char* value = codeEnd + 1;
+    const char* valueEnd = static_cast<const char*>(std::memchr(value, '\n', static_cast<std::size_t>(end - value)));
+    if (valueEnd == nullptr) valueEnd = end;
+    sink(code, std::string_view(value, static_cast<std::size_t>(valueEnd - value)));
+    at = valueEnd + 1;
+  }
+}
+
+void tagSplit() {
+  std::size_t sum = 0;
+  splitTags([&](int code, std::string_view value) { sum += static_cast<std::size_t>(code) + value.size(); });
+  benchmark::DoNotOptimize(sum);
+}
+
+// Each pair written out again as a file holds it, through one buffered
+// stream, and the file synced as a save syncs it.
+void splitAndReemit() {
+  std::string target = g_path + ".reemitted";
+  std::FILE* out = std::fopen(target.c_str(), "wb");
+  if (out == nullptr) std::abort();
+  splitTags([&](int code, std::string_view value) {
+    char digits[12], line[16];
+    std::size_t size = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, code).ptr - digits);
+    std::size_t pad = size < 3 ? 3 - size : 0;
+    std::memset(line, ' ', pad);
+    std::memcpy(line + pad, digits, size);
+    line[pad + size] = '\n';
+    std::fwrite(line, 1, pad + size + 1, out);
+    std::fwrite(value.data(), 1, value.size(), out);
+    std::fputc('\n', out);
+  });
+  std::fflush(out);
+  fsync(fileno(out));
+  std::fclose(out);
+  std::filesystem::remove(target);
+}
+
+void report(benchmark::State& state, double total, double read, const char* limitName, double limit) {
   state.counters["x_read"] = total / read;
+  state.counters[limitName] = total / limit;
   state.counters["MB/s"] = g_fileBytes * static_cast<double>(state.iterations()) / total / 1e6;
 }
 
@@ -88,12 +148,21 @@ void PlainRead(benchmark::State& state) {
   for (auto _ : state) plainRead();
 }
 
+void TagSplit(benchmark::State& state) {
+  for (auto _ : state) tagSplit();
+}
+
+void SplitAndReemit(benchmark::State& state) {
+  for (auto _ : state) splitAndReemit();
+}
+
 void Load(benchmark::State& state) {
-  double total = 0, read = 0;
+  double total = 0, read = 0, split = 0;
   for (auto _ : state) {
     state.PauseTiming();
     zqsim::reset();
     read += seconds(plainRead);
+    split += seconds(tagSplit);
     long before = residentBytes();
     state.ResumeTiming();
     std::string error;
@@ -104,7 +173,7 @@ void Load(benchmark::State& state) {
     if (state.counters.count("mem_x") == 0)
       state.counters["mem_x"] = static_cast<double>(residentBytes() - before) / g_fileBytes;
   }
-  report(state, total, read);
+  report(state, total, read, "x_split", split);
 }
 
 void LoadBinary(benchmark::State& state) {
@@ -126,16 +195,17 @@ void LoadBinary(benchmark::State& state) {
 // Saves of the working drawing, each beside a plain read of the file.
 void timeSaves(benchmark::State& state) {
   std::string target = g_path + ".saved", error;
-  double total = 0, read = 0;
+  double total = 0, read = 0, reemit = 0;
   for (auto _ : state) {
     state.PauseTiming();
     read += seconds(plainRead);
+    reemit += seconds(splitAndReemit);
     state.ResumeTiming();
     total += seconds([&] {
       if (!zqsim::saveDrawing(target, error)) state.SkipWithError(error.c_str());
     });
   }
-  report(state, total, read);
+  report(state, total, read, "x_reemit", reemit);
   std::filesystem::remove(target);
 }
 
@@ -172,6 +242,7 @@ void SaveRegrouped(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   // --smoke: a drawing of 1 MB, one iteration each, to prove the benchmarks run.
+  // Without it, Google Benchmark's own options (--benchmark_format=json, say).
   const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
   const long megabytes = smoke ? 1 : 100;
   g_path = (std::filesystem::temp_directory_path() / ("zq_dxf_bench_" + std::to_string(megabytes) + ".dxf")).string();
@@ -185,15 +256,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("drawing: %s, %.1f MB\n", g_path.c_str(), g_fileBytes / 1e6);
-  for (auto* b : {benchmark::RegisterBenchmark("PlainRead", PlainRead), benchmark::RegisterBenchmark("Load", Load),
-                  benchmark::RegisterBenchmark("SaveUnchanged", SaveUnchanged),
-                  benchmark::RegisterBenchmark("LoadBinary", LoadBinary),
-                  benchmark::RegisterBenchmark("SaveUnchangedBinary", SaveUnchangedBinary),
-                  benchmark::RegisterBenchmark("SaveRegrouped", SaveRegrouped)}) {
+  for (auto* b :
+       {benchmark::RegisterBenchmark("PlainRead", PlainRead), benchmark::RegisterBenchmark("TagSplit", TagSplit),
+        benchmark::RegisterBenchmark("SplitAndReemit", SplitAndReemit), benchmark::RegisterBenchmark("Load", Load),
+        benchmark::RegisterBenchmark("SaveUnchanged", SaveUnchanged),
+        benchmark::RegisterBenchmark("LoadBinary", LoadBinary),
+        benchmark::RegisterBenchmark("SaveUnchangedBinary", SaveUnchangedBinary),
+        benchmark::RegisterBenchmark("SaveRegrouped", SaveRegrouped)}) {
     b->Unit(benchmark::kMillisecond)->UseRealTime();
     b->Iterations(smoke ? 1 : 3);
   }
-  int benchmarkArgc = 1;
+  int benchmarkArgc = smoke ? 1 : argc;
   benchmark::Initialize(&benchmarkArgc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

@@ -25,13 +25,14 @@
 
 #include "../common/utf8.h"
 #include "../dxf/dxf.h"
-#include "../picture/picture.h"
 #include "../objects/builtins.h"
+#include "../picture/picture.h"
 #include "answer_file.h"
 #include "builtins.h"
 #include "code_page.h"
 #include "commands/command_line.h"
 #include "console_io.h"
+#include "drawing_variables.h"
 #include "eval.h"
 #include "interpreter.h"
 #include "line_editor.h"
@@ -40,6 +41,7 @@
 #include "search_path.h"
 #include "session.h"
 #include "signals.h"
+#include "sysvars.h"
 #include "test_run.h"
 #include "watchdog.h"
 
@@ -251,6 +253,30 @@ bool useScriptCodePage(const Options& options, std::string& error) {
   return lisp::setScriptCodePage(name, error);
 }
 
+// The README's list, from the tables themselves: Markdown, names in order.
+std::string builtinList() {
+  std::vector<std::string> functions = lisp::builtinNames();
+  std::sort(functions.begin(), functions.end());
+  std::vector<std::string> settable, readOnly;
+  lisp::forEachSystemVariable([&](const char* name, bool fixed) { (fixed ? readOnly : settable).push_back(name); });
+  auto line = [](const char* title, const std::vector<std::string>& names) {
+    std::string text = std::string("**") + title + "** (" + std::to_string(names.size()) + "):";
+    for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? " `" : ", `") + names[i] + "`";
+    return text + "\n";
+  };
+  return line("Functions", functions) + "\n" + line("System variables", settable) + "\n" +
+         line("Read-only system variables", readOnly);
+}
+
+void registerEveryBuiltin() {
+  lisp::registerCoreBuiltins();
+  lisp::registerEntityBuiltins();
+  lisp::registerDrawingBuiltins();
+  lisp::registerSelectionSetBuiltins();
+  lisp::commands::registerCommandBuiltins();
+  lisp::objects::registerObjectModelBuiltins();
+}
+
 int console(int argc, char** argv) {
   Options options;
   std::string error;
@@ -259,6 +285,12 @@ int console(int argc, char** argv) {
     return usageError("test needs the files of tests to run");
   if (options.help || options.version) {
     lisp::out().write((options.help ? zqhost::usage() : zqhost::kVersion) + "\n");
+    return 0;
+  }
+  if (options.builtins) {
+    registerEveryBuiltin();
+    lisp::evalText("(vl-load-com)");  // the object model's functions too
+    lisp::out().write(builtinList());
     return 0;
   }
   if (!options.saveAs.empty() && options.save.empty()) return usageError("--save-as needs --save");
@@ -286,11 +318,11 @@ int console(int argc, char** argv) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
     return 2;
   }
+  lisp::setSupportPath(options.path);
   if (options.save == "-" && options.report == "json")
     return usageError("--save - and --report json cannot both write to standard output");
   if (options.save == "-" || options.report == "json") lisp::out().sendTo(stderr);
 
-  lisp::setSupportPath(options.path);
   lisp::Limits limits;
   limits.maxDepth = kConsoleDepth;
   if (!options.maxSteps.empty()) limits.maxSteps = std::strtoull(options.maxSteps.c_str(), nullptr, 10);
@@ -299,18 +331,14 @@ int console(int argc, char** argv) {
   if (!options.timeout.empty())
     watchdog.reset(new lisp::Watchdog(interpreter.state(), std::strtod(options.timeout.c_str(), nullptr),
                                       "time limit reached: the run took more than " + options.timeout + " seconds"));
-  lisp::registerCoreBuiltins();
-  lisp::registerEntityBuiltins();
-  lisp::registerDrawingBuiltins();
-  lisp::registerSelectionSetBuiltins();
-  lisp::commands::registerCommandBuiltins();
-  lisp::objects::registerObjectModelBuiltins();
+  registerEveryBuiltin();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
 
   if (!options.open.empty() && !zqsim::openDrawing(options.open, error, options.codePage)) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
     return 2;
   }
+  if (!options.open.empty()) lisp::readDrawingVariables(options.open);
   if (!writePicture(options.svgBefore)) return 2;
   std::string modulePath = options.module.empty() ? lisp::defaultModulePath(argv[0]) : modulePathFrom(options.module);
   std::unique_ptr<lisp::HostSession> session;

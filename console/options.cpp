@@ -119,6 +119,7 @@ bool takeReport(Options& options, const std::string& value, std::string& error) 
 
 bool takeHelp(Options& options, const std::string&, std::string&) { return options.help = true; }
 bool takeVersion(Options& options, const std::string&, std::string&) { return options.version = true; }
+bool takeBuiltins(Options& options, const std::string&, std::string&) { return options.builtins = true; }
 
 struct Option {
   const char* name;
@@ -141,7 +142,7 @@ const Option kOptions[] = {
      "to standard error)",
      takeSave},
     {"--path", nullptr, "FOLDERS",
-     "where load looks after the script's folder and\n"
+     "where findfile and load look after the script's folder and\n"
      "the current one (';'-separated; then ZQHOST_PATH's)",
      takePath},
     {"--save-as", nullptr, "FORMAT", "ascii or binary DXF (default: the form it came in)", takeSaveAs},
@@ -168,6 +169,8 @@ const Option kOptions[] = {
      takeReport},
     {"--help", "-h", nullptr, "show this help", takeHelp},
     {"--version", nullptr, nullptr, "show the version", takeVersion},
+    {"--builtins", nullptr, nullptr, "list every built-in function and system variable (as the README has them)",
+     takeBuiltins},
 };
 
 const char* const kAbout = "  Runs each script against a drawing with the module loaded, or reads\n"

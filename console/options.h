@@ -22,7 +22,7 @@ struct Options {
   std::string maxSteps, timeout;  // as given; checked when taken
   std::string junitReport;        // with test: --report junit:FILE
   std::string scriptCodePage;     // as given; "drawing": the opened drawing's
-  bool help = false, version = false, keepGoing = false, testing = false;
+  bool help = false, version = false, builtins = false, keepGoing = false, testing = false;
 };
 
 // The arguments into options and scripts; false with the reason on a usage

@@ -1,6 +1,8 @@
 // The drawing's objects by handle, and the builder its readers use.
 #include "drawing.h"
 
+#include <algorithm>
+
 namespace drawing {
 
 namespace {
@@ -75,9 +77,26 @@ bool Drawing::addGroupKey(const std::wstring& key, Handle handle) {
   return true;
 }
 
-bool Drawing::addMember(Object& group, Handle member) {
-  if (!group.group->memberSet.insert(member).second) return false;
-  group.group->members.push_back(member);
+bool Drawing::addMember(Object& group, Handle member) { return group.group->add(member); }
+
+bool GroupState::holds(Handle member) const {
+  if (!index.empty()) return index.count(member) != 0;
+  return std::find(members.begin(), members.end(), member) != members.end();
+}
+
+bool GroupState::add(Handle member) {
+  if (holds(member)) return false;
+  members.push_back(member);
+  if (!index.empty()) index.insert(member);
+  else if (members.size() >= kIndexedFrom) index.insert(members.begin(), members.end());
+  return true;
+}
+
+bool GroupState::remove(Handle member) {
+  auto found = std::find(members.begin(), members.end(), member);
+  if (found == members.end()) return false;
+  members.erase(found);
+  index.erase(member);
   return true;
 }
 

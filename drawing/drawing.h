@@ -23,11 +23,22 @@ namespace drawing {
 
 enum class Kind { Entity, Group, Dictionary, Foreign };
 
-// What only a group holds: its members in order, an index for membership,
-// its flags and its description.
+// What only a group holds: its members in order, its flags and its
+// description. Membership is a scan of the members while the group is
+// small, as most groups are, and a hash index once it is large: the index
+// costs some 40 bytes a member, more than a small group's scan costs time.
 struct GroupState {
-  std::vector<Handle> members;
-  std::unordered_set<Handle> memberSet;
+  // Whether the group holds the entity.
+  bool holds(Handle member) const;
+  // Appends a member; false when the group holds it already.
+  bool add(Handle member);
+  // Takes a member out; false when the group does not hold it.
+  bool remove(Handle member);
+
+  std::vector<Handle> members;  // changed through add and remove, which keep the index
+  // Empty, or exactly the members: built once they are kIndexedFrom.
+  std::unordered_set<Handle> index;
+  static const std::size_t kIndexedFrom = 16;
   bool anonymous = false;
   bool selectable = true;
   std::wstring description;

@@ -45,7 +45,6 @@ class Loader {
   void findGroupDictionary();
   bool holdsGroups(std::size_t run) const;
   void loadGroups();
-  std::vector<std::pair<std::wstring, drawing::Handle>> entries(std::size_t run) const;
   drawing::Object* object(drawing::Handle handle) const { return m_db.find(handle); }
 
   drawing::DrawingFile& m_file;
@@ -68,6 +67,10 @@ class Loader {
   std::string m_table;
   std::map<std::string, std::vector<std::size_t>> m_recordRuns;
   std::vector<std::size_t> m_blockRuns;  // the BLOCK entities of BLOCKS
+  // The entities of the paper space layouts BLOCKS holds (every layout but
+  // the active one), which follow ENTITIES' in the drawing's order.
+  bool m_inLayoutBlock = false;
+  std::vector<std::pair<drawing::Object*, bool>> m_layoutEntities;  // with whether a subentity
   std::vector<drawing::Object*> m_groups;
   std::string m_error;
 };
@@ -185,6 +188,16 @@ void Loader::noteHeaderVariable(const drawing::Tag& tag) {
   }
 }
 
+namespace {
+bool isPaperSpaceName(const std::wstring& name) {
+  const std::wstring prefix = L"*PAPER_SPACE";
+  if (name.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (drawing::KeyLess::fold(name[i]) != prefix[i]) return false;
+  return true;
+}
+}  // namespace
+
 // A run ends where the next begins; the file's first run may be comments
 // before the first SECTION, and the EOF run takes whatever follows it.
 void Loader::closeRun(std::size_t end) {
@@ -197,6 +210,10 @@ void Loader::closeRun(std::size_t end) {
   m_file.runs.push_back(drawing::Run{m_runBegin, end, m_runHandle});
   // GROUP names no entity: a group even where a file's sections go wrong.
   bool entity = m_section == "ENTITIES" && m_runType != "SECTION" && m_runType != "ENDSEC" && m_runType != "GROUP";
+  bool layoutEntity = m_section == "BLOCKS" && m_inLayoutBlock && m_runType != "ENDBLK";
+  if (m_section == "BLOCKS" && m_runType == "BLOCK")
+    m_inLayoutBlock = isPaperSpaceName(drawing::objectText(drawing::runText(m_file, index), 2));
+  if (m_runType == "ENDBLK") m_inLayoutBlock = false;
   if (m_section == "TABLES") noteTableRun(index);
   if (m_section == "BLOCKS" && m_runType == "BLOCK" && m_runHandle != 0) m_blockRuns.push_back(index);
   if (m_runHandle == 0) {
@@ -205,7 +222,7 @@ void Loader::closeRun(std::size_t end) {
   }
   if (m_runHandle > m_highest) m_highest = m_runHandle;
   // GROUP in whatever section the file has it: new groups are saved beside it.
-  drawing::Kind kind = entity                 ? drawing::Kind::Entity
+  drawing::Kind kind = entity || layoutEntity ? drawing::Kind::Entity
                        : m_runType == "GROUP" ? drawing::Kind::Group
                                               : drawing::Kind::Foreign;
   drawing::Object* made = m_db.addRun(kind, m_runHandle, index);
@@ -214,8 +231,11 @@ void Loader::closeRun(std::size_t end) {
         m_file.where(m_runLine) + ": handle " + drawing::handleText(m_runHandle) + " is used by an earlier object too";
     return;
   }
+  bool subentity = m_runType == "VERTEX" || m_runType == "SEQEND" || m_runType == "ATTRIB";
   if (entity) {
-    m_db.appendEntity(made, m_runType == "VERTEX" || m_runType == "SEQEND" || m_runType == "ATTRIB");
+    m_db.appendEntity(made, subentity);
+  } else if (layoutEntity) {
+    m_layoutEntities.emplace_back(made, subentity);
   } else if (kind == drawing::Kind::Group) {
     m_groups.push_back(made);
   }
@@ -251,19 +271,24 @@ void Loader::indexTables() {
     m_db.addBlockBegin(drawing::objectText(drawing::runText(m_file, run), 2), m_file.runs[run].id);
 }
 
-// A dictionary's entries in the file's order: each key (3) and the handle
-// that follows it (350 or 360).
-std::vector<std::pair<std::wstring, drawing::Handle>> Loader::entries(std::size_t run) const {
-  std::vector<std::pair<std::wstring, drawing::Handle>> found;
-  for (const drawing::DictionaryEntry& entry : drawing::dictionaryEntries(m_file, run))
-    found.emplace_back(entry.key, entry.handle);
-  return found;
-}
-
+// Whether an entry of the dictionary (a key, 3, then its handle, 350 or
+// 360) names a group: read up to the first that does, its keys not
+// decoded, as the group dictionary's entries are read whole once more.
 bool Loader::holdsGroups(std::size_t run) const {
-  for (const auto& entry : entries(run))
-    if (drawing::Object* member = object(entry.second); member != nullptr && member->kind == drawing::Kind::Group)
-      return true;
+  std::string_view text = m_file.run(run);
+  drawing::TagReader reader(text, 0, text.size());
+  drawing::Tag tag;
+  bool haveKey = false;
+  while (reader.next(tag)) {
+    if (tag.code == 3) {
+      haveKey = true;
+    } else if (haveKey && (tag.code == 350 || tag.code == 360)) {
+      drawing::Handle handle = 0;
+      drawing::Object* entry = drawing::parseHandle(tag.value, handle) ? object(handle) : nullptr;
+      if (entry != nullptr && entry->kind == drawing::Kind::Group) return true;
+      haveKey = false;
+    }
+  }
   return false;
 }
 
@@ -272,9 +297,9 @@ bool Loader::holdsGroups(std::size_t run) const {
 void Loader::findGroupDictionary() {
   if (m_file.rootDictionary == drawing::kNone) return;
   drawing::Object* chosen = nullptr;
-  for (const auto& [key, handle] : entries(m_file.rootDictionary)) {
-    drawing::Object* candidate = object(handle);
-    if (key != L"ACAD_GROUP" || candidate == nullptr || drawing::runType(m_file, candidate->run) != "DICTIONARY")
+  for (const drawing::DictionaryEntry& entry : drawing::dictionaryEntries(m_file, m_file.rootDictionary)) {
+    drawing::Object* candidate = object(entry.handle);
+    if (entry.key != L"ACAD_GROUP" || candidate == nullptr || drawing::runType(m_file, candidate->run) != "DICTIONARY")
       continue;
     if (chosen == nullptr) chosen = candidate;
     if (holdsGroups(candidate->run)) {
@@ -290,9 +315,9 @@ void Loader::findGroupDictionary() {
 
 void Loader::loadGroups() {
   if (m_db.groupDictionary != nullptr) {
-    std::vector<std::pair<std::wstring, drawing::Handle>> all = entries(m_db.groupDictionary->run);
+    std::vector<drawing::DictionaryEntry> all = drawing::dictionaryEntries(m_file, m_db.groupDictionary->run);
     for (std::size_t i = 0; i < all.size(); ++i)
-      if (!m_db.addGroupKey(all[i].first, all[i].second)) m_file.unheldGroupEntries.push_back(i);
+      if (!m_db.addGroupKey(all[i].key, all[i].handle)) m_file.unheldGroupEntries.push_back(i);
   }
   // A member that names no entity is left out, as CAD programs leave it.
   for (drawing::Object* group : m_groups) {
@@ -317,6 +342,7 @@ bool Loader::load(std::string& error) {
     m_file.runs[run].id = made->handle;
     m_db.appendEntity(made);
   }
+  for (const auto& [entity, subentity] : m_layoutEntities) m_db.appendEntity(entity, subentity);
   indexTables();
   findGroupDictionary();
   loadGroups();

@@ -118,6 +118,7 @@ Acad::ErrorStatus addKey(AcDbImpObject* object, const std::wstring& key) {
   d.noteAnonymousKey(name);
   d.groupKeys[name] = object->handle;
   d.entryKeys[object->handle] = name;
+  noteGroupsChanged();
   return Acad::eOk;
 }
 
@@ -392,8 +393,7 @@ ZQ_HOST_API AcDbObjectId addGroup(const std::wstring& name, const std::vector<Ac
     return AcDbObjectId();
   }
   GroupState& state = *group->group;
-  for (AcDbObjectId member : members)
-    if (state.memberSet.insert(member.asOldId()).second) state.members.push_back(member.asOldId());
+  for (AcDbObjectId member : members) state.add(member.asOldId());
   state.anonymous = anonymous;
   return group->id();
 }

@@ -122,6 +122,7 @@ void zqsim::invalidateIterators() {
 void zqsim::eraseGroupKey(GroupKeys::iterator entry) {
   for (AcDbDictionaryIterator* it : workingDrawing().iterators) static_cast<SimIterator*>(it)->entryErased(entry);
   db().groupKeys.erase(entry);
+  noteGroupsChanged();
 }
 
 // ---- Class descriptors ----
@@ -249,7 +250,8 @@ AcDbDictionary::AcDbDictionary(AcDbImpObject* imp) : AcDbObject(imp) {}
 
 static AcDbImpObject* entryOf(const ACHAR* key) {
   if (key == nullptr) return nullptr;
-  auto found = db().groupKeys.find(key);
+  // Measured once: as a pointer the key would be measured at each step of the search.
+  auto found = db().groupKeys.find(std::wstring_view(key));
   return found == db().groupKeys.end() ? nullptr : findObject(AcDbObjectId().setFromOldId(found->second));
 }
 
@@ -368,9 +370,7 @@ Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) {
   if (entity == nullptr || entity->kind != ObjectKind::Entity) return Acad::eNotAnEntity;
   if (entity->erased) return Acad::eWasErased;
   noteChange(imp);
-  if (!imp->group->memberSet.insert(id.asOldId()).second) return Acad::eAlreadyInGroup;
-  imp->group->members.push_back(id.asOldId());
-  return Acad::eOk;
+  return imp->group->add(id.asOldId()) ? Acad::eOk : Acad::eAlreadyInGroup;
 }
 
 Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
@@ -378,15 +378,8 @@ Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
   record("remove", [&] { return CallText{idText(imp->id()), idText(id)}; });
   if (faultNow("remove")) return faultStatus(Acad::eInvalidInput);
   if (!requireWritable(imp, "remove")) return Acad::eNotOpenForWrite;
-  GroupState& group = *imp->group;
   noteChange(imp);
-  if (group.memberSet.erase(id.asOldId()) == 0) return Acad::eNotInGroup;
-  for (auto it = group.members.begin(); it != group.members.end(); ++it)
-    if (*it == id.asOldId()) {
-      group.members.erase(it);
-      break;
-    }
-  return Acad::eOk;
+  return imp->group->remove(id.asOldId()) ? Acad::eOk : Acad::eNotInGroup;
 }
 
 Acad::ErrorStatus AcDbGroup::setAnonymous() {

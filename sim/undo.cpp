@@ -61,11 +61,7 @@ void restoreObject(AcDbImpObject& object, const ObjectImage& image) {
   object.position = image.position;
   object.owner = image.owner;
   object.text = image.text;
-  if (object.group && image.group) {
-    *object.group = *image.group;
-    object.group->memberSet.clear();
-    for (Adesk::IntDbId member : object.group->members) object.group->memberSet.insert(member);
-  }
+  if (object.group && image.group) *object.group = *image.group;
 }
 
 // The drawing's records beside its objects. Where tblnext stands is not
@@ -173,6 +169,7 @@ Step changesSinceCheckpoint(UndoHistory& h) {
 void noteChange(AcDbImpObject* object) {
   noteEntityChange();
   AcDbImpDatabase& d = db();
+  if (object->kind == ObjectKind::Group) noteGroupsChanged();
   if (!d.undo || object->handle >= d.undo->firstMade) return;
   d.undo->before.emplace(object->handle, imageOf(*object));
 }
@@ -189,6 +186,7 @@ ZQ_HOST_API bool undoBackTo(std::size_t steps) {
   UndoHistory& h = history();
   AcDbImpDatabase& d = db();
   invalidateIterators();
+  noteGroupsChanged();
   while (h.steps.size() > steps) {
     Step& step = h.steps.back();
     for (const auto& [handle, image] : step.objects) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <sstream>
 
 #include "drawing/drawing.h"
@@ -37,7 +38,7 @@ TEST(DrawingLayer, AFileReadIntoAPlainDrawingLeadsFromAHandleToItsTagsAndGroup) 
   const drawing::Object* group = d.find(0xA9);
   ASSERT_NE(group, nullptr);
   ASSERT_EQ(group->kind, drawing::Kind::Group);
-  EXPECT_EQ(group->group->memberSet.count(0x9C), 1u);
+  EXPECT_TRUE(group->group->holds(0x9C));
   EXPECT_FALSE(d.keyOf(*group).empty());
   ASSERT_NE(d.groupDictionary, nullptr);
   EXPECT_EQ(d.groupDictionary->kind, drawing::Kind::Dictionary);
@@ -63,6 +64,28 @@ TEST(DrawingLayer, TheBuilderRefusesATakenHandleAKeyTwiceAndAMemberTwice) {
   EXPECT_TRUE(d.addMember(*group, 0x20));
   EXPECT_FALSE(d.addMember(*group, 0x20));
   EXPECT_EQ(group->group->members, (std::vector<drawing::Handle>{0x20}));
+}
+
+// Membership is answered by a scan while a group is small and by an index
+// once it is large: both ways answer alike, across the change and back.
+TEST(DrawingLayer, AGroupKnowsItsMembersSmallOrLarge) {
+  drawing::GroupState group;
+  for (drawing::Handle member = 0x100; member < 0x100 + 40; ++member) {
+    ASSERT_TRUE(group.add(member)) << std::hex << member;
+    EXPECT_FALSE(group.add(member)) << std::hex << member << " a second time";
+    EXPECT_TRUE(group.holds(0x100)) << "after " << std::hex << member;
+    EXPECT_TRUE(group.holds(member));
+    EXPECT_FALSE(group.holds(member + 1));
+  }
+  for (drawing::Handle member = 0x100 + 39; member > 0x100; --member) {
+    ASSERT_TRUE(group.remove(member)) << std::hex << member;
+    EXPECT_FALSE(group.remove(member)) << std::hex << member << " a second time";
+    EXPECT_FALSE(group.holds(member));
+    EXPECT_TRUE(group.holds(member - 1));
+    EXPECT_TRUE(group.add(member)) << "back in: " << std::hex << member;
+    ASSERT_TRUE(group.remove(member));
+  }
+  EXPECT_EQ(group.members, (std::vector<drawing::Handle>{0x100}));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ ORACLE_PACKAGES := python3-ezdxf librsvg2-bin
 # The peers zqhost is measured against by make bench-peers.
 PEER_PACKAGES := python3 clisp emacs-nox guile-3.0
 
-.PHONY: build win clang sanitized demo test fuzz bench bench-peers format clean deps test-deps
+.PHONY: build win clang sanitized demo test fuzz bench bench-peers format readme clean deps test-deps
 
 deps:
 	@tools/deps.sh $(NATIVE_PACKAGES)
@@ -68,6 +68,11 @@ test: test-deps build win sanitized
 	@ctest --test-dir $(BUILD)/win --output-on-failure -j $(JOBS)
 	@grep -h "^fault sweep:\|^soak:" $(BUILD)/Testing/Temporary/LastTest.log
 	@grep -h "^fuzz " $(SANITIZED)/Testing/Temporary/LastTest.log
+
+# The README's list of the console's built-ins, from zqhost's own tables
+# (a test fails while it differs).
+readme: build
+	@cmake -DZQHOST=$(BUILD)/bin/zqhost -DREADME=README.md -DUPDATE=ON -P tools/readme_builtins.cmake
 
 # Each fuzzer for FUZZ_SECONDS, its corpus kept in $(SANITIZED)/fuzz.
 FUZZ_SECONDS ?= 180

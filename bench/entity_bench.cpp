@@ -1,7 +1,9 @@
 // entmake and entmod in the host against the size of the drawing: one call
 // with 10,000 entities and with 100,000, made by scripts or read from a
 // file, as a ratio of the two times measured in this run (near 1 when a
-// call costs the same whatever the drawing's size). bytes/call is how much
+// call costs the same whatever the drawing's size); and entget of an
+// entity in a group, in a drawing whose lines are all in groups of ten,
+// whose reactors name the groups that hold it. bytes/call is how much
 // the process grew over the calls of the larger run: entmod over and over
 // must not make the drawing grow; bytes/entity what a made line costs.
 #include <benchmark/benchmark.h>
@@ -95,18 +97,32 @@ void ModifyLoaded(benchmark::State& state) {
   modifyInTurn(state);
 }
 
+// entget of grouped entities in turn, with 1,000 and 10,000 groups.
+void EntgetGrouped(benchmark::State& state) {
+  madeDrawing(state.range(0));
+  std::vector<AcDbObjectId> ids = zqsim::entityIds();
+  for (std::size_t i = 0; i + 10 <= ids.size(); i += 10)
+    zqsim::addGroup(L"G" + std::to_wstring(i), std::vector<AcDbObjectId>(ids.begin() + i, ids.begin() + i + 10));
+  std::size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(zqsim::objectData(ids[next]));
+    next = (next + 7919) % ids.size();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // --smoke: small drawings and few calls, to prove the benchmarks run.
   const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
   const long small = smoke ? 100 : 10000, large = smoke ? 1000 : 100000;
-  for (auto [name, fn] : {std::make_pair("MakeEntity", MakeEntity), std::make_pair("ModifyMade", ModifyMade),
-                          std::make_pair("ModifyLoaded", ModifyLoaded)}) {
+  for (auto [name, fn] :
+       {std::make_pair("MakeEntity", MakeEntity), std::make_pair("ModifyMade", ModifyMade),
+        std::make_pair("ModifyLoaded", ModifyLoaded), std::make_pair("EntgetGrouped", EntgetGrouped)}) {
     benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, fn)->Arg(small)->Arg(large);
     b->Unit(benchmark::kMicrosecond);
     b->Iterations(smoke ? 10 : 20000);
   }
-  runAndReportRatios(argv, {"MakeEntity", "ModifyMade", "ModifyLoaded"}, small, large);
+  runAndReportRatios(argv, {"MakeEntity", "ModifyMade", "ModifyLoaded", "EntgetGrouped"}, small, large);
   return 0;
 }

@@ -7,10 +7,16 @@
 //   (vl-catch-all-apply f args) (vl-catch-all-error-p x) (vl-catch-all-error-message err)
 //   (exit) (quit) (*push-error-using-stack*) (*push-error-using-command*) (*pop-error-mode*)
 //   (getvar name) (setvar name value) (vl-load-com)
+//   (getenv name) (setenv name value) (atoms-family format [names])
+//   (vl-bb-ref 'sym) (vl-bb-set 'sym value) (vl-doc-ref 'sym) (vl-doc-set 'sym value) (vl-propagate 'sym)
+#include <cstdlib>
+#include <map>
+
 #include "builtins.h"
 #include "eval.h"
 #include "printer.h"
 #include "sysvars.h"
+#include "text.h"
 
 namespace lisp {
 namespace {
@@ -70,14 +76,86 @@ Value exitFn(Args&) { throw LispError("quit / exit abort"); }
 // *push-error-using-stack*; these only answer as the host does.
 Value errorModeFn(Args&) { return t(); }
 
-Value getvar(Args& a) { return systemVariable(a.string(0)); }
+// A variable is named by a string or a symbol: (getvar 'CMDECHO).
+std::string variableName(Args& a) {
+  if (is(a[0], Type::Sym)) return as<Symbol>(a[0]).name;
+  return a.string(0);
+}
+
+Value getvar(Args& a) { return systemVariable(variableName(a)); }
 
 Value setvar(Args& a) {
-  setSystemVariable(a.string(0), a[1]);
+  setSystemVariable(variableName(a), a[1]);
   return a[1];
 }
 
 Value loadCom(Args&) { return nullptr; }
+
+// ---- The environment: the host's own settings, then the process's ----
+
+// setenv writes the host's settings, which getenv reads before the
+// process's environment.
+std::map<std::string, std::string> g_settings;
+
+Value getenvFn(Args& a) {
+  auto kept = g_settings.find(upperAscii(a.string(0)));
+  if (kept != g_settings.end()) return makeString(kept->second);
+  const char* value = std::getenv(a.string(0).c_str());
+  return value != nullptr ? makeString(value) : nullptr;
+}
+
+Value setenvFn(Args& a) {
+  g_settings[upperAscii(a.string(0))] = a.string(1);
+  return a[1];
+}
+
+// (atoms-family 0|1 [names]): every bound symbol, as symbols or names;
+// with names, each of them if bound, else nil.
+Value atomsFamily(Args& a) {
+  std::int32_t format = a.integer(0);
+  if (format != 0 && format != 1) throw LispError("bad argument value: " + printed(a[0]));
+  auto asFormat = [&](const Value& symbol) { return format == 0 ? symbol : makeString(as<Symbol>(symbol).name); };
+  ListBuilder list;
+  if (a.has(1) && a[1]) {
+    for (const Value& name : listItems(a.list(1))) {
+      if (!is(name, Type::Str)) badArgument("stringp", name);
+      Value symbol = intern(as<String>(name).text);
+      list.add(as<Symbol>(symbol).value ? asFormat(symbol) : nullptr);
+    }
+    return list.take();
+  }
+  for (const auto& binding : currentBindings()) list.add(asFormat(binding.first));
+  return list.take();
+}
+
+// ---- Namespaces: one document, and the blackboard all documents share ----
+
+std::map<std::string, Value>& blackboard() {
+  static std::map<std::string, Value> values;
+  return values;
+}
+
+Value bbRef(Args& a) {
+  auto found = blackboard().find(symbolArg(a, 0).name);
+  return found != blackboard().end() ? found->second : nullptr;
+}
+
+Value bbSet(Args& a) {
+  blackboard()[symbolArg(a, 0).name] = a[1];
+  return a[1];
+}
+
+Value docRef(Args& a) { return symbolArg(a, 0).value; }
+
+Value docSet(Args& a) {
+  Symbol& symbol = symbolArg(a, 0);
+  if (a[0] == t()) badArgument("symbolp", a[0]);
+  symbol.value = a[1];
+  return a[1];
+}
+
+// The console has one document: the value is everywhere already.
+Value propagate(Args& a) { return symbolArg(a, 0).value; }
 
 const BuiltinReg kControl[] = {
     {"not", notFn, 1, 1},
@@ -102,6 +180,14 @@ const BuiltinReg kControl[] = {
     {"getvar", getvar, 1, 1},
     {"setvar", setvar, 2, 2},
     {"vl-load-com", loadCom, 0, 0},
+    {"getenv", getenvFn, 1, 1},
+    {"setenv", setenvFn, 2, 2},
+    {"atoms-family", atomsFamily, 1, 2},
+    {"vl-bb-ref", bbRef, 1, 1},
+    {"vl-bb-set", bbSet, 2, 2},
+    {"vl-doc-ref", docRef, 1, 1},
+    {"vl-doc-set", docSet, 2, 2},
+    {"vl-propagate", propagate, 1, 1},
     {nullptr, nullptr, 0, 0},
 };
 

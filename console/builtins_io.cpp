@@ -3,11 +3,14 @@
 // the next input line (the end of input cancels, as Esc does).
 //
 //   (princ [x [file]]) (prin1 [x [file]]) (print [x [file]]) (terpri) (prompt s) (alert s)
-//   (load path [onfailure]) (open path mode) (close file) (read-line [file]) (write-line s [file])
+//   (load path [onfailure]) (findfile name) (open path mode) (close file) (read-line [file]) (write-line s [file])
 //   (initget [bits] [keywords]) (getstring [cr] [msg]) (getint [msg]) (getreal [msg])
-//   (getdist [pt] [msg]) (getpoint [pt] [msg]) (getkword [msg])
+//   (getdist [pt] [msg]) (getpoint [pt] [msg]) (getkword [msg]) (getangle [pt] [msg]) (getorient [pt] [msg])
+//   (getcorner pt [msg]) (getfiled title default ext flags) (grread [track [keys [cursor]]])
+//   (menucmd "M=$(diesel,...)") (redraw [e [mode]]) (graphscr) (textscr)
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -15,9 +18,11 @@
 #include "answers.h"
 #include "builtins.h"
 #include "console_io.h"
+#include "diesel.h"
 #include "eval.h"
 #include "interpreter.h"
 #include "printer.h"
+#include "search_path.h"
 #include "sysvars.h"
 #include "text.h"
 #include "units.h"
@@ -82,14 +87,23 @@ Value alert(Args& a) {
   return nullptr;
 }
 
+// A name without a folder is looked for along the search path, as given
+// and then with ".lsp" added.
 Value load(Args& a) {
-  const std::string& path = a.string(0);
+  const std::string& name = a.string(0);
+  std::string path = findOnSearchPath(name);
+  if (path.empty()) path = findOnSearchPath(name + ".lsp");
   std::string text;
-  if (!readFile(path, text) && !readFile(path + ".lsp", text)) {
+  if (path.empty() || !readFile(path, text)) {
     if (a.has(1)) return a[1];
     throw LispError("LOAD failed: " + printed(a[0]));
   }
   return evalText(text);
+}
+
+Value findfile(Args& a) {
+  std::string path = findOnSearchPath(a.string(0));
+  return path.empty() ? nullptr : makeString(path);
 }
 
 // ---- Text files, as bytes: lines end at \n, a \r before it is dropped ----
@@ -241,6 +255,56 @@ Value parseDistanceAnswer(const std::string& answer, std::string&) {
 
 Value refuseAll(const std::string&, std::string&) { return nullptr; }
 
+// ---- Angles: typed in the units of AUNITS, from ANGBASE in ANGDIR's
+// direction, or shown by a second point from the base point given ----
+
+double normalAngle(double radians) {
+  double turn = 2 * kPi;
+  double a = std::fmod(radians, turn);
+  return a < 0 ? a + turn : a + 0.0;  // + 0.0: no -0.0
+}
+
+// The base point of the angle being asked for, when the call gave one.
+bool g_hasAngleBase = false;
+double g_angleBase[2] = {0, 0};
+
+// The answer as an angle counterclockwise from east (absolute), or a
+// typed angle as the user measures it (relative to ANGBASE).
+struct AngleAnswer {
+  double radians;
+  bool absolute;
+};
+
+bool parseAngleAnswer(const std::string& answer, AngleAnswer& angle) {
+  if (g_hasAngleBase && answer.find(',') != std::string::npos) {
+    Value to = parsePoint(answer);
+    if (!to) return false;
+    double x = numberValue(car(to)) - g_angleBase[0], y = numberValue(car(cdr(to))) - g_angleBase[1];
+    angle = AngleAnswer{std::atan2(y, x), true};
+    return true;
+  }
+  double typed = 0;
+  if (!parseAngle(answer, -1, typed)) return false;
+  angle = AngleAnswer{integerVariable("ANGDIR") == 1 ? -typed : typed, false};
+  return true;
+}
+
+double angleBase() { return numberValue(systemVariable("ANGBASE")); }
+
+// getangle: a rotation, measured from ANGBASE.
+Value parseRelativeAngle(const std::string& answer, std::string&) {
+  AngleAnswer angle;
+  if (!parseAngleAnswer(answer, angle)) return nullptr;
+  return makeReal(normalAngle(angle.absolute ? angle.radians - angleBase() : angle.radians));
+}
+
+// getorient: a direction, measured from east.
+Value parseAbsoluteAngle(const std::string& answer, std::string&) {
+  AngleAnswer angle;
+  if (!parseAngleAnswer(answer, angle)) return nullptr;
+  return makeReal(normalAngle(angle.absolute ? angle.radians : angle.radians + angleBase()));
+}
+
 // The prompt is the last string argument; a point or a flag may come first.
 std::string promptText(Args& a) {
   for (std::size_t i = a.size(); i-- > 0;)
@@ -263,26 +327,78 @@ Value parsePointAnswer(const std::string& answer, std::string&) { return parsePo
 Value getpoint(Args& a) { return ask(promptText(a), parsePointAnswer, "Invalid point."); }
 Value getkword(Args& a) { return ask(promptText(a), refuseAll, "Invalid option keyword."); }
 
+// The base point an input function was given before its prompt, if any.
+bool basePoint(Args& a, double point[2]) {
+  if (!a.has(0) || !is(a[0], Type::List)) return false;
+  Value x = car(a[0]), y = car(cdr(a[0]));
+  if (!isNumber(x) || !isNumber(y)) throw LispError("bad argument type: 2D/3D point: " + printed(a[0]));
+  point[0] = numberValue(x), point[1] = numberValue(y);
+  return true;
+}
+
+Value askAngle(Args& a, Parse parse) {
+  g_hasAngleBase = basePoint(a, g_angleBase);
+  return ask(promptText(a), parse, "Requires valid numeric angle or second point.");
+}
+
+Value getangle(Args& a) { return askAngle(a, parseRelativeAngle); }
+Value getorient(Args& a) { return askAngle(a, parseAbsoluteAngle); }
+
+// The other corner of a rectangle from the base point, which it needs.
+Value getcorner(Args& a) {
+  double base[2];
+  if (!basePoint(a, base)) throw LispError("bad argument type: 2D/3D point: " + printed(a[0]));
+  return ask(promptText(a), parsePointAnswer, "Invalid point.");
+}
+
+// The file dialog's answer is typed: a name (the default extension added
+// to one without any), or an empty line for Cancel.
+Value getfiled(Args& a) {
+  const std::string& title = a.string(0);
+  const std::string& extension = a.string(2);
+  a.integer(3);
+  takeRules();
+  std::string line;
+  if (!promptLine(title + ": ", line)) return nullptr;
+  std::string name = trimmed(line);
+  if (name.empty()) return nullptr;
+  std::size_t slash = name.find_last_of("/\\");
+  bool hasExtension = name.find('.', slash == std::string::npos ? 0 : slash) != std::string::npos;
+  return makeString(hasExtension || extension.empty() ? name : name + "." + extension);
+}
+
+// grread's input, a line for each event: a point "x,y[,z]" picked (3),
+// one character typed (2, its code), an empty line Enter (2 13).
+Value grread(Args&) {
+  std::string line;
+  if (!promptLine("", line)) throw LispError("Function cancelled");
+  if (Value point = line.find(',') != std::string::npos ? parsePoint(trimmed(line)) : nullptr)
+    return makeList({makeInt(3), point});
+  int code = line.empty() ? 13 : static_cast<unsigned char>(line[0]);
+  return makeList({makeInt(2), makeInt(code)});
+}
+
+// Of the menu's calls only "M=" (a DIESEL expression) has an answer here.
+Value menucmd(Args& a) {
+  const std::string& text = a.string(0);
+  if (text.size() < 2 || (text[0] != 'M' && text[0] != 'm') || text[1] != '=') return nullptr;
+  return makeString(evaluateDiesel(text.substr(2)));
+}
+
+// Nothing is drawn in a console: the screen functions only answer.
+Value screen(Args&) { return nullptr; }
+
 const BuiltinReg kInputOutput[] = {
-    {"princ", princ, 0, 2},
-    {"prin1", prin1, 0, 2},
-    {"print", print, 0, 2},
-    {"terpri", terpri, 0, 0},
-    {"prompt", prompt, 1, 1},
-    {"alert", alert, 1, 1},
-    {"load", load, 1, 2},
-    {"open", open, 2, 3},
-    {"close", close, 1, 1},
-    {"read-line", readLine, 0, 1},
-    {"write-line", writeLine, 1, 2},
-    {"initget", initget, 0, 2},
-    {"getstring", getstring, 0, 2},
-    {"getint", getint, 0, 1},
-    {"getreal", getreal, 0, 1},
-    {"getdist", getdist, 0, 2},
-    {"getpoint", getpoint, 0, 2},
-    {"getkword", getkword, 0, 1},
-    {nullptr, nullptr, 0, 0},
+    {"princ", princ, 0, 2},         {"prin1", prin1, 0, 2},         {"print", print, 0, 2},
+    {"terpri", terpri, 0, 0},       {"prompt", prompt, 1, 1},       {"alert", alert, 1, 1},
+    {"load", load, 1, 2},           {"findfile", findfile, 1, 1},   {"open", open, 2, 3},
+    {"close", close, 1, 1},         {"read-line", readLine, 0, 1},  {"write-line", writeLine, 1, 2},
+    {"initget", initget, 0, 2},     {"getstring", getstring, 0, 2}, {"getint", getint, 0, 1},
+    {"getreal", getreal, 0, 1},     {"getdist", getdist, 0, 2},     {"getpoint", getpoint, 0, 2},
+    {"getkword", getkword, 0, 1},   {"getangle", getangle, 0, 2},   {"getorient", getorient, 0, 2},
+    {"getcorner", getcorner, 1, 2}, {"getfiled", getfiled, 4, 4},   {"grread", grread, 0, 3},
+    {"menucmd", menucmd, 1, 1},     {"redraw", screen, 0, 2},       {"graphscr", screen, 0, 0},
+    {"textscr", screen, 0, 0},      {nullptr, nullptr, 0, 0},
 };
 
 }  // namespace

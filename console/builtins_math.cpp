@@ -7,7 +7,7 @@
 //   (gcd i j) (logand ...) (logior ...) (lsh i bits) (~ i) (boole op i ...)
 //   (distance p q) (angle p q) (polar p angle dist) (inters p1 p2 p3 p4 [onseg])
 //   (rtos n [mode [prec]]) (angtos a [mode [prec]]) (distof s [mode]) (atof s) (atoi s) (itoa i)
-//   PI
+//   (cvunit value from to) PI
 #include <cmath>
 #include <cstdlib>
 
@@ -349,6 +349,22 @@ Value distof(Args& a) {
   return parseDistance(a.string(0), mode, value) ? makeReal(value) : nullptr;
 }
 
+// A number, or each number of a list (a point), in the other unit.
+Value cvunit(Args& a) {
+  const std::string& from = a.string(1);
+  const std::string& to = a.string(2);
+  double converted = 0;
+  if (isNumber(a[0])) return convertUnits(numberValue(a[0]), from, to, converted) ? makeReal(converted) : nullptr;
+  if (!is(a[0], Type::List)) badArgument("numberp", a[0]);
+  ListBuilder list;
+  for (const Value& item : listItems(a[0])) {
+    if (!isNumber(item)) badArgument("numberp", item);
+    if (!convertUnits(numberValue(item), from, to, converted)) return nullptr;
+    list.add(makeReal(converted));
+  }
+  return list.take();
+}
+
 Value atof(Args& a) { return makeReal(std::strtod(a.string(0).c_str(), nullptr)); }
 
 Value atoi(Args& a) {
@@ -369,8 +385,8 @@ const BuiltinReg kMath[] = {
     {"gcd", gcd, 2, 2},       {"logand", logand, 0, -1},  {"logior", logior, 0, -1},    {"lsh", shift, 0, 2},
     {"~", bitNot, 1, 1},      {"boole", boole, 2, -1},    {"distance", distance, 2, 2}, {"angle", angle, 2, 2},
     {"polar", polar, 3, 3},   {"inters", inters, 4, 5},   {"rtos", rtos, 1, 3},         {"angtos", angtos, 1, 3},
-    {"distof", distof, 1, 2}, {"atof", atof, 1, 1},       {"atoi", atoi, 1, 1},         {"itoa", itoa, 1, 1},
-    {nullptr, nullptr, 0, 0},
+    {"cvunit", cvunit, 3, 3}, {"distof", distof, 1, 2},   {"atof", atof, 1, 1},         {"atoi", atoi, 1, 1},
+    {"itoa", itoa, 1, 1},     {nullptr, nullptr, 0, 0},
 };
 
 }  // namespace

@@ -2,8 +2,9 @@
 // the module (its own view of its groups among them), and the host's fault
 // switch.
 //
-//   (tblsearch table name [setnext]) (tblnext table [rewind]) (tblobjname table name)
+//   (tblsearch table name [setnext]) (tblnext table [rewind]) (tblobjname table name) (regapp name)
 //   (namedobjdict) (dictsearch dict key) (dictnext dict [rewind])
+//   (dictadd dict key ename) (dictremove dict key) (dictrename dict old new)
 //   (zqhost-fault ["OPERATION" [N [SKIP [STATUS]]]])
 //   (zqhost-svg "FILE" [selection])  (zqhost-report "FILE")
 #include <map>
@@ -15,6 +16,7 @@
 #include "eval.h"
 #include "host_values.h"
 #include "printer.h"
+#include "sysvars.h"
 #include "text.h"
 
 namespace lisp {
@@ -56,11 +58,24 @@ Value tblobjname(Args& a) {
   return record.isNull() ? nullptr : enameOf(record);
 }
 
+// An application's name in the APPID table, as its extended data needs;
+// nil when the table has it already or the name is not a valid one.
+Value regapp(Args& a) {
+  std::wstring name = toWide(a.string(0));
+  if (!zqsim::tableRecord(L"APPID", name).isNull()) return nullptr;
+  std::vector<zqsim::DataGroup> data = {
+      {0, zqsim::Value::of(L"APPID")},
+      {100, zqsim::Value::of(L"AcDbSymbolTableRecord")},
+      {100, zqsim::Value::of(L"AcDbRegAppTableRecord")},
+      {2, zqsim::Value::of(name)},
+      {70, zqsim::Value::of(0LL)},
+  };
+  return zqsim::makeEntity(data).isNull() ? nullptr : a[0];
+}
+
 const BuiltinReg kSymbolTables[] = {
-    {"tblsearch", tblsearch, 2, 3},
-    {"tblnext", tblnext, 1, 2},
-    {"tblobjname", tblobjname, 2, 2},
-    {nullptr, nullptr, 0, 0},
+    {"tblsearch", tblsearch, 2, 3}, {"tblnext", tblnext, 1, 2}, {"tblobjname", tblobjname, 2, 2},
+    {"regapp", regapp, 1, 1},       {nullptr, nullptr, 0, 0},
 };
 
 // ---- Dictionaries: the named object dictionary holds only ACAD_GROUP ----
@@ -100,10 +115,40 @@ Value dictnext(Args& a) {
   return nullptr;
 }
 
+// The group dictionary takes groups made by entmakex; the root and the
+// file's other dictionaries take nothing, and answer nil.
+AcDbObjectId dictionaryArg(Args& a) {
+  const HostName& dictionary = a.ename(0);
+  return isNamedObjects(dictionary) ? AcDbObjectId() : zqsim::objectByName(dictionary.words);
+}
+
+Value dictadd(Args& a) {
+  AcDbObjectId dictionary = dictionaryArg(a);
+  std::wstring key = toWide(a.string(1));
+  AcDbObjectId object = zqsim::objectByName(a.ename(2).words);
+  return zqsim::addDictionaryEntry(dictionary, key, object) ? a[2] : nullptr;
+}
+
+Value dictremove(Args& a) {
+  AcDbObjectId dictionary = dictionaryArg(a);
+  AcDbObjectId removed = zqsim::removeDictionaryEntry(dictionary, toWide(a.string(1)));
+  return removed.isNull() ? nullptr : enameOf(removed);
+}
+
+Value dictrename(Args& a) {
+  AcDbObjectId dictionary = dictionaryArg(a);
+  const std::string& from = a.string(1);
+  const std::string& to = a.string(2);
+  return zqsim::renameDictionaryEntry(dictionary, toWide(from), toWide(to)) ? a[2] : nullptr;
+}
+
 const BuiltinReg kDictionaries[] = {
     {"namedobjdict", namedobjdict, 0, 0},
     {"dictsearch", dictsearch, 2, 3},
     {"dictnext", dictnext, 1, 2},
+    {"dictadd", dictadd, 3, 3},
+    {"dictremove", dictremove, 2, 2},
+    {"dictrename", dictrename, 3, 3},
     {nullptr, nullptr, 0, 0},
 };
 
@@ -121,6 +166,13 @@ Value zqhostFault(Args& a) {
   if (!zqsim::failNext(operation, count, skip, status))
     throw LispError("bad argument value: no host operation " + printed(a[0]));
   return t();
+}
+
+// ---- System variables that name what the drawing must have ----
+
+bool namesRecordOfDrawing(const std::string& name, const Value& value) {
+  const wchar_t* table = name == "CLAYER" ? L"LAYER" : name == "TEXTSTYLE" ? L"STYLE" : nullptr;
+  return table == nullptr || !zqsim::tableRecord(table, toWide(as<String>(value).text)).isNull();
 }
 
 // ---- The drawing seen: T when the file is written, nil when it cannot be ----
@@ -157,6 +209,8 @@ void registerDrawingBuiltins() {
   registerBuiltins(kSymbolTables);
   registerBuiltins(kDictionaries);
   registerBuiltins(kHost);
+  registerGeometryBuiltins();
+  setValueCheck(namesRecordOfDrawing);
 }
 
 }  // namespace lisp

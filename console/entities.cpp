@@ -16,8 +16,22 @@
 namespace lisp {
 namespace {
 
+bool isGroupData(const std::vector<zqsim::DataGroup>& data) {
+  return !data.empty() && data[0].code == 0 && data[0].value.kind == zqsim::Value::Str &&
+         data[0].value.text == L"GROUP";
+}
+
+// The object the -1 group names; null for none.
+AcDbObjectId namedObject(const std::vector<zqsim::DataGroup>& data) {
+  for (const zqsim::DataGroup& group : data)
+    if (group.code == -1 && group.value.kind == zqsim::Value::Ename) return zqsim::objectByName(group.value.name);
+  return AcDbObjectId();
+}
+
 // What the host makes of the list; null when it refuses it. With no list,
-// the block definition under way (if any) is given up.
+// the block definition under way (if any) is given up. An entity the list
+// puts on no layer goes on the current one (CLAYER); a GROUP is an object
+// of no layer, which dictadd puts in the group dictionary.
 AcDbObjectId made(Args& a, std::wstring& endedBlock) {
   if (a.size() == 0) {
     zqsim::cancelBlock();
@@ -28,6 +42,7 @@ AcDbObjectId made(Args& a, std::wstring& endedBlock) {
     zqsim::cancelBlock();
     return AcDbObjectId();
   }
+  if (isGroupData(data)) return zqsim::makeGroup(data);
   return makeEntityOnLayer(std::move(data), &endedBlock);
 }
 
@@ -48,7 +63,8 @@ Value entmod(Args& a) {
   Value list = a.list(0);
   std::vector<zqsim::DataGroup> data;
   if (!toHostData(list, data)) return nullptr;
-  return zqsim::modifyEntity(data) ? list : nullptr;
+  bool changed = zqsim::isGroup(namedObject(data)) ? zqsim::modifyGroup(data) : zqsim::modifyEntity(data);
+  return changed ? list : nullptr;
 }
 
 // The console draws nothing: an entity's screen image is always up to date.
@@ -64,8 +80,11 @@ Value entget(Args& a) {
   return dataList(zqsim::objectByName(name.words));
 }
 
-// AutoLISP's entdel toggles: an entity deleted earlier in the session comes back.
+// AutoLISP's entdel toggles: an entity deleted earlier in the session
+// comes back; so does a group, with its key.
 Value entdel(Args& a) {
+  AcDbObjectId object = zqsim::objectByName(a.ename(0).words);
+  if (zqsim::isGroup(object)) return zqsim::eraseAnyGroup(object) || zqsim::restoreGroup(object) ? a[0] : nullptr;
   AcDbObjectId entity = zqsim::entityByName(a.ename(0).words);
   if (entity.isNull()) return nullptr;
   return zqsim::eraseEntity(entity) || zqsim::restoreEntity(entity) ? a[0] : nullptr;

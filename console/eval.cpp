@@ -1,5 +1,6 @@
 #include "eval.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -69,7 +70,7 @@ Value apply(const Value& function, Value* args, std::size_t count, bool* isVoid)
   switch (function.type()) {
     case Type::Subr: {
       const Builtin& b = as<Builtin>(function);
-      if (b.special) throw LispError("bad function: " + printed(function));
+      if (b.special && !b.fn) throw LispError("bad function: " + printed(function));
       if (static_cast<int>(count) < b.minArgs) throw LispError("too few arguments");
       if (b.maxArgs >= 0 && static_cast<int>(count) > b.maxArgs) throw LispError("too many arguments");
       Args checked(args, count);
@@ -85,16 +86,21 @@ Value apply(const Value& function, Value* args, std::size_t count, bool* isVoid)
   }
 }
 
-// The function a form calls: a symbol's, or what its head evaluates to.
+// The function a form calls: a symbol's, or what its head evaluates to;
+// a list that AutoLISP calls as a function is made one for the call.
 Value calledFunction(const Value& head) {
   if (is(head, Type::Sym)) {
     const Value& function = as<Symbol>(head).value;
-    if (!isFunction(function)) throw LispError("no function definition: " + as<Symbol>(head).name);
-    return function;
+    if (isFunction(function)) return function;
+    Value fromList = functionFromList(function, as<Symbol>(head).name);
+    if (!fromList) throw LispError("no function definition: " + as<Symbol>(head).name);
+    return fromList;
   }
   Value function = is(head, Type::List) ? eval(head) : head;
-  if (!isFunction(function)) throw LispError("bad function: " + printed(function));
-  return function;
+  if (isFunction(function)) return function;
+  Value fromList = functionFromList(function, "LAMBDA");
+  if (!fromList) throw LispError("bad function: " + printed(function));
+  return fromList;
 }
 
 // The operands are counted first, so that their values go straight into a
@@ -203,10 +209,12 @@ Value applyFunction(const Value& function, std::vector<Value>& args) {
 Value functionDesignator(const Value& designator) {
   if (isFunction(designator)) return designator;
   if (is(designator, Type::Sym)) {
-    if (isFunction(as<Symbol>(designator).value)) return as<Symbol>(designator).value;
-    throw LispError("no function definition: " + as<Symbol>(designator).name);
+    const Symbol& symbol = as<Symbol>(designator);
+    if (isFunction(symbol.value)) return symbol.value;
+    if (Value fromList = functionFromList(symbol.value, symbol.name)) return fromList;
+    throw LispError("no function definition: " + symbol.name);
   }
-  if (isSymbolNamed(car(designator), "LAMBDA")) return eval(designator);
+  if (Value fromList = functionFromList(designator, "LAMBDA")) return fromList;
   throw LispError("bad function: " + printed(designator));
 }
 
@@ -244,8 +252,25 @@ const HostName& Args::pickset(std::size_t i) const {
   return as<HostName>(m_values[i]);
 }
 
+namespace {
+
+std::vector<std::string>& registeredNames() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+void noteName(const char* name) {
+  std::vector<std::string>& names = registeredNames();
+  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+}  // namespace
+
+const std::vector<std::string>& builtinNames() { return registeredNames(); }
+
 void registerBuiltins(const BuiltinReg* table) {
   for (; table->name; ++table) {
+    noteName(table->name);
     Symbol& symbol = as<Symbol>(intern(table->name));
     symbol.value = makeObject<Builtin>(symbol.name, table->fn, table->minArgs, table->maxArgs);
   }
@@ -253,8 +278,9 @@ void registerBuiltins(const BuiltinReg* table) {
 
 void registerSpecials(const SpecialReg* table) {
   for (; table->name; ++table) {
+    noteName(table->name);
     Symbol& symbol = as<Symbol>(intern(table->name));
-    symbol.value = makeObject<Builtin>(symbol.name, table->fn);
+    symbol.value = makeObject<Builtin>(symbol.name, table->fn, table->applied);
   }
 }
 

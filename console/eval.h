@@ -36,6 +36,9 @@ Value applyFunction(const Value& function, std::vector<Value>& args);
 // A function value from what mapcar and apply are given: a function, a
 // symbol naming one, or a quoted (lambda ...) list.
 Value functionDesignator(const Value& designator);
+// A function from a list that AutoLISP calls as one: (lambda params . body),
+// or (params . body) as defun-q keeps a function; null for any other value.
+Value functionFromList(const Value& list, const std::string& name);
 // Evaluates each form of a list in turn and answers the last value.
 Value evalBody(const Value& forms);
 
@@ -166,9 +169,12 @@ struct BuiltinReg {
 struct SpecialReg {
   const char* name;
   SpecialFn fn;
+  BuiltinFn applied = nullptr;  // the form called by apply, or null when it cannot be
 };
 void registerBuiltins(const BuiltinReg* table);
 void registerSpecials(const SpecialReg* table);
+// Every name the tables registered (the README's list is made from it).
+const std::vector<std::string>& builtinNames();
 void registerSpecialForms();  // quote, setq, defun, if, ... (forms.cpp)
 
 }  // namespace lisp

@@ -1,5 +1,8 @@
 // The forms that see their operands unevaluated: quote, setq, defun,
-// lambda, progn, if, cond, while, repeat, foreach, and, or, function.
+// defun-q, lambda, progn, if, cond, while, repeat, foreach, and, or,
+// function; and the functions a defun-q keeps as a list.
+//
+//   (defun-q name (args / locals) body...) (defun-q-list-ref 'name) (defun-q-list-set 'name list)
 #include "builtins.h"
 #include "eval.h"
 #include "printer.h"
@@ -52,15 +55,29 @@ void splitParameters(const Value& list, std::vector<Symbol*>& params, std::vecto
   }
 }
 
-Value defunForm(const Value& operands) {
+// The symbol a definition names, its operands checked: a name, then the
+// parameters (args / locals).
+Symbol& definedName(const Value& operands, std::vector<Symbol*>& params, std::vector<Symbol*>& locals) {
   operandCount(operands, 2, kAny);
   const Value& nameSymbol = first(operands);
   if (!is(nameSymbol, Type::Sym)) badArgument("symbolp", nameSymbol);
-  std::vector<Symbol*> params, locals;
   splitParameters(first(rest(operands)), params, locals);
-  Symbol& name = as<Symbol>(nameSymbol);
+  return as<Symbol>(nameSymbol);
+}
+
+Value defunForm(const Value& operands) {
+  std::vector<Symbol*> params, locals;
+  Symbol& name = definedName(operands, params, locals);
   name.value = makeObject<UserFunction>(name.name, std::move(params), std::move(locals), rest(rest(operands)));
-  return nameSymbol;
+  return first(operands);
+}
+
+// The function is kept as the list (args body...), which a script may read
+// and change (defun-q-list-ref, defun-q-list-set) and still call.
+Value defunQForm(const Value& operands) {
+  std::vector<Symbol*> params, locals;
+  definedName(operands, params, locals).value = rest(operands);
+  return first(operands);
 }
 
 Value lambdaForm(const Value& operands) {
@@ -150,17 +167,67 @@ Value orForm(const Value& operands) {
   return nullptr;
 }
 
+// (apply 'and list) and (apply 'or list): the values are given already.
+Value andApplied(Args& a) {
+  for (const Value& value : a)
+    if (!value) return nullptr;
+  return t();
+}
+
+Value orApplied(Args& a) {
+  for (const Value& value : a)
+    if (value) return t();
+  return nullptr;
+}
+
+Symbol& quotedSymbol(Args& a) {
+  if (!is(a[0], Type::Sym)) badArgument("symbolp", a[0]);
+  return as<Symbol>(a[0]);
+}
+
+Value defunQListRef(Args& a) {
+  const Value& list = quotedSymbol(a).value;
+  return is(list, Type::List) ? list : nullptr;
+}
+
+Value defunQListSet(Args& a) {
+  Symbol& symbol = quotedSymbol(a);
+  if (!functionFromList(a[1], symbol.name)) throw LispError("bad function: " + printed(a[1]));
+  symbol.value = a[1];
+  return a[0];
+}
+
 const SpecialReg kSpecialForms[] = {
-    {"quote", quoteForm},   {"setq", setqForm},         {"defun", defunForm},
-    {"lambda", lambdaForm}, {"function", functionForm}, {"progn", prognForm},
-    {"if", ifForm},         {"cond", condForm},         {"while", whileForm},
-    {"repeat", repeatForm}, {"foreach", foreachForm},   {"and", andForm},
-    {"or", orForm},         {nullptr, nullptr},
+    {"quote", quoteForm, nullptr},    {"setq", setqForm, nullptr},     {"defun", defunForm, nullptr},
+    {"defun-q", defunQForm, nullptr}, {"lambda", lambdaForm, nullptr}, {"function", functionForm, nullptr},
+    {"progn", prognForm, nullptr},    {"if", ifForm, nullptr},         {"cond", condForm, nullptr},
+    {"while", whileForm, nullptr},    {"repeat", repeatForm, nullptr}, {"foreach", foreachForm, nullptr},
+    {"and", andForm, andApplied},     {"or", orForm, orApplied},       {nullptr, nullptr, nullptr},
+};
+
+const BuiltinReg kFunctionLists[] = {
+    {"defun-q-list-ref", defunQListRef, 1, 1},
+    {"defun-q-list-set", defunQListSet, 2, 2},
+    {nullptr, nullptr, 0, 0},
 };
 
 }  // namespace
 
-void registerSpecialForms() { registerSpecials(kSpecialForms); }
+// Checked as lambda checks its parameters; the list is held by the body.
+Value functionFromList(const Value& list, const std::string& name) {
+  if (!is(list, Type::List)) return nullptr;
+  const Value* definition = &list;
+  if (isSymbolNamed(first(list), "LAMBDA")) definition = &rest(list);
+  if (!is(*definition, Type::List) || !isListOrNil(first(*definition))) return nullptr;
+  std::vector<Symbol*> params, locals;
+  splitParameters(first(*definition), params, locals);
+  return makeObject<UserFunction>(name, std::move(params), std::move(locals), rest(*definition));
+}
+
+void registerSpecialForms() {
+  registerSpecials(kSpecialForms);
+  registerBuiltins(kFunctionLists);
+}
 
 void registerCoreBuiltins() {
   registerSpecialForms();
@@ -169,6 +236,8 @@ void registerCoreBuiltins() {
   registerStringBuiltins();
   registerControlBuiltins();
   registerInputOutputBuiltins();
+  registerFileBuiltins();
+  registerDialogBuiltins();
 }
 
 }  // namespace lisp

@@ -59,6 +59,17 @@ Value fromHostValue(const zqsim::Value& value) {
   return nullptr;
 }
 
+bool pointOf(const Value& value, double point[3]) {
+  if (!is(value, Type::List)) return false;
+  std::vector<Value> items = listItems(value);
+  if (items.size() < 2 || items.size() > 3) return false;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (i < items.size() && !isNumber(items[i])) return false;
+    point[i] = i < items.size() ? numberValue(items[i]) : 0.0;
+  }
+  return true;
+}
+
 Value enameOf(AcDbObjectId id) {
   ads_name name;
   zqsim::entityName(id, name);

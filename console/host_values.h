@@ -15,6 +15,9 @@ namespace lisp {
 zqsim::Value toHostValue(const Value& value);
 Value fromHostValue(const zqsim::Value& value);
 
+// A list of two or three numbers as a point (a 2-D one at Z 0); false
+// for any other value. listItems's error for a dotted list.
+bool pointOf(const Value& value, double point[3]);
 // An entity's name as LISP holds it.
 Value enameOf(AcDbObjectId id);
 // (code . value)

@@ -24,16 +24,19 @@
 
 #include "../common/utf8.h"
 #include "../dxf/dxf.h"
-#include "../picture/picture.h"
 #include "../objects/builtins.h"
+#include "../picture/picture.h"
 #include "builtins.h"
 #include "commands/command_line.h"
 #include "console_io.h"
+#include "drawing_variables.h"
 #include "eval.h"
 #include "interpreter.h"
 #include "printer.h"
+#include "search_path.h"
 #include "session.h"
 #include "signals.h"
+#include "sysvars.h"
 
 namespace {
 
@@ -42,10 +45,10 @@ const char* const kVersion = "zqhost 1.0.3";
 // ---- The command line ----
 
 struct Options {
-  std::string module, open, save, codePage, saveAs;
+  std::string module, open, save, path, codePage, saveAs;
   std::string svgBefore, svg, report;  // what is shown of the drawing; report: "json" or a file
   std::vector<std::string> scripts;    // paths; "-" for standard input
-  bool help = false, version = false;
+  bool help = false, version = false, builtins = false;
 };
 
 // An option with a value is given once, and its value is not empty: a
@@ -80,6 +83,10 @@ bool takeSave(Options& options, const std::string& value, std::string& error) {
   return once(options.save, "--save", value, error);
 }
 
+bool takePath(Options& options, const std::string& value, std::string& error) {
+  return once(options.path, "--path", value, error);
+}
+
 bool takeCodePage(Options& options, const std::string& value, std::string& error) {
   return once(options.codePage, "--codepage", value, error);
 }
@@ -106,6 +113,7 @@ bool takeReport(Options& options, const std::string& value, std::string& error) 
 
 bool takeHelp(Options& options, const std::string&, std::string&) { return options.help = true; }
 bool takeVersion(Options& options, const std::string&, std::string&) { return options.version = true; }
+bool takeBuiltins(Options& options, const std::string&, std::string&) { return options.builtins = true; }
 
 struct Option {
   const char* name;
@@ -127,6 +135,10 @@ const Option kOptions[] = {
      "- writes it to standard output (what scripts print then goes\n"
      "to standard error)",
      takeSave},
+    {"--path", nullptr, "FOLDERS",
+     "where findfile and load look after the script's folder and\n"
+     "the current one (';'-separated; then ZQHOST_PATH's)",
+     takePath},
     {"--save-as", nullptr, "FORMAT", "ascii or binary DXF (default: the form it came in)", takeSaveAs},
     {"--svg-before", nullptr, "FILE", "an SVG picture of the drawing as opened, with its groups", takeSvgBefore},
     {"--svg", nullptr, "FILE", "an SVG picture of the drawing as the scripts left it", takeSvg},
@@ -137,6 +149,8 @@ const Option kOptions[] = {
      takeReport},
     {"--help", "-h", nullptr, "show this help", takeHelp},
     {"--version", nullptr, nullptr, "show the version", takeVersion},
+    {"--builtins", nullptr, nullptr, "list every built-in function and system variable (as the README has them)",
+     takeBuiltins},
 };
 
 const char* const kAbout = "  Runs each script against a drawing with the module loaded, or reads\n"
@@ -263,12 +277,20 @@ int reportBreach(const lisp::HostBreach& breach) {
 
 bool isLiveSelectionSet(const std::int64_t words[2]) { return zqsim::isLiveSelectionSet(words); }
 
-int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<std::string>& scripts,
-        bool repl) {
+// A script's text and the folder it came from (empty for standard input),
+// where findfile and load look first while it runs.
+struct Script {
+  std::string text;
+  std::string folder;
+};
+
+int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<Script>& scripts, bool repl) {
   int status = 0;
   if (scripts.empty() && repl && !interpreter.runRepl()) status = 1;
-  for (const std::string& script : scripts)
-    if (!interpreter.runScript(script)) status = 1;
+  for (const Script& script : scripts) {
+    lisp::setScriptFolder(script.folder);
+    if (!interpreter.runScript(script.text)) status = 1;
+  }
   session.stop();
   lisp::out().freshLine();
   lisp::out().flush();
@@ -368,6 +390,30 @@ bool readScript(const std::string& arg, std::string& text) {
   return false;
 }
 
+// The README's list, from the tables themselves: Markdown, names in order.
+std::string builtinList() {
+  std::vector<std::string> functions = lisp::builtinNames();
+  std::sort(functions.begin(), functions.end());
+  std::vector<std::string> settable, readOnly;
+  lisp::forEachSystemVariable([&](const char* name, bool fixed) { (fixed ? readOnly : settable).push_back(name); });
+  auto line = [](const char* title, const std::vector<std::string>& names) {
+    std::string text = std::string("**") + title + "** (" + std::to_string(names.size()) + "):";
+    for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? " `" : ", `") + names[i] + "`";
+    return text + "\n";
+  };
+  return line("Functions", functions) + "\n" + line("System variables", settable) + "\n" +
+         line("Read-only system variables", readOnly);
+}
+
+void registerEveryBuiltin() {
+  lisp::registerCoreBuiltins();
+  lisp::registerEntityBuiltins();
+  lisp::registerDrawingBuiltins();
+  lisp::registerSelectionSetBuiltins();
+  lisp::commands::registerCommandBuiltins();
+  lisp::objects::registerObjectModelBuiltins();
+}
+
 int console(int argc, char** argv) {
   Options options;
   std::string error;
@@ -376,14 +422,22 @@ int console(int argc, char** argv) {
     lisp::out().write((options.help ? usage() : kVersion) + "\n");
     return 0;
   }
+  if (options.builtins) {
+    registerEveryBuiltin();
+    lisp::evalText("(vl-load-com)");  // the object model's functions too
+    lisp::out().write(builtinList());
+    return 0;
+  }
   if (!options.saveAs.empty() && options.save.empty()) return usageError("--save-as needs --save");
   if (!options.codePage.empty() && options.open.empty()) return usageError("--codepage needs --open");
-  std::vector<std::string> scripts;
+  std::vector<Script> scripts;
   for (const std::string& path : options.scripts) {
     std::string text;
     if (!readScript(path, text)) return 2;
-    scripts.push_back(text);
+    std::string folder = path == "-" ? std::string() : std::filesystem::u8path(path).parent_path().u8string();
+    scripts.push_back(Script{text, folder.empty() && path != "-" ? "." : folder});
   }
+  lisp::setSupportPath(options.path);
   if (options.save == "-" && options.report == "json")
     return usageError("--save - and --report json cannot both write to standard output");
   if (options.save == "-" || options.report == "json") lisp::out().sendTo(stderr);
@@ -391,18 +445,14 @@ int console(int argc, char** argv) {
   lisp::Limits limits;
   limits.maxDepth = kConsoleDepth;
   lisp::Interpreter interpreter(limits);
-  lisp::registerCoreBuiltins();
-  lisp::registerEntityBuiltins();
-  lisp::registerDrawingBuiltins();
-  lisp::registerSelectionSetBuiltins();
-  lisp::commands::registerCommandBuiltins();
-  lisp::objects::registerObjectModelBuiltins();
+  registerEveryBuiltin();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
 
   if (!options.open.empty() && !zqsim::openDrawing(options.open, error, options.codePage)) {
     std::fprintf(stderr, "zqhost: %s\n", error.c_str());
     return 2;
   }
+  if (!options.open.empty()) lisp::readDrawingVariables(options.open);
   if (!writePicture(options.svgBefore)) return 2;
   std::string modulePath = options.module.empty() ? lisp::defaultModulePath(argv[0]) : modulePathFrom(options.module);
   std::unique_ptr<lisp::HostSession> session;

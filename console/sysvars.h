@@ -3,6 +3,7 @@
 // drawing), typed as the host types them.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -24,7 +25,15 @@ int integerVariable(const char* name);
 using VariableSettings = std::map<std::string, Value>;
 VariableSettings variableSettings();
 void restoreVariableSettings(const VariableSettings& settings);
-// Every variable back to its default.
+// Every variable back to its default (or to what the drawing holds).
 void resetSystemVariables();
+// A variable as the drawing opened holds it (DWGNAME, EXTMIN, ...), even
+// one setvar may not change; false for a name or value the table refuses.
+bool setDrawingVariable(const std::string& name, const Value& value);
+// What setvar asks of the drawing beyond a value's type (CLAYER: a layer
+// the drawing has), given the variable's name in upper case.
+void setValueCheck(bool (*check)(const std::string& name, const Value& value));
+// Every variable of the table, in name order.
+void forEachSystemVariable(const std::function<void(const char* name, bool readOnly)>& visit);
 
 }  // namespace lisp

@@ -1,5 +1,6 @@
 #include "units.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -193,6 +194,118 @@ std::string formatAngle(double radians, int mode, int precision) {
     case 4: return surveyors(degrees, precision);
     default: return decimal(degrees, precision);
   }
+}
+
+bool parseAngle(const std::string& text, int mode, double& radians) {
+  if (mode < 0) mode = integerVariable("AUNITS");
+  std::size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+  if (first == std::string::npos) return false;
+  std::string s = text.substr(first, last - first + 1);
+  char unit = static_cast<char>(std::tolower(static_cast<unsigned char>(s.back())));
+  double value = 0;
+  if ((unit == 'r' || unit == 'g') && parseNumber(s.substr(0, s.size() - 1), value)) {
+    radians = unit == 'r' ? value : value * kPi / 200;
+    return true;
+  }
+  std::size_t d = s.find_first_of("dD");
+  if (d != std::string::npos || s.find('\'') != std::string::npos) {
+    double degrees = 0, minutes = 0, seconds = 0;
+    std::size_t m = s.find('\''), q = s.find('"');
+    if (d != std::string::npos && !parseNumber(s.substr(0, d), degrees)) return false;
+    std::size_t from = d == std::string::npos ? 0 : d + 1;
+    if (m != std::string::npos && !parseNumber(s.substr(from, m - from), minutes)) return false;
+    if (q != std::string::npos && !parseNumber(s.substr(m + 1, q - m - 1), seconds)) return false;
+    std::size_t end = q != std::string::npos ? q + 1 : m != std::string::npos ? m + 1 : d + 1;
+    if (end != s.size()) return false;
+    double sign = s[0] == '-' ? -1 : 1;
+    radians = (degrees + sign * (minutes / 60 + seconds / 3600)) * kPi / 180;
+    return true;
+  }
+  if (!parseNumber(s, value)) return false;
+  radians = mode == 2 ? value * kPi / 200 : mode == 3 ? value : value * kPi / 180;
+  return true;
+}
+
+namespace {
+
+enum class Dimension { Length, Angle, Area, Volume, Time };
+
+struct Unit {
+  const char* names;  // '|' between the spellings
+  Dimension dimension;
+  double factor;  // of meters, radians, square meters, cubic meters, seconds
+};
+
+const double kInch = 0.0254, kFoot = 0.3048, kYard = 0.9144, kMile = 1609.344;
+
+const Unit kUnits[] = {
+    {"meter|meters|metre|metres|m", Dimension::Length, 1},
+    {"millimeter|millimeters|millimetre|millimetres|mm", Dimension::Length, 0.001},
+    {"centimeter|centimeters|centimetre|centimetres|cm", Dimension::Length, 0.01},
+    {"decimeter|decimeters|dm", Dimension::Length, 0.1},
+    {"kilometer|kilometers|kilometre|kilometres|km", Dimension::Length, 1000},
+    {"micron|microns", Dimension::Length, 1e-6},
+    {"inch|inches|in", Dimension::Length, kInch},
+    {"foot|feet|ft", Dimension::Length, kFoot},
+    {"yard|yards|yd", Dimension::Length, kYard},
+    {"mile|miles|mi", Dimension::Length, kMile},
+    {"radian|radians|rad", Dimension::Angle, 1},
+    {"degree|degrees|deg", Dimension::Angle, kPi / 180},
+    {"grad|grads|gradian|gradians", Dimension::Angle, kPi / 200},
+    {"circle|circles|revolution|revolutions", Dimension::Angle, 2 * kPi},
+    {"sq meter|sq meters|square meter|square meters", Dimension::Area, 1},
+    {"sq millimeter|sq millimeters|square millimeter|square millimeters", Dimension::Area, 1e-6},
+    {"sq centimeter|sq centimeters|square centimeter|square centimeters", Dimension::Area, 1e-4},
+    {"sq kilometer|sq kilometers|square kilometer|square kilometers", Dimension::Area, 1e6},
+    {"sq inch|sq inches|square inch|square inches", Dimension::Area, kInch* kInch},
+    {"sq foot|sq feet|square foot|square feet", Dimension::Area, kFoot* kFoot},
+    {"sq yard|sq yards|square yard|square yards", Dimension::Area, kYard* kYard},
+    {"acre|acres", Dimension::Area, 4046.8564224},
+    {"hectare|hectares", Dimension::Area, 1e4},
+    {"cu meter|cu meters|cubic meter|cubic meters", Dimension::Volume, 1},
+    {"cu inch|cu inches|cubic inch|cubic inches", Dimension::Volume, kInch* kInch* kInch},
+    {"cu foot|cu feet|cubic foot|cubic feet", Dimension::Volume, kFoot* kFoot* kFoot},
+    {"liter|liters|litre|litres", Dimension::Volume, 0.001},
+    {"second|seconds|sec", Dimension::Time, 1},
+    {"minute|minutes|min", Dimension::Time, 60},
+    {"hour|hours|hr", Dimension::Time, 3600},
+    {"day|days", Dimension::Time, 86400},
+};
+
+// Blanks run together and case does not count.
+std::string unitKey(const std::string& name) {
+  std::string key;
+  for (char c : name) {
+    bool blank = c == ' ' || c == '\t';
+    if (blank && (key.empty() || key.back() == ' ')) continue;
+    key += blank ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (!key.empty() && key.back() == ' ') key.pop_back();
+  return key;
+}
+
+const Unit* findUnit(const std::string& name) {
+  std::string key = unitKey(name);
+  for (const Unit& unit : kUnits) {
+    std::string names = unit.names;
+    for (std::size_t start = 0;;) {
+      std::size_t bar = names.find('|', start);
+      if (names.compare(start, bar == std::string::npos ? std::string::npos : bar - start, key) == 0) return &unit;
+      if (bar == std::string::npos) break;
+      start = bar + 1;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool convertUnits(double value, const std::string& from, const std::string& to, double& converted) {
+  const Unit* source = findUnit(from);
+  const Unit* target = findUnit(to);
+  if (source == nullptr || target == nullptr || source->dimension != target->dimension) return false;
+  converted = value * source->factor / target->factor;
+  return true;
 }
 
 bool parseDistance(const std::string& text, int, double& value) {

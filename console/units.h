@@ -14,5 +14,13 @@ std::string formatDistance(double value, int mode, int precision);
 std::string formatAngle(double radians, int mode, int precision);
 // A distance in any of the linear forms; false when the text is none.
 bool parseDistance(const std::string& text, int mode, double& value);
+// An angle, in radians, as the user types one: a number in the units of
+// AUNITS (-1) or of the mode given, or one marked d (degrees, also with
+// ' and " for minutes and seconds), g (grads) or r (radians).
+bool parseAngle(const std::string& text, int mode, double& radians);
+// value in the unit `from` in the unit `to` (names as the host's unit
+// file spells them, in any case: "inch", "millimeters", "degree", "sq
+// feet", ...); false for a name it lacks or units of different kinds.
+bool convertUnits(double value, const std::string& from, const std::string& to, double& converted);
 
 }  // namespace lisp

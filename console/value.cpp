@@ -225,6 +225,9 @@ bool eqValues(const Value& a, const Value& b) {
   if (!a || !b || a.type() != b.type()) return false;
   switch (a.type()) {
     case Type::Real: return as<Real>(a).value == as<Real>(b).value;
+    // Strings are atoms, and the reference holds the atoms that equal
+    // finds the same to be eq too: scripts compare strings with eq.
+    case Type::Str: return as<String>(a).text == as<String>(b).text;
     case Type::Ename:
     case Type::Pickset:
       return as<HostName>(a).words[0] == as<HostName>(b).words[0] &&

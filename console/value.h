@@ -246,7 +246,10 @@ struct Function : Object {
 struct Builtin : Function {
   Builtin(std::string name, BuiltinFn fn, int minArgs, int maxArgs)
       : Function(Type::Subr, std::move(name)), fn(fn), minArgs(minArgs), maxArgs(maxArgs) {}
-  Builtin(std::string name, SpecialFn special) : Function(Type::Subr, std::move(name)), special(special) {}
+  // A special form; `applied` (if any) is what apply and mapcar call with
+  // arguments evaluated already, as for and and or.
+  Builtin(std::string name, SpecialFn special, BuiltinFn applied)
+      : Function(Type::Subr, std::move(name)), fn(applied), special(special) {}
   BuiltinFn fn = nullptr;
   SpecialFn special = nullptr;
   int minArgs = 0;
@@ -359,7 +362,7 @@ std::size_t listLength(const Value& list);
 
 // AutoLISP's equal: same structure, numbers within `fuzz`.
 bool equalValues(const Value& a, const Value& b, double fuzz = 0);
-// AutoLISP's eq: the same object; numbers and host names by value.
+// AutoLISP's eq: the same object; numbers, strings and host names by value.
 bool eqValues(const Value& a, const Value& b);
 
 }  // namespace lisp

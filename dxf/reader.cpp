@@ -67,6 +67,10 @@ class Loader {
   std::string m_table;
   std::map<std::string, std::vector<std::size_t>> m_recordRuns;
   std::vector<std::size_t> m_blockRuns;  // the BLOCK entities of BLOCKS
+  // The entities of the paper space layouts BLOCKS holds (every layout but
+  // the active one), which follow ENTITIES' in the drawing's order.
+  bool m_inLayoutBlock = false;
+  std::vector<std::pair<drawing::Object*, bool>> m_layoutEntities;  // with whether a subentity
   std::vector<drawing::Object*> m_groups;
   std::string m_error;
 };
@@ -184,6 +188,16 @@ void Loader::noteHeaderVariable(const drawing::Tag& tag) {
   }
 }
 
+namespace {
+bool isPaperSpaceName(const std::wstring& name) {
+  const std::wstring prefix = L"*PAPER_SPACE";
+  if (name.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (drawing::KeyLess::fold(name[i]) != prefix[i]) return false;
+  return true;
+}
+}  // namespace
+
 // A run ends where the next begins; the file's first run may be comments
 // before the first SECTION, and the EOF run takes whatever follows it.
 void Loader::closeRun(std::size_t end) {
@@ -196,6 +210,10 @@ void Loader::closeRun(std::size_t end) {
   m_file.runs.push_back(drawing::Run{m_runBegin, end, m_runHandle});
   // GROUP names no entity: a group even where a file's sections go wrong.
   bool entity = m_section == "ENTITIES" && m_runType != "SECTION" && m_runType != "ENDSEC" && m_runType != "GROUP";
+  bool layoutEntity = m_section == "BLOCKS" && m_inLayoutBlock && m_runType != "ENDBLK";
+  if (m_section == "BLOCKS" && m_runType == "BLOCK")
+    m_inLayoutBlock = isPaperSpaceName(drawing::objectText(drawing::runText(m_file, index), 2));
+  if (m_runType == "ENDBLK") m_inLayoutBlock = false;
   if (m_section == "TABLES") noteTableRun(index);
   if (m_section == "BLOCKS" && m_runType == "BLOCK" && m_runHandle != 0) m_blockRuns.push_back(index);
   if (m_runHandle == 0) {
@@ -204,7 +222,7 @@ void Loader::closeRun(std::size_t end) {
   }
   if (m_runHandle > m_highest) m_highest = m_runHandle;
   // GROUP in whatever section the file has it: new groups are saved beside it.
-  drawing::Kind kind = entity                 ? drawing::Kind::Entity
+  drawing::Kind kind = entity || layoutEntity ? drawing::Kind::Entity
                        : m_runType == "GROUP" ? drawing::Kind::Group
                                               : drawing::Kind::Foreign;
   drawing::Object* made = m_db.addRun(kind, m_runHandle, index);
@@ -213,8 +231,11 @@ void Loader::closeRun(std::size_t end) {
         m_file.where(m_runLine) + ": handle " + drawing::handleText(m_runHandle) + " is used by an earlier object too";
     return;
   }
+  bool subentity = m_runType == "VERTEX" || m_runType == "SEQEND" || m_runType == "ATTRIB";
   if (entity) {
-    m_db.appendEntity(made, m_runType == "VERTEX" || m_runType == "SEQEND" || m_runType == "ATTRIB");
+    m_db.appendEntity(made, subentity);
+  } else if (layoutEntity) {
+    m_layoutEntities.emplace_back(made, subentity);
   } else if (kind == drawing::Kind::Group) {
     m_groups.push_back(made);
   }
@@ -321,6 +342,7 @@ bool Loader::load(std::string& error) {
     m_file.runs[run].id = made->handle;
     m_db.appendEntity(made);
   }
+  for (const auto& [entity, subentity] : m_layoutEntities) m_db.appendEntity(entity, subentity);
   indexTables();
   findGroupDictionary();
   loadGroups();

@@ -118,6 +118,7 @@ Acad::ErrorStatus addKey(AcDbImpObject* object, const std::wstring& key) {
   d.noteAnonymousKey(name);
   d.groupKeys[name] = object->handle;
   d.entryKeys[object->handle] = name;
+  noteGroupsChanged();
   return Acad::eOk;
 }
 

@@ -114,6 +114,10 @@ void invalidateIterators();
 // Takes a key out of the group dictionary; the walks standing on it step
 // on from its place.
 void eraseGroupKey(GroupKeys::iterator entry);
+// The groups may have changed other than by a host operation (after which
+// entget's reactors are worked out again anyway): a key added or taken
+// away, a group's change noted, a step undone.
+void noteGroupsChanged();
 // True while the host itself deletes objects (a drawing being thrown away).
 bool objectDeletedByHost();
 

@@ -122,6 +122,7 @@ void zqsim::invalidateIterators() {
 void zqsim::eraseGroupKey(GroupKeys::iterator entry) {
   for (AcDbDictionaryIterator* it : workingDrawing().iterators) static_cast<SimIterator*>(it)->entryErased(entry);
   db().groupKeys.erase(entry);
+  noteGroupsChanged();
 }
 
 // ---- Class descriptors ----

@@ -134,8 +134,12 @@ const std::vector<EntityType>& entityTypes() {
           fallback(71, Kind::Integer, integer(1), Check::Attachment), fallback(72, Kind::Integer, integer(5)),
           repeated(3, Kind::Text), fallback(1, Kind::Text, Value::of(L"")),
           fallback(7, Kind::Text, Value::of(L"Standard"), Check::TextStyle), extrusion(),
-          fallback(11, Kind::Point, point(1, 0, 0), Check::Direction), optional(50, Kind::Real),
-          fallback(73, Kind::Integer, integer(1)), fallback(44, Kind::Real, real(1))}}}},
+          fallback(11, Kind::Point, point(1, 0, 0), Check::Direction), fallback(42, Kind::Real, real(0)),
+          fallback(43, Kind::Real, real(0)), optional(50, Kind::Real), fallback(73, Kind::Integer, integer(1)),
+          fallback(44, Kind::Real, real(1))}}}},
+      // Lines without end: a base point and a direction, one way or both.
+      {L"RAY", true, {{L"AcDbRay", {required(10, Kind::Point), required(11, Kind::Point, Check::Direction)}}}},
+      {L"XLINE", true, {{L"AcDbXline", {required(10, Kind::Point), required(11, Kind::Point, Check::Direction)}}}},
       {L"LWPOLYLINE",
        true,
        {{L"AcDbPolyline",
@@ -405,6 +409,43 @@ bool complete(const Subclass& subclass, Given& given, std::vector<DataGroup>& ou
   return true;
 }
 
+// MTEXT's 42 and 43 are the extents of the text as the host lays it out,
+// which it works out and does not take from the data. Without the fonts,
+// a character is taken as 0.75 of the height wide; a paragraph (\P)
+// wider than the reference width (41, if set) wraps onto more lines;
+// lines stand 5/3 of the height apart, times the spacing factor (44).
+void setTextExtents(Given& given, std::vector<DataGroup>& out) {
+  std::wstring text;
+  for (const Value& part : given.repeated[3]) text += part.text;
+  for (const DataGroup& group : out)
+    if (group.code == 1) text += group.value.text;
+  auto number = [&](int code, double otherwise) {
+    for (const DataGroup& group : out)
+      if (group.code == code) return group.value.real;
+    return otherwise;
+  };
+  const double height = number(40, 2.5), referenceWidth = number(41, 0), spacing = number(44, 1);
+  double width = 0;
+  long long lines = 0;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = text.find(L"\\P", start);
+    double paragraph = 0.75 * height * static_cast<double>((end == std::wstring::npos ? text.size() : end) - start);
+    long long wraps = referenceWidth > 0 && paragraph > referenceWidth
+                          ? static_cast<long long>(std::ceil(paragraph / referenceWidth))
+                          : 1;
+    width = std::max(width, referenceWidth > 0 ? std::min(paragraph, referenceWidth) : paragraph);
+    lines += wraps;
+    if (end == std::wstring::npos) break;
+    start = end + 2;
+  }
+  const double extent = height + static_cast<double>(lines - 1) * height * 5.0 / 3.0 * spacing;
+  for (DataGroup& group : out) {
+    if (group.code == 42) group.value = real(width);
+    if (group.code == 43) group.value = real(extent);
+  }
+}
+
 }  // namespace
 
 bool isMadeType(const std::wstring& type) { return findType(type) != nullptr; }
@@ -430,6 +471,7 @@ bool completeEntityData(std::vector<DataGroup>& data) {
   if (!complete(baseOf(*type), given, out)) return false;
   for (const Subclass& subclass : type->subclasses)
     if (!complete(subclass, given, out)) return false;
+  if (name == L"MTEXT") setTextExtents(given, out);
   if (name == L"BLOCK")  // its 3 names the block again
     for (DataGroup& group : out)
       if (group.code == 3) group.value = given.single[2];

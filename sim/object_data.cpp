@@ -3,7 +3,9 @@
 // by their state now, so that a module's changes show at once.
 #include "database.h"
 
+#include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "symbol_tables.h"
 
@@ -48,6 +50,74 @@ std::vector<DataGroup> groupDictionaryData() {
   return data;
 }
 
+// Which groups of the dictionary hold each entity, by handle, as the saved
+// drawing's reactors will name them. A walk of every group is too much for
+// each entget of a loop, so the answer is kept until the groups may have
+// changed: in another drawing, after a host operation (every change the
+// module makes is one) or when noteGroupsChanged says so (the host's own
+// edits, a key added or taken away, a step undone).
+struct Holders {
+  Adesk::Int64 drawing = 0;
+  long long operations = -1;
+  unsigned long long edits = 0;
+  std::unordered_map<Adesk::IntDbId, std::vector<Adesk::IntDbId>> holding;
+};
+
+unsigned long long g_groupEdits = 0;
+
+const std::vector<Adesk::IntDbId>& groupsHolding(AcDbObjectId entity) {
+  static Holders holders;
+  if (holders.drawing != db().nameTag || holders.operations != hostOperations() || holders.edits != g_groupEdits) {
+    holders = Holders{db().nameTag, hostOperations(), g_groupEdits, {}};
+    for (const auto& [key, handle] : db().groupKeys) {
+      AcDbImpObject* group = db().find(handle);
+      if (group == nullptr || group->erased || !group->group) continue;
+      for (Adesk::IntDbId member : group->group->members) holders.holding[member].push_back(handle);
+    }
+    for (auto& [member, groups] : holders.holding) std::sort(groups.begin(), groups.end());
+  }
+  static const std::vector<Adesk::IntDbId> none;
+  auto found = holders.holding.find(entity.asOldId());
+  return found == holders.holding.end() ? none : found->second;
+}
+
+bool isStructureText(const DataGroup& group, const wchar_t* text) {
+  return group.code == 102 && group.value.kind == Value::Str && group.value.text == text;
+}
+
+// An entity's reactor block names the groups that hold it now, so that a
+// script finds an entity's groups through its reactors during the session
+// as after a save: its other reactors stay, groups that let it go leave,
+// new holders follow; a block left empty goes, a new one follows the handle.
+std::vector<DataGroup> entityDataNow(AcDbObjectId id) {
+  std::vector<DataGroup> data = entityData(id);
+  if (data.empty()) return data;
+  std::vector<Adesk::IntDbId> holders = groupsHolding(id);  // a copy: found ones are taken out
+  auto open =
+      std::find_if(data.begin(), data.end(), [](const DataGroup& g) { return isStructureText(g, L"{ACAD_REACTORS"); });
+  auto close = std::find_if(open, data.end(), [](const DataGroup& g) { return isStructureText(g, L"}"); });
+  std::vector<DataGroup> reactors;
+  if (open != data.end() && close != data.end()) {
+    for (auto it = open + 1; it != close; ++it) {
+      AcDbImpObject* reactor = it->code == 330 ? findObject(objectByHandle(it->value.text)) : nullptr;
+      bool isGroup = reactor != nullptr && reactor->kind == ObjectKind::Group;
+      if (isGroup && !std::binary_search(holders.begin(), holders.end(), reactor->handle)) continue;
+      if (isGroup) holders.erase(std::lower_bound(holders.begin(), holders.end(), reactor->handle));
+      reactors.push_back(*it);
+    }
+    open = data.erase(open, close + 1);
+  } else {
+    open = std::find_if(data.begin(), data.end(), [](const DataGroup& g) { return g.code == 5; });
+    open = open == data.end() ? data.begin() + 1 : open + 1;
+  }
+  if (reactors.empty() && holders.empty()) return data;
+  for (Adesk::IntDbId group : holders) reactors.push_back(text(330, idText(AcDbObjectId().setFromOldId(group))));
+  reactors.insert(reactors.begin(), text(102, L"{ACAD_REACTORS"));
+  reactors.push_back(text(102, L"}"));
+  data.insert(open, reactors.begin(), reactors.end());
+  return data;
+}
+
 // A file dictionary's entries, one for each key: a key the file lists
 // again (as keys compare, ignoring case) is passed over, as a look-up finds
 // the first, and so is an empty key, which names where a walk begins, so
@@ -85,12 +155,14 @@ std::vector<DataGroup> recordData(const AcDbImpObject* record) {
 
 }  // namespace
 
+void noteGroupsChanged() { ++g_groupEdits; }
+
 ZQ_HOST_API std::vector<DataGroup> objectData(AcDbObjectId id) {
   AcDbImpObject* object = findObject(id);
   if (object == nullptr || object->erased) return {};
   if (object == db().groupDictionary) return groupDictionaryData();
   switch (object->kind) {
-    case ObjectKind::Entity: return entityData(id);
+    case ObjectKind::Entity: return entityDataNow(id);
     case ObjectKind::Group: return groupData(*object->group, id);
     default: break;
   }

@@ -1,11 +1,13 @@
 // Selection sets, named by ads_name and held in a table, and the host's
 // selection (acedSSGet, and ssget's own) by mode, with the scripted user
 // and the filter language.
+#include <algorithm>
 #include <optional>
 
 #include "database.h"
 #include "filter.h"
 #include "pick_area.h"
+#include "symbol_tables.h"
 
 namespace zqsim {
 
@@ -103,6 +105,20 @@ std::vector<AcDbObjectId> kept(const std::vector<AcDbObjectId>& candidates, cons
   return members;
 }
 
+bool onLockedLayer(AcDbObjectId id) {
+  AcDbImpObject* layer = findRecord("LAYER", dataText(liveEntity(id), 8));
+  if (layer == nullptr) return false;
+  for (const DataGroup& group : dataOf(layer))
+    if (group.code == 70 && group.value.kind == Value::Int) return (group.value.integer & 4) != 0;
+  return false;
+}
+
+bool leavesLockedOut(const ACHAR* modeText) {
+  std::wstring mode = modeText != nullptr ? modeText : L"";
+  for (ACHAR& c : mode) c = foldCase(c);
+  return mode.find(L":L") != std::wstring::npos;
+}
+
 // The selection behind acedSSGet and ssget. The filter is read before
 // anyone is asked, so an ill-formed one costs the user no answer.
 int selectByMode(const ACHAR* modeText, const void* pt1, const void* pt2, const resbuf* filterChain, ads_name set,
@@ -138,6 +154,8 @@ int selectByMode(const ACHAR* modeText, const void* pt1, const void* pt2, const 
       break;
   }
   std::vector<AcDbObjectId> members = kept(candidates, filter, areaOf(mode), outline);
+  if (leavesLockedOut(modeText))
+    members.erase(std::remove_if(members.begin(), members.end(), onLockedLayer), members.end());
   if (members.empty()) return RTERROR;
   Selections& selection = selections();
   selection.previous = makeSet(members, set).members;
@@ -165,14 +183,19 @@ ZQ_HOST_API SelectionMode selectionMode(const std::wstring& text) {
   };
   for (const auto& [name, named] : kNamed)
     if (mode == name) return named;
-  // Options of a pick, in any order: ":S" ":E" "+." and ":$" (prompts supplied).
-  bool prompted = false;
+  // Options of a pick, in any order: ":S" ":E" "+." (one pick), ":$"
+  // (prompts supplied), ":L" (locked layers left out), and ":N" ":U" ":V"
+  // ":D", which change nothing where entities are not nested or
+  // subentities and a set holds each entity once.
+  bool prompted = false, single = false;
   for (std::size_t i = 0; i < mode.size(); i += 2) {
     std::wstring option = mode.substr(i, 2);
     if (option == L":$") prompted = true;
-    else if (option != L":S" && option != L":E" && option != L"+.") return SelectionMode::Unknown;
+    else if (option == L":S" || option == L":E" || option == L"+.") single = true;
+    else if (option != L":L" && option != L":N" && option != L":U" && option != L":V" && option != L":D")
+      return SelectionMode::Unknown;
   }
-  return prompted ? SelectionMode::Prompted : SelectionMode::OnePick;
+  return prompted ? SelectionMode::Prompted : single ? SelectionMode::OnePick : SelectionMode::User;
 }
 
 extern "C" {

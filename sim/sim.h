@@ -155,6 +155,26 @@ ZQ_HOST_API bool nextGroupKey(const std::wstring& after, std::wstring& key);
 ZQ_HOST_API std::vector<std::wstring> dictionaryKeys();
 ZQ_HOST_API AcDbObjectId groupDictionaryId();
 
+// Groups as scripts edit them without the module, in the state the
+// module's calls change too. makeGroup: a new group of a GROUP's data
+// (300 description, 70 unnamed, 71 selectable, 340 members, live
+// entities), in no dictionary until addDictionaryEntry puts it there;
+// modifyGroup: the group the -1 group names takes the data's fields, and
+// its members when the data lists any (or is a whole entget list). Both
+// refuse, changing nothing, a code a group lacks or a value of the wrong
+// kind. eraseAnyGroup erases a group in the dictionary or in none; it
+// comes back under its key, if it had one, with restoreGroup (unless
+// another entry took it meanwhile). The dictionary functions work on the
+// group dictionary alone.
+ZQ_HOST_API bool isGroup(AcDbObjectId id);
+ZQ_HOST_API AcDbObjectId makeGroup(const std::vector<DataGroup>& data);
+ZQ_HOST_API bool modifyGroup(const std::vector<DataGroup>& data);
+ZQ_HOST_API bool eraseAnyGroup(AcDbObjectId id);
+ZQ_HOST_API bool restoreGroup(AcDbObjectId id);
+ZQ_HOST_API bool addDictionaryEntry(AcDbObjectId dictionary, const std::wstring& key, AcDbObjectId object);
+ZQ_HOST_API AcDbObjectId removeDictionaryEntry(AcDbObjectId dictionary, const std::wstring& key);  // the entry's object
+ZQ_HOST_API bool renameDictionaryEntry(AcDbObjectId dictionary, const std::wstring& from, const std::wstring& to);
+
 // Any object's DXF data as entget shows it (handles as strings); empty when
 // the id names no live object. Groups and the group dictionary as they
 // stand now; objects read from a file as the file has them.
@@ -237,6 +257,7 @@ ZQ_HOST_API std::size_t liveSelectionSets();
 // point arguments:
 //   ""          the user picks                    ":$"  the same, under the
 //   ":S" ":E"   one pick (also "+.", combined)          prompt pair in pt1
+//   ":L"        with a pick: locked layers left out; ":N" ":U" ":V" ":D" as well, changing nothing
 //   "X" "A"     the whole drawing, in its order   "L"   the last entity
 //   "P"         the previous selection            "I"   the implied one (none)
 //   "W" "C"     inside, or also crossing, the rectangle of pt1 and pt2

@@ -169,6 +169,7 @@ Step changesSinceCheckpoint(UndoHistory& h) {
 void noteChange(AcDbImpObject* object) {
   noteEntityChange();
   AcDbImpDatabase& d = db();
+  if (object->kind == ObjectKind::Group) noteGroupsChanged();
   if (!d.undo || object->handle >= d.undo->firstMade) return;
   d.undo->before.emplace(object->handle, imageOf(*object));
 }
@@ -185,6 +186,7 @@ ZQ_HOST_API bool undoBackTo(std::size_t steps) {
   UndoHistory& h = history();
   AcDbImpDatabase& d = db();
   invalidateIterators();
+  noteGroupsChanged();
   while (h.steps.size() > steps) {
     Step& step = h.steps.back();
     for (const auto& [handle, image] : step.objects) {

@@ -8,6 +8,9 @@ namespace {
 const LispCase kControl[] = {
     {"(list (not nil) (null 1) (eq 'a 'a) (eq '(1) '(1)) (equal '(1 \"x\" (2.0)) '(1 \"x\" (2.0))) (equal 1.0 1.05 0.1))",
      "(T nil T nil T T)"},
+    // Strings are atoms: eq finds equal ones the same, as equal does.
+    {"(list (eq \"TEXT\" \"TEXT\") (eq \"TEXT\" \"text\") (eq (strcat \"a\" \"b\") \"ab\") (eq \"1\" 1))",
+     "(T nil T nil)"},
     {"(mapcar 'type (list 1 1.5 \"s\" 'x '(1) nil car (lambda () 1) (vl-catch-all-apply '/ '(1 0))))",
      "(INT REAL STR SYM LIST nil SUBR USUBR VL-CATCH-ALL-APPLY-ERROR)"},
     {"(setq x 1) (list (boundp 'x) (boundp 'never-set) (set 'y 5) y (eval '(+ 1 2)) (eval 'x))", "(T nil 5 5 3 1)"},
@@ -47,8 +50,36 @@ const LispCase kControl[] = {
     {"(setvar \"CMDECHO\" 5)", "; error: AutoCAD variable setting rejected: \"CMDECHO\" 5"},
     {"(setvar \"CMDECHO\" \"1\")", "; error: AutoCAD variable setting rejected: \"CMDECHO\" \"1\""},
     {"(setvar \"DWGNAME\" \"x.dwg\")", "; error: AutoCAD variable setting rejected: \"DWGNAME\" \"x.dwg\""},
+    // Variables scripts set that the console keeps but does not act on.
+    {"(list (setvar \"APERTURE\" 5) (setvar \"UCSICON\" 0) (setvar \"FONTALT\" \"txt.shx\") (getvar \"fontalt\") (getvar \"TILEMODE\"))",
+     "(5 0 \"txt.shx\" \"txt.shx\" 1)"},
+    {"(setvar \"APERTURE\" 0)", "; error: AutoCAD variable setting rejected: \"APERTURE\" 0"},
+    // The session's own, read-only: the clock, the user, the program.
+    {"(mapcar 'type (mapcar 'getvar '(DATE CDATE MILLISECS LOGINNAME TDCREATE TDUPDATE PLATFORM DWGPREFIX SAVENAME VIEWCTR)))",
+     "(REAL REAL INT STR REAL REAL STR STR STR LIST)"},
+    {"(list (> (getvar \"DATE\") 2460000.0) (> (getvar \"CDATE\") 20240101.0) (>= (getvar \"MILLISECS\") 0))",
+     "(T T T)"},
+    {"(mapcar 'getvar '(DWGNAME PRODUCT ACADVER AREA PERIMETER VIEWSIZE LIMMIN LIMMAX EXTMIN))",
+     "(\"Drawing1.dwg\" \"AutoCAD\" \"25.0s (LMS Tech)\" 0.0 0.0 297.0 (0.0 0.0 0.0) (420.0 297.0 0.0) (1.0e+20 1.0e+20 1.0e+20))"},
+    {"(setvar \"DATE\" 1.0)", "; error: AutoCAD variable setting rejected: \"DATE\" 1.0"},
     {"(setvar \"NOSUCHVAR\" 1)", "; error: AutoCAD variable setting rejected: \"NOSUCHVAR\" 1"},
     {"(getvar 1)", "; error: bad argument type: stringp 1"},
+    // A variable may be named by a symbol.
+    {"(list (getvar 'cmdecho) (setvar 'cmdecho 0) (getvar \"CMDECHO\") (getvar 'nosuchvar))", "(1 0 0 nil)"},
+    // The host's settings first, then the process's environment.
+    {"(list (setenv \"ZqTestSetting\" \"on\") (getenv \"ZQTESTSETTING\") (getenv \"ZQ_NO_SUCH_SETTING\") (= (type (getenv \"PATH\")) (quote STR)))",
+     "(\"on\" \"on\" nil T)"},
+    {"(setenv \"X\" 1)", "; error: bad argument type: stringp 1"},
+    // atoms-family: bound symbols, as symbols or names.
+    {"(setq bound-here 1) (list (atoms-family 1 '(\"CAR\" \"BOUND-HERE\" \"NEVER-BOUND\")) (atoms-family 0 '(\"car\"))"
+     "(and (member 'BOUND-HERE (atoms-family 0)) (member \"SETQ\" (atoms-family 1)) T) (member 'NEVER-BOUND (atoms-family 0)))",
+     "((\"CAR\" \"BOUND-HERE\" nil) (CAR) T nil)"},
+    {"(atoms-family 2)", "; error: bad argument value: 2"},
+    // The blackboard is apart from the document's symbols; one document.
+    {"(setq shared 'doc) (list (vl-bb-set 'shared 'board) (vl-bb-ref 'shared) shared (vl-bb-ref 'never-set)"
+     "(vl-doc-set 'docvar 5) docvar (vl-doc-ref 'shared) (vl-propagate 'shared))",
+     "(BOARD BOARD DOC nil 5 5 DOC DOC)"},
+    {"(vl-bb-ref \"x\")", "; error: bad argument type: symbolp \"x\""},
     // CMDACTIVE is the command line's: read-only to scripts.
     {"(list (getvar \"CMDACTIVE\") (vl-catch-all-error-p (vl-catch-all-apply 'setvar '(\"CMDACTIVE\" 1))))", "(0 T)"},
 };

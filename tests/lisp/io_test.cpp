@@ -32,6 +32,19 @@ const LispCase kInputOutput[] = {
      "; error: file cannot be written: /dev/full: No space left on device"},
     {"(load \"no such file\")", "; error: LOAD failed: \"no such file\""},
     {"(load \"no such file\" 'missing)", "MISSING"},
+    // findfile and load look in the current folder (then the support path).
+    {"(setq f (open \"io_find.lsp\" \"w\")) (princ \"(setq found 42)\" f) (close f)"
+     "(list (findfile \"io_find.lsp\") (load \"io_find\") found (findfile \"io_no_such.lsp\") (findfile \"no/io_find.lsp\"))",
+     "(\"io_find.lsp\" 42 42 nil nil)"},
+    // menucmd: DIESEL after "M=", nested calls evaluated first; other menu calls nil.
+    {"(list (menucmd \"M=$(+, $(getvar, thickness), 10)\") (menucmd \"M=$(/,1,4) $(*,2,2.5)\") (menucmd \"M=$(if,$(=,$(getvar,cmdecho),1),on,off)\") (menucmd \"P1=*\"))",
+     "(\"10\" \"0.25 5\" \"on\" nil)"},
+    {"(menucmd \"M=$(substr,ABCDEF,2,3) $(strlen,hello) $(upper,abc) $(eq,a,a) $(nth,1,x,y,z) $(index,2,\\\"a,b,c\\\") $(and,6,3) $(fix,2.7)\")",
+     "\"BCD 5 ABC 1 y c 2 2\""},
+    {"(menucmd \"M=$(edtime,2460000.5,YYYY-MO-DD HH:MM:SS.MSEC Ddd MONTH D/M/YY)\")",
+     "\"2023-02-25 00:00:00.000 Sat FEBRUARY 25/2/23\""},
+    {"(list (menucmd \"M=$(nosuch,1)\") (menucmd \"M=$(+,a)\") (menucmd \"M=$(/,1,0)\") (menucmd \"M=$(+,1\") (menucmd \"M=plain\"))",
+     "(\"$(nosuch)?\?\" \"$(+,?\?)\" \"$(/,?\?)\" \"$?\" \"plain\")"},
 };
 
 class InputOutput : public LispTable {};

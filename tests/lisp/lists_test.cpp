@@ -34,6 +34,21 @@ const LispCase kLists[] = {
     {"(list (apply '+ '(1 2 3)) (apply 'strcat '(\"a\" \"b\")) (apply (lambda (a b) (- a b)) '(10 3)))",
      "(6 \"ab\" 7)"},
     {"(mapcar 'nosuch '(1))", "; error: no function definition: NOSUCH"},
+    // and and or are special forms, yet apply and mapcar call them.
+    {"(list (apply 'and '(1 2 T)) (apply 'and '(1 nil)) (apply 'and nil) (apply 'or '(nil T)) (apply 'or nil) (mapcar 'or '(nil 1) '(nil nil)))",
+     "(T nil T T nil (nil T))"},
+    {"(apply 'if '(T 1))", "; error: bad function: #<SUBR @IF>"},
+    // A list is called as a function: a quoted lambda, held by a variable or
+    // a parameter, and defun-q's (args body...), which stays a list.
+    {"(setq f '(lambda (x) (* 2 x))) (defun twice (g x) (g (g x))) (list (f 3) (twice f 1) (twice '(lambda (y) (+ y 1)) 4) (apply f '(5)))",
+     "(6 4 6 10)"},
+    {"(defun-q dq (a / b) (setq b (* a a)) b) (list dq (dq 5) (eq (defun-q-list-ref 'dq) dq) (mapcar 'dq '(1 2)))",
+     "(((A / B) (SETQ B (* A A)) B) 25 T (1 4))"},
+    {"(defun-q dq (a) a) (list (defun-q-list-set 'dq '((x) (list x x))) (dq 7) (defun-q-list-ref 'dq) (defun-q-list-ref 'car))",
+     "(DQ (7 7) ((X) (LIST X X)) nil)"},
+    {"(defun-q-list-set 'dq '(1 2))", "; error: bad function: (1 2)"},
+    {"(setq notfn '(1 2)) (notfn 1)", "; error: no function definition: NOTFN"},
+    {"((list 'lambda '(x) '(+ x 1)) 1)", "2"},
     {"(list (listp nil) (listp 1) (atom 'a) (atom '(1)) (vl-consp nil) (vl-consp '(1)) (vl-consp 1))",
      "(T nil T nil nil T nil)"},
     {"(list (vl-list-length '(1 2 3)) (vl-list-length '(1 . 2)) (vl-list-length nil))", "(3 nil 0)"},

@@ -69,6 +69,12 @@ const LispCase kMath[] = {
     {"(list (atof \"2.5x\") (atof \"x\") (atoi \"42x\") (atoi \"99999999999\") (itoa -12))",
      "(2.5 0.0 42 2147483647 \"-12\")"},
     {"(rtos 1 9)", "; error: bad argument value: 9"},
+    // cvunit: the host's units by name, any case and spacing; kinds do not mix.
+    {"(list (cvunit 1 \"inch\" \"millimeters\") (cvunit 180 \"degree\" \"RADIAN\") (cvunit 1 \"sq  foot\" \"sq inches\") (cvunit '(1 2.5) \"meter\" \"cm\"))",
+     "(25.4 3.14159 144.0 (100.0 250.0))"},
+    {"(list (cvunit 1 \"inch\" \"degree\") (cvunit 1 \"furlong\" \"m\") (cvunit '(1 2) \"inch\" \"hour\"))",
+     "(nil nil nil)"},
+    {"(cvunit \"1\" \"inch\" \"mm\")", "; error: bad argument type: numberp: \"1\""},
 };
 
 class Math : public LispTable {};

@@ -81,6 +81,15 @@ const ModeCase kModeCases[] = {
     {"OnePickEverythingInTheBox", R"((ssget "_:E" '((0 . "CIRCLE"))))", "C1 L1 C2", "C1 C2"},
     {"OnePickOptionsCombined", R"((ssget "_+.:E:S"))", "L2", "L2"},
     {"UserCancels", R"((ssget "_:S"))", nullptr, ""},
+    // :L leaves locked layers out (none is locked here); :N :U :V :D change nothing.
+    {"PickOptionsOfLayersAndNesting", R"((ssget "_:L:N:U:V:D"))", "L1 C1 L1", "L1 C1"},
+    {"PickOptionUnknown", R"((ssget ":Q"))", nullptr, "; error: bad ssget mode string"},
+    // A point: the topmost entity within PICKBOX of it, filtered.
+    {"AtAPoint", R"((ssget '(5 0.2)))", nullptr, "L1"},
+    {"AtAPointWhereTwoCross", R"((ssget '(4 0)))", nullptr, "P1"},
+    {"AtAPointFiltered", R"((ssget '(5 0.2) '((0 . "CIRCLE"))))", nullptr, ""},
+    {"AtNothing", R"((ssget '(100 100)))", nullptr, ""},
+    {"AtAPointAndMore", R"((ssget '(5 0.2) nil nil))", nullptr, "; error: too many arguments"},
     {"Window", R"((ssget "W" '(-1 -1) '(11 5)))", nullptr, "L1 T1 P1"},
     {"WindowCornersEitherWay", R"((ssget "_W" '(11 5 0) '(-1 -1 0)))", nullptr, "L1 T1 P1"},
     {"WindowFiltered", R"((ssget "W" '(-1 -1) '(11 5) '((0 . "LWPOLYLINE"))))", nullptr, "P1"},

@@ -1,0 +1,4 @@
+broken : dialog {
+  label = "Broken";
+  : button { key = "b"; label = "B" }
+}

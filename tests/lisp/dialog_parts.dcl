@@ -1,0 +1,2 @@
+// A tile other files are made with.
+reset_button : button { key = "reset"; label = "Reset"; }

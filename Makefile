@@ -7,28 +7,37 @@ JOBS ?= $(shell nproc)
 # Every tree built here treats a warning as an error; WERROR=OFF builds
 # with a compiler that warns where Debian's do not.
 WERROR ?= ON
-NATIVE_PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev
+NATIVE_PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev libedit-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine64 wine
 # clang with its sanitizers and libFuzzer; llvm for readable reports.
 SANITIZER_PACKAGES := clang libclang-rt-14-dev llvm
 # An independent reader of drawing files, for the tests (/usr/bin/python3),
 # and an SVG renderer that draws the console's pictures for them.
 ORACLE_PACKAGES := python3-ezdxf librsvg2-bin
+# A terminal the command line's test types into; GNU parallel and jq for
+# the many-drawings example.
+TOOL_PACKAGES := tmux parallel jq
 # The peers zqhost is measured against by make bench-peers.
 PEER_PACKAGES := python3 clisp emacs-nox guile-3.0
 
-.PHONY: build win clang sanitized demo test fuzz bench bench-peers format readme clean deps test-deps
+.PHONY: build win clang sanitized demo test fuzz bench bench-peers format readme clean deps test-deps install
 
 deps:
 	@tools/deps.sh $(NATIVE_PACKAGES)
 
 # Everything the tests need, checked at once: one install line for all of it.
 test-deps:
-	@tools/deps.sh $(NATIVE_PACKAGES) $(WINDOWS_PACKAGES) $(SANITIZER_PACKAGES) $(ORACLE_PACKAGES)
+	@tools/deps.sh $(NATIVE_PACKAGES) $(WINDOWS_PACKAGES) $(SANITIZER_PACKAGES) $(ORACLE_PACKAGES) $(TOOL_PACKAGES)
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# zqhost, its host library and the module into PREFIX: PREFIX/bin/zqhost
+# runs from anywhere (the three files are together in PREFIX/lib/zqhost).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The Windows tree: ZQ_Group.brx and the simulated host as zqsim.dll,
 # cross-built with mingw-w64; its tests run under Wine. Optimised as the
@@ -56,7 +65,12 @@ sanitized: deps
 
 # The drawing pictured as opened and as regrouped (examples/ keeps a copy
 # of each for the README).
-demo: build
+# Quiet until the demo: only zqhost and the module are built, and the
+# build's output is shown only when it fails.
+demo: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target zqhost ZQ_Group >$(BUILD)/demo-build.log 2>&1 || \
+		{ cat $(BUILD)/demo-build.log; exit 1; }
 	@$(BUILD)/bin/zqhost --open examples/groups.dxf --save $(BUILD)/groups-regrouped.dxf \
 		--svg-before $(BUILD)/groups-before.svg --svg $(BUILD)/groups-after.svg \
 		examples/demo.lsp < examples/demo.in

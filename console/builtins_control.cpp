@@ -5,7 +5,7 @@
 //   (not x) (null x) (eq a b) (equal a b [fuzz]) (type x) (boundp 'sym) (set 'sym value)
 //   (eval x) (vl-symbol-name 'sym) (vl-symbol-value 'sym) (vl-symbolp x)
 //   (vl-catch-all-apply f args) (vl-catch-all-error-p x) (vl-catch-all-error-message err)
-//   (exit) (quit) (*push-error-using-stack*) (*push-error-using-command*) (*pop-error-mode*)
+//   (exit [status]) (quit [status]) (*push-error-using-stack*) (*push-error-using-command*) (*pop-error-mode*)
 //   (getvar name) (setvar name value) (vl-load-com)
 //   (getenv name) (setenv name value) (atoms-family format [names])
 //   (vl-bb-ref 'sym) (vl-bb-set 'sym value) (vl-doc-ref 'sym) (vl-doc-set 'sym value) (vl-propagate 'sym)
@@ -70,7 +70,14 @@ Value catchAllErrorMessage(Args& a) {
   return makeString(as<CatchAllError>(a[0]).message);
 }
 
-Value exitFn(Args&) { throw LispError("quit / exit abort"); }
+// (exit) is the host's error; (exit N), which a test runner needs, ends
+// the run with status N.
+Value exitFn(Args& a) {
+  if (a.size() == 0) throw LispError("quit / exit abort");
+  std::int32_t status = a.integer(0);
+  if (status < 0 || status > 255) throw LispError("bad argument value: " + printed(a[0]));
+  throw ExitRequest{status};
+}
 
 // *error* already sees the erring function's locals, as after
 // *push-error-using-stack*; these only answer as the host does.
@@ -172,8 +179,8 @@ const BuiltinReg kControl[] = {
     {"vl-catch-all-apply", catchAllApply, 2, 2},
     {"vl-catch-all-error-p", catchAllErrorp, 1, 1},
     {"vl-catch-all-error-message", catchAllErrorMessage, 1, 1},
-    {"exit", exitFn, 0, 0},
-    {"quit", exitFn, 0, 0},
+    {"exit", exitFn, 0, 1},
+    {"quit", exitFn, 0, 1},
     {"*push-error-using-stack*", errorModeFn, 0, 0},
     {"*push-error-using-command*", errorModeFn, 0, 0},
     {"*pop-error-mode*", errorModeFn, 0, 0},

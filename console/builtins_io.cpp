@@ -17,6 +17,7 @@
 
 #include "answers.h"
 #include "builtins.h"
+#include "code_page.h"
 #include "console_io.h"
 #include "diesel.h"
 #include "eval.h"
@@ -98,7 +99,9 @@ Value load(Args& a) {
     if (a.has(1)) return a[1];
     throw LispError("LOAD failed: " + printed(a[0]));
   }
-  return evalText(text);
+  std::string error;
+  if (!scriptTextToUtf8(text, error)) throw LispError("LOAD failed: " + printed(a[0]) + ": " + error);
+  return evalText(text, path);
 }
 
 Value findfile(Args& a) {

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "answer_file.h"
+
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
@@ -32,7 +34,7 @@ void Output::write(const std::string& utf8) {
   if (utf8.empty()) return;
   check(std::fwrite(utf8.data(), 1, utf8.size(), m_file) == utf8.size());
   m_atLineStart = utf8.back() == '\n';
-  if (m_terminal && utf8.find('\n') != std::string::npos) flush();
+  if (m_terminal) flush();  // seen as it is written, as the host's command line shows it
 }
 
 void Output::freshLine() {
@@ -67,6 +69,23 @@ bool LineInput::readLine(std::string& line) {
   return any;
 }
 
+LineEditor::Result LineInput::readTyped(const std::string& prompt, std::string& line, bool remember) {
+  if (m_editor == nullptr || !m_terminal) {
+    if (m_terminal && !prompt.empty()) out().write(prompt);
+    return readLine(line) ? LineEditor::Typed : LineEditor::Ended;
+  }
+  // The editor redraws the prompt's last line; what comes before it is
+  // written here.
+  std::size_t lastLine = prompt.rfind('\n');
+  if (lastLine != std::string::npos) out().write(prompt.substr(0, lastLine + 1));
+  out().freshLine();
+  out().flush();
+  LineEditor::Result result =
+      m_editor->edit(lastLine == std::string::npos ? prompt : prompt.substr(lastLine + 1), line, remember);
+  out().markLineStart();
+  return result;
+}
+
 Output& out() {
   static Output output(stdout);
   return output;
@@ -77,11 +96,34 @@ LineInput& in() {
   return input;
 }
 
-bool promptLine(const std::string& prompt, std::string& line) {
-  out().write(prompt);
-  if (!in().readLine(line)) return false;
-  if (!in().isTerminal()) out().write(line + "\n");
+namespace {
+
+// What an answer says: false for Esc; <Enter> is made an empty line.
+bool meant(std::string& line) {
+  if (isEscape(line)) return false;
+  line = enterAsEmpty(line);
   return true;
+}
+
+}  // namespace
+
+bool answerWrittenPrompt(const std::string& prompt, std::string& line) {
+  if (answersFromFile()) {
+    if (!nextAnswer(prompt, line)) return false;
+    out().write(line + "\n");
+  } else {
+    if (!in().readLine(line)) return false;
+    if (!in().isTerminal()) out().write(line + "\n");
+  }
+  return meant(line);
+}
+
+bool promptLine(const std::string& prompt, std::string& line) {
+  if (answersFromFile() || !in().isTerminal()) {
+    out().write(prompt);
+    return answerWrittenPrompt(prompt, line);
+  }
+  return in().readTyped(prompt, line, false) == LineEditor::Typed && meant(line);
 }
 
 }  // namespace lisp

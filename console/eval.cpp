@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "console_io.h"
+#include "origins.h"
 #include "printer.h"
 
 namespace lisp {
@@ -54,14 +56,41 @@ class SwappedBindings {
   Value* m_slots;
 };
 
+// An error leaving a user function names it in its trace; the place of
+// the call is filled in by the form that made it (placeError).
+void noteFrame(LispError& error, const std::string& function) {
+  if (error.trace.size() < LispError::kTraceFrames) error.trace.push_back(LispError::Frame{function, ""});
+  else ++error.framesLeft;
+}
+
+void placeError(LispError& error, const Value& form) {
+  std::uint32_t origin = form.cons()->origin;
+  if (origin == 0) return;
+  if (error.where.empty()) error.where = describeOrigin(origin);
+  std::vector<LispError::Frame>& trace = error.trace;
+  if (trace.empty() || error.framesLeft > 0 || !trace.back().calledAt.empty()) return;
+  trace.back().calledAt = describeOrigin(origin);
+  std::size_t last = trace.size() - 1;
+  if (last > 0 && trace[last - 1].function == trace[last].function &&
+      trace[last - 1].calledAt == trace[last].calledAt) {
+    ++trace[last - 1].calls;
+    trace.pop_back();
+  }
+}
+
 Value applyUser(const UserFunction& f, Value* args, std::size_t count) {
   if (count < f.params.size()) throw LispError("too few arguments");
   if (count > f.params.size()) throw LispError("too many arguments");
-  SwappedBindings params(f.params, args);
-  if (f.locals.empty()) return evalBody(f.body);
-  ArgumentBuffer nils(f.locals.size());
-  SwappedBindings locals(f.locals, nils.data());
-  return evalBody(f.body);
+  try {
+    SwappedBindings params(f.params, args);
+    if (f.locals.empty()) return evalBody(f.body);
+    ArgumentBuffer nils(f.locals.size());
+    SwappedBindings locals(f.locals, nils.data());
+    return evalBody(f.body);
+  } catch (LispError& error) {
+    noteFrame(error, f.name);
+    throw;
+  }
 }
 
 Value apply(const Value& function, Value* args, std::size_t count, bool* isVoid) {
@@ -128,6 +157,7 @@ Value evalForm(const Value& form, bool* isVoid) {
       try {
         return evalCall(as<Cons>(form), isVoid);
       } catch (LispError& error) {
+        placeError(error, form);
         reportError(error);
         throw;
       }
@@ -148,6 +178,17 @@ void stepsSpent() {
   EvaluatorState& state = evaluator();
   state.steps = state.limits.maxSteps;  // spent until the next top-level evaluation
   throw LispError("evaluation step limit reached");
+}
+
+void interrupted(EvaluatorState& state) {
+  Interruption asked = state.interruption.load();
+  if (asked == Interruption::TimeUp) {
+    if (!state.inErrorHandler) throw LispError(state.timeUpMessage);
+    return;
+  }
+  if (!state.interruption.compare_exchange_strong(asked, Interruption::None)) return;
+  out().markMidLine();  // after the terminal's ^C
+  throw LispError("Function cancelled");
 }
 
 bool DepthGuard::roomForHandler(const EvaluatorState& state) {

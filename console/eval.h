@@ -2,6 +2,7 @@
 // their own rules; functions are applied with AutoLISP's dynamic binding.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -56,12 +57,17 @@ struct Limits {
 // The evaluator's state, owned by the Interpreter (interpreter.h) that is
 // running: its limits, how deep evaluation nests now, the steps of this
 // top-level evaluation, and whether an error is being caught or handled.
+// `interruption` is what another thread asked of the evaluation (a timer,
+// the user's Ctrl-C): read at every step, it costs one load.
+enum class Interruption : int { None, Cancel, TimeUp };
 struct EvaluatorState {
   Limits limits;
   int depth = 0;
   std::uint64_t steps = 0;
   int catchAlls = 0;
   bool inErrorHandler = false;
+  std::atomic<Interruption> interruption{Interruption::None};
+  std::string timeUpMessage;  // set before TimeUp is asked for
 };
 // The state of the running interpreter; every step of evaluation reads
 // it, so the way to it is one load.
@@ -73,10 +79,15 @@ void setLimits(const Limits& limits);
 const Limits& limits();
 // A new top-level evaluation: its steps are counted from zero.
 void startTopLevel();
-// One step of evaluation; throws once the steps are spent.
+// One step of evaluation; throws once the steps are spent, or when the
+// evaluation was interrupted: a cancel ends the evaluation under way
+// ("Function cancelled"), once; a time that is up ends every evaluation
+// from then on, but lets *error* run.
 [[noreturn]] void stepsSpent();
+void interrupted(EvaluatorState& state);
 inline void countStep() {
   EvaluatorState& state = evaluator();
+  if (state.interruption.load(std::memory_order_relaxed) != Interruption::None) interrupted(state);
   if (state.limits.maxSteps != 0 && ++state.steps > state.limits.maxSteps) stepsSpent();
 }
 

@@ -6,6 +6,7 @@
 #include "builtins.h"
 #include "eval.h"
 #include "printer.h"
+#include "testing.h"
 
 namespace lisp {
 namespace {
@@ -238,6 +239,7 @@ void registerCoreBuiltins() {
   registerInputOutputBuiltins();
   registerFileBuiltins();
   registerDialogBuiltins();
+  registerTestingBuiltins();
 }
 
 }  // namespace lisp

@@ -1,5 +1,6 @@
 #include "interpreter.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -30,17 +31,35 @@ void printError(const std::string& message) {
 
 const char kOutOfMemory[] = "insufficient memory";
 
+// Where the error happened, on standard error (the transcript keeps the
+// host's own "; error:" line): the place of the form, as compilers give it
+// so that editors can jump there, then the user functions it left.
+void printPlace(const LispError& error, bool messageToo) {
+  std::string text;
+  if (messageToo) text = (error.where.empty() ? "zqhost" : error.where) + ": error: " + error.what() + "\n";
+  for (const LispError::Frame& frame : error.trace)
+    text += "  in " + frame.function + (frame.calledAt.empty() ? "" : ", called at " + frame.calledAt) +
+            (frame.calls > 1 ? " (" + std::to_string(frame.calls) + " times)" : "") + "\n";
+  if (error.framesLeft > 0) text += "  and " + std::to_string(error.framesLeft) + " calls more\n";
+  if (text.empty()) return;
+  out().flush();
+  std::fputs(text.c_str(), stderr);
+  std::fflush(stderr);
+}
+
 // The end of an error at the top of an evaluation: *error* takes it if it
 // has not seen it yet; otherwise, or when *error* is not a function, the
 // default message shows.
-void finishError(LispError& error) {
+void finishError(LispError& error, bool messageToo) {
   try {
     reportError(error);
   } catch (LispError& nested) {
     printError(nested.what());
+    printPlace(nested, messageToo);
     return;
   }
   if (!error.handled) printError(error.what());
+  printPlace(error, messageToo);
 }
 
 Interpreter* g_running = nullptr;
@@ -96,16 +115,21 @@ void Interpreter::renewReserve() {
 }
 
 // One top-level evaluation (reading included): false when it ended in an
-// error, which has been dealt with here.
+// error, which has been dealt with here. At a terminal's command line the
+// message is seen once, on the transcript; elsewhere standard error gets
+// it too, with its place.
 template <class Step>
-bool Interpreter::topLevel(Step step) {
+bool Interpreter::topLevel(Step step, bool typed) {
   renewReserve();
   m_state.steps = 0;
+  // A cancel that came after the last evaluation ended is not for this one.
+  Interruption late = Interruption::Cancel;
+  m_state.interruption.compare_exchange_strong(late, Interruption::None);
   try {
     step();
     return true;
   } catch (LispError& error) {
-    finishError(error);
+    finishError(error, !typed);
   } catch (const std::bad_alloc&) {
     m_reserve.reset();
     printError(kOutOfMemory);
@@ -113,41 +137,45 @@ bool Interpreter::topLevel(Step step) {
   return false;
 }
 
-Value Interpreter::evalText(const std::string& text) {
-  TextSource source(text);
+Value Interpreter::evalText(const std::string& text, const std::string& name) {
+  TextSource source(text, name);
   Value form, result;
   while (readExpression(source, form)) result = eval(form);
   return result;
 }
 
-bool Interpreter::runScript(const std::string& text) {
-  TextSource source(text);
+bool Interpreter::runScript(const std::string& text, const std::string& name) {
+  TextSource source(text, name);
   bool more = true;
   while (more) {
-    bool ok = topLevel([&] {
-      Value form;
-      more = readExpression(source, form);
-      if (more) eval(form);
-    });
+    bool ok = topLevel(
+        [&] {
+          Value form;
+          more = readExpression(source, form);
+          if (more) eval(form);
+        },
+        false);
     if (!ok) return false;
   }
   return true;
 }
 
 bool Interpreter::runRepl() {
-  LineSource source(in());
+  LineSource source(in(), "standard input");
   bool more = true, clean = true;
   while (more) {
-    source.setPrompt("_$ ");
-    bool ok = topLevel([&] {
-      Value form;
-      more = readExpression(source, form);
-      if (!more) return;
-      TopLevelValue result = evalTopLevel(form);
-      if (!result.shown) return;
-      out().freshLine();
-      out().write(printed(result.value) + "\n");
-    });
+    source.setPrompts("_$ ", "... ");
+    bool ok = topLevel(
+        [&] {
+          Value form;
+          more = readExpression(source, form);
+          if (!more) return;
+          TopLevelValue result = evalTopLevel(form);
+          if (!result.shown) return;
+          out().freshLine();
+          out().write(printed(result.value) + "\n");
+        },
+        in().isTerminal());
     if (!ok) source.discardLine();  // what followed the error on its line is not read
     clean = clean && ok;
   }
@@ -155,7 +183,26 @@ bool Interpreter::runRepl() {
   return clean;
 }
 
-Value evalText(const std::string& text) { return Interpreter::current().evalText(text); }
-bool runScript(const std::string& text) { return Interpreter::current().runScript(text); }
+bool Interpreter::runTest(const Value& function, std::string& message, std::string& where) {
+  renewReserve();
+  m_state.steps = 0;
+  try {
+    std::vector<Value> none;
+    applyFunction(function, none);
+    return true;
+  } catch (LispError& error) {
+    message = error.what();
+    where = error.where;
+  } catch (const std::bad_alloc&) {
+    m_reserve.reset();
+    message = kOutOfMemory;
+  }
+  return false;
+}
+
+Value evalText(const std::string& text, const std::string& name) { return Interpreter::current().evalText(text, name); }
+bool runScript(const std::string& text, const std::string& name) {
+  return Interpreter::current().runScript(text, name);
+}
 
 }  // namespace lisp

@@ -31,19 +31,24 @@ class Interpreter {
   EvaluatorState& state() { return m_state; }
 
   // Evaluates every expression of the text and answers the last value.
-  // Errors propagate to the caller.
-  Value evalText(const std::string& text);
+  // Errors propagate to the caller. `name` (a file's) places its forms
+  // and errors; text without one is not placed.
+  Value evalText(const std::string& text, const std::string& name = "");
   // Runs a script to its end or its first error, which is printed as
-  // "; error: ..."; answers false on an error.
-  bool runScript(const std::string& text);
+  // "; error: ..." and, with its place and the user functions it left, on
+  // standard error; answers false on an error.
+  bool runScript(const std::string& text, const std::string& name = "");
   // Reads and evaluates standard input, echoing each value that its form
   // says the command line shows. An error ends only its expression;
   // answers false when any expression ended in one.
   bool runRepl();
+  // Calls a function of no arguments (a test case) as a top-level
+  // evaluation of its own; on an error, false with its message and place.
+  bool runTest(const Value& function, std::string& message, std::string& where);
 
  private:
   template <class Step>
-  bool topLevel(Step step);
+  bool topLevel(Step step, bool typed);
   void renewReserve();
 
   EvaluatorState m_state;
@@ -52,7 +57,7 @@ class Interpreter {
 };
 
 // The running interpreter's evalText and runScript.
-Value evalText(const std::string& text);
-bool runScript(const std::string& text);
+Value evalText(const std::string& text, const std::string& name = "");
+bool runScript(const std::string& text, const std::string& name = "");
 
 }  // namespace lisp

@@ -5,11 +5,12 @@
 // standard input as the command line does, on the drawing opened (or a new
 // one); then saves the drawing when every script ran to its end, and
 // shows it (a picture, a report) as the scripts left it. The options are
-// the table kOptions; how a save goes and the exit statuses
+// the table kOptions (options.cpp); how a save goes and the exit statuses
 // are in the help (kDetails).
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -26,240 +27,29 @@
 #include "../dxf/dxf.h"
 #include "../objects/builtins.h"
 #include "../picture/picture.h"
+#include "answer_file.h"
 #include "builtins.h"
+#include "code_page.h"
 #include "commands/command_line.h"
 #include "console_io.h"
 #include "drawing_variables.h"
 #include "eval.h"
 #include "interpreter.h"
+#include "line_editor.h"
+#include "options.h"
 #include "printer.h"
 #include "search_path.h"
 #include "session.h"
 #include "signals.h"
 #include "sysvars.h"
+#include "test_run.h"
+#include "watchdog.h"
 
 namespace {
 
-const char* const kVersion = "zqhost 1.0.3";
-
-// ---- The command line ----
-
-struct Options {
-  std::string module, open, save, path, codePage, saveAs;
-  std::string svgBefore, svg, report;  // what is shown of the drawing; report: "json" or a file
-  std::vector<std::string> scripts;    // paths; "-" for standard input
-  bool help = false, version = false, builtins = false;
-};
-
-// An option with a value is given once, and its value is not empty: a
-// second one, or an empty name left by an unset shell variable, is a
-// mistake that would otherwise lose a drawing.
-bool once(std::string& slot, const char* option, const std::string& value, std::string& error) {
-  if (value.empty()) {
-    error = std::string(option) + " needs a name, not an empty one";
-    return false;
-  }
-  if (!slot.empty()) {
-    error = std::string(option) + " is given twice (" + utf8::shown(slot) + " and " + utf8::shown(value) + ")";
-    return false;
-  }
-  slot = value;
-  return true;
-}
-
-bool takeModule(Options& options, const std::string& value, std::string& error) {
-  return once(options.module, "--module", value, error);
-}
-
-bool takeOpen(Options& options, const std::string& value, std::string& error) {
-  if (value == "-") {
-    error = "--open takes a drawing's file, not standard input (a file named - is ./-)";
-    return false;
-  }
-  return once(options.open, "--open", value, error);
-}
-
-bool takeSave(Options& options, const std::string& value, std::string& error) {
-  return once(options.save, "--save", value, error);
-}
-
-bool takePath(Options& options, const std::string& value, std::string& error) {
-  return once(options.path, "--path", value, error);
-}
-
-bool takeCodePage(Options& options, const std::string& value, std::string& error) {
-  return once(options.codePage, "--codepage", value, error);
-}
-
-bool takeSaveAs(Options& options, const std::string& value, std::string& error) {
-  if (value != "ascii" && value != "binary" && !value.empty()) {
-    error = "--save-as takes ascii or binary, not " + utf8::shown(value);
-    return false;
-  }
-  return once(options.saveAs, "--save-as", value, error);
-}
-
-bool takeSvgBefore(Options& options, const std::string& value, std::string& error) {
-  return once(options.svgBefore, "--svg-before", value, error);
-}
-
-bool takeSvg(Options& options, const std::string& value, std::string& error) {
-  return once(options.svg, "--svg", value, error);
-}
-
-bool takeReport(Options& options, const std::string& value, std::string& error) {
-  return once(options.report, "--report", value, error);
-}
-
-bool takeHelp(Options& options, const std::string&, std::string&) { return options.help = true; }
-bool takeVersion(Options& options, const std::string&, std::string&) { return options.version = true; }
-bool takeBuiltins(Options& options, const std::string&, std::string&) { return options.builtins = true; }
-
-struct Option {
-  const char* name;
-  const char* alias;  // a short name, or null
-  const char* value;  // what its value is, or null for an option without one
-  const char* help;   // a line end in it continues the help on the next line
-  bool (*take)(Options& options, const std::string& value, std::string& error);
-};
-
-const Option kOptions[] = {
-    {"--module", nullptr, "PATH", "the module to load (default: beside zqhost)", takeModule},
-    {"--open", nullptr, "FILE.dxf", "the drawing to work on (default: a new one), ASCII or binary", takeOpen},
-    {"--codepage", nullptr, "NAME",
-     "the code page of a drawing before release 2007 that names\n"
-     "none (ANSI_932, say; default: ANSI_1252)",
-     takeCodePage},
-    {"--save", nullptr, "OUT.dxf",
-     "where to save the drawing when every script ran to its end;\n"
-     "- writes it to standard output (what scripts print then goes\n"
-     "to standard error)",
-     takeSave},
-    {"--path", nullptr, "FOLDERS",
-     "where findfile and load look after the script's folder and\n"
-     "the current one (';'-separated; then ZQHOST_PATH's)",
-     takePath},
-    {"--save-as", nullptr, "FORMAT", "ascii or binary DXF (default: the form it came in)", takeSaveAs},
-    {"--svg-before", nullptr, "FILE", "an SVG picture of the drawing as opened, with its groups", takeSvgBefore},
-    {"--svg", nullptr, "FILE", "an SVG picture of the drawing as the scripts left it", takeSvg},
-    {"--report", nullptr, "json|FILE",
-     "the drawing's groups and entities as the scripts left them,\n"
-     "as JSON: on standard output for json (what scripts print\n"
-     "then goes to standard error), else into the file named",
-     takeReport},
-    {"--help", "-h", nullptr, "show this help", takeHelp},
-    {"--version", nullptr, nullptr, "show the version", takeVersion},
-    {"--builtins", nullptr, nullptr, "list every built-in function and system variable (as the README has them)",
-     takeBuiltins},
-};
-
-const char* const kAbout = "  Runs each script against a drawing with the module loaded, or reads\n"
-                           "  expressions from standard input when no script is given and nothing\n"
-                           "  is to be shown (--svg, --svg-before, --report).\n";
-
-const char* const kDetails = "  Each option is given once, with a value that is not empty; the value\n"
-                             "  may follow it as one argument: --save=OUT.dxf.\n"
-                             "\n"
-                             "  Nothing is saved after an error, in a script or an expression typed, nor\n"
-                             "  when the output could not be written. The file saved is replaced only by\n"
-                             "  a complete one, which keeps its mode (and owner, where permitted); a\n"
-                             "  symbolic link is followed and the file it names written. A folder,\n"
-                             "  device, FIFO or socket, a read-only file and a file with other names\n"
-                             "  (hard links) are never replaced: make the file writable, or save\n"
-                             "  elsewhere.\n"
-                             "\n"
-                             "Exit status: 0 every script ran to its end (and the drawing was saved);\n"
-                             "  1 a script, or an expression typed, stopped on an error (a file that\n"
-                             "  (close) could not write is one); 2 a usage error, a file that cannot be\n"
-                             "  read or saved, or output that cannot be written (a full disk); 3 the\n"
-                             "  module broke the host's contract; 128+N stopped by signal N, the drawing\n"
-                             "  file as it was.";
-
-std::string usageLine() {
-  std::string text = "usage: zqhost";
-  for (const Option& option : kOptions)
-    if (option.value != nullptr) text += std::string(" [") + option.name + " " + option.value + "]";
-  return text + " [--] [SCRIPT.lsp | - ...]";
-}
-
-std::string usage() {
-  std::string text = usageLine() + "\n" + kAbout;
-  auto row = [&text](const std::string& names, const std::string& help) {
-    const std::size_t kColumn = 19;
-    text += "  " + names + std::string(names.size() < kColumn ? kColumn - names.size() : 1, ' ');
-    for (char c : help) text += c == '\n' ? "\n" + std::string(kColumn + 2, ' ') : std::string(1, c);
-    text += "\n";
-  };
-  row("-", "read a script from standard input");
-  row("--", "end the options: every argument after it is a script");
-  for (const Option& option : kOptions) {
-    std::string names = option.alias != nullptr ? std::string(option.alias) + ", " + option.name : option.name;
-    row(option.value != nullptr ? names + " " + option.value : names, option.help);
-  }
-  return text + kDetails;
-}
-
-const Option* findOption(const std::string& name) {
-  for (const Option& option : kOptions)
-    if (name == option.name || (option.alias != nullptr && name == option.alias)) return &option;
-  return nullptr;
-}
-
-bool takeScript(Options& options, const std::string& arg, std::string& error) {
-  if (arg.empty()) {
-    error = "a script needs a name, not an empty one";
-    return false;
-  }
-  if (arg == "-" && std::find(options.scripts.begin(), options.scripts.end(), "-") != options.scripts.end()) {
-    error = "standard input (-) is read once";
-    return false;
-  }
-  options.scripts.push_back(arg);
-  return true;
-}
-
-// The option argv[i] names, and its value: after '=' in the same argument
-// (--save=OUT.dxf), or the next argument, which `i` then moves past.
-bool takeOption(int argc, char** argv, int& i, Options& options, std::string& error) {
-  std::string arg = argv[i];
-  std::size_t equals = arg.compare(0, 2, "--") == 0 ? arg.find('=') : std::string::npos;
-  const Option* option = findOption(arg.substr(0, equals));
-  if (option == nullptr) {
-    error = "unknown option " + utf8::shown(arg.substr(0, equals));
-    return false;
-  }
-  bool inOneArgument = equals != std::string::npos;
-  if (option->value == nullptr) {
-    if (inOneArgument) error = std::string(option->name) + " takes no value";
-    return !inOneArgument && option->take(options, "", error);
-  }
-  if (!inOneArgument && i + 1 == argc) {
-    error = std::string(option->name) + " needs " + option->value;
-    return false;
-  }
-  return option->take(options, inOneArgument ? arg.substr(equals + 1) : argv[++i], error);
-}
-
-// The arguments into options and scripts; false with the reason on a usage
-// error. After "--" every argument is a script; "-" is standard input.
-bool parseArguments(int argc, char** argv, Options& options, std::string& error) {
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
-    if (isOption && arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (!(isOption ? takeOption(argc, argv, i, options, error) : takeScript(options, arg, error))) return false;
-  }
-  return true;
-}
-
-int usageError(const std::string& message) {
-  std::fprintf(stderr, "zqhost: %s\n%s\n(zqhost --help tells more)\n", message.c_str(), usageLine().c_str());
-  return 2;
-}
+using zqhost::Options;
+using zqhost::ScriptArgument;
+using zqhost::usageError;
 
 // ---- The run ----
 
@@ -277,20 +67,48 @@ int reportBreach(const lisp::HostBreach& breach) {
 
 bool isLiveSelectionSet(const std::int64_t words[2]) { return zqsim::isLiveSelectionSet(words); }
 
-// A script's text and the folder it came from (empty for standard input),
-// where findfile and load look first while it runs.
-struct Script {
-  std::string text;
-  std::string folder;
-};
+using Script = lisp::TestFile;  // a name, as its errors place it, and a text
 
-int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<Script>& scripts, bool repl) {
+// The scripts in turn, up to the first that stops on an error unless the
+// run is to keep going; (exit N) ends the run there with N. Without
+// scripts, the command line when asked.
+int runScripts(lisp::Interpreter& interpreter, const std::vector<Script>& scripts, bool keepGoing, bool repl) {
   int status = 0;
-  if (scripts.empty() && repl && !interpreter.runRepl()) status = 1;
-  for (const Script& script : scripts) {
-    lisp::setScriptFolder(script.folder);
-    if (!interpreter.runScript(script.text)) status = 1;
+  try {
+    if (scripts.empty() && repl) {
+      std::unique_ptr<lisp::LineEditor> editor;
+      if (lisp::in().isTerminal()) editor = lisp::makeLineEditor("zqhost", interpreter.state());
+      lisp::in().setEditor(editor.get());
+      struct Detach {
+        ~Detach() { lisp::in().setEditor(nullptr); }
+      } detach;
+      if (!interpreter.runRepl()) status = 1;
+    }
+    for (const Script& script : scripts) {
+      lisp::setScriptFolder(script.folder);
+      if (interpreter.runScript(script.text, script.name)) continue;
+      status = 1;
+      if (!keepGoing) break;
+    }
+  } catch (const lisp::ExitRequest& exit) {
+    status = exit.status;
   }
+  return status;
+}
+
+int run(lisp::Interpreter& interpreter, lisp::HostSession& session, const std::vector<Script>& scripts,
+        const Options& options, bool repl) {
+  int status = 0;
+  if (options.testing) {
+    try {
+      status = lisp::runTestFiles(interpreter, scripts, options.junitReport) ? 0 : 1;
+    } catch (const lisp::ExitRequest& exit) {
+      status = exit.status;
+    }
+  } else {
+    status = runScripts(interpreter, scripts, options.keepGoing, repl);
+  }
+  if (!lisp::answersAllUsed() && status == 0) status = 1;
   session.stop();
   lisp::out().freshLine();
   lisp::out().flush();
@@ -390,6 +208,51 @@ bool readScript(const std::string& arg, std::string& text) {
   return false;
 }
 
+// The folder a script's own loads are looked for in first.
+std::string scriptFolder(const std::string& path) {
+  std::string folder = std::filesystem::u8path(path).parent_path().u8string();
+  return folder.empty() ? "." : folder;
+}
+
+// The code page the drawing's header names ($DWGCODEPAGE), read from its
+// file: only the header, a pair of lines (code, value) at a time.
+std::string drawingCodePage(const std::string& path) {
+  std::FILE* file = openScript(path);
+  if (file == nullptr) return "";
+  auto trimmed = [](std::string text) {
+    std::size_t first = text.find_first_not_of(" \t\r\n"), last = text.find_last_not_of(" \t\r\n");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  };
+  char code[256], value[4096];
+  std::string found;
+  bool named = false;
+  while (found.empty() && std::fgets(code, sizeof code, file) && std::fgets(value, sizeof value, file)) {
+    std::string tag = trimmed(code), text = trimmed(value);
+    if (tag == "0" && text == "ENDSEC") break;
+    if (named && tag == "3") found = text;
+    named = tag == "9" ? text == "$DWGCODEPAGE" : named;
+  }
+  std::fclose(file);
+  return found;
+}
+
+bool useScriptCodePage(const Options& options, std::string& error) {
+  std::string name = options.scriptCodePage;
+  if (name == "drawing") {
+    if (options.open.empty()) {
+      error = "--script-codepage drawing needs a drawing (--open)";
+      return false;
+    }
+    name = drawingCodePage(options.open);
+    if (name.empty()) name = options.codePage;  // what --codepage says of a drawing that names none
+    if (name.empty()) {
+      error = utf8::shown(options.open, 200) + ": names no code page ($DWGCODEPAGE)";
+      return false;
+    }
+  }
+  return lisp::setScriptCodePage(name, error);
+}
+
 // The README's list, from the tables themselves: Markdown, names in order.
 std::string builtinList() {
   std::vector<std::string> functions = lisp::builtinNames();
@@ -417,9 +280,11 @@ void registerEveryBuiltin() {
 int console(int argc, char** argv) {
   Options options;
   std::string error;
-  if (!parseArguments(argc, argv, options, error)) return usageError(error);
+  if (!zqhost::parseArguments(argc, argv, options, error)) return usageError(error);
+  if (options.testing && options.scripts.empty() && !options.help && !options.version)
+    return usageError("test needs the files of tests to run");
   if (options.help || options.version) {
-    lisp::out().write((options.help ? usage() : kVersion) + "\n");
+    lisp::out().write((options.help ? zqhost::usage() : zqhost::kVersion) + "\n");
     return 0;
   }
   if (options.builtins) {
@@ -430,12 +295,28 @@ int console(int argc, char** argv) {
   }
   if (!options.saveAs.empty() && options.save.empty()) return usageError("--save-as needs --save");
   if (!options.codePage.empty() && options.open.empty()) return usageError("--codepage needs --open");
+  if (!options.scriptCodePage.empty() && !useScriptCodePage(options, error)) {
+    std::fprintf(stderr, "zqhost: %s\n", error.c_str());
+    return 2;
+  }
   std::vector<Script> scripts;
-  for (const std::string& path : options.scripts) {
-    std::string text;
-    if (!readScript(path, text)) return 2;
-    std::string folder = path == "-" ? std::string() : std::filesystem::u8path(path).parent_path().u8string();
-    scripts.push_back(Script{text, folder.empty() && path != "-" ? "." : folder});
+  for (const ScriptArgument& argument : options.scripts) {
+    if (argument.expression) {
+      scripts.push_back(Script{"--eval", argument.text, ""});
+      continue;
+    }
+    const std::string& path = argument.text;
+    Script script{path == "-" ? "standard input" : path, "", path == "-" ? "" : scriptFolder(path)};
+    if (!readScript(path, script.text)) return 2;
+    if (!lisp::scriptTextToUtf8(script.text, error)) {
+      std::fprintf(stderr, "zqhost: %s: %s\n", utf8::shown(script.name, 200).c_str(), error.c_str());
+      return 2;
+    }
+    scripts.push_back(script);
+  }
+  if (!options.answers.empty() && !lisp::useAnswersFile(options.answers, error)) {
+    std::fprintf(stderr, "zqhost: %s\n", error.c_str());
+    return 2;
   }
   lisp::setSupportPath(options.path);
   if (options.save == "-" && options.report == "json")
@@ -444,7 +325,12 @@ int console(int argc, char** argv) {
 
   lisp::Limits limits;
   limits.maxDepth = kConsoleDepth;
+  if (!options.maxSteps.empty()) limits.maxSteps = std::strtoull(options.maxSteps.c_str(), nullptr, 10);
   lisp::Interpreter interpreter(limits);
+  std::unique_ptr<lisp::Watchdog> watchdog;
+  if (!options.timeout.empty())
+    watchdog.reset(new lisp::Watchdog(interpreter.state(), std::strtod(options.timeout.c_str(), nullptr),
+                                      "time limit reached: the run took more than " + options.timeout + " seconds"));
   registerEveryBuiltin();
   lisp::setSelectionSetLiveness(isLiveSelectionSet);
 
@@ -463,8 +349,8 @@ int console(int argc, char** argv) {
       return 2;
     }
     bool shows = !options.svgBefore.empty() || !options.svg.empty() || !options.report.empty();
-    int status =
-        save(run(interpreter, *session, scripts, !shows), options.save, formatOf(options.saveAs), scripts.empty());
+    int status = save(run(interpreter, *session, scripts, options, !shows), options.save, formatOf(options.saveAs),
+                      scripts.empty());
     return show(status, options);
   } catch (const lisp::HostBreach& breach) {
     return reportBreach(breach);

@@ -4,27 +4,53 @@
 #include <cstdlib>
 
 #include "console_io.h"
+#include "origins.h"
 #include "text.h"
 
 namespace lisp {
 
+std::string Source::here() const {
+  return m_name.empty() ? std::string() : m_name + ":" + std::to_string(m_line) + ":" + std::to_string(m_column);
+}
+
 int LineSource::peek() {
   while (m_pos >= m_line.size()) {
     if (m_ended) return -1;
-    if (!m_prompt.empty() && m_input.isTerminal()) out().write(m_prompt);
-    m_prompt.clear();
-    if (!m_input.readLine(m_line)) {
-      m_ended = true;
+    LineEditor::Result got = m_input.readTyped(m_started ? m_continuation : m_prompt, m_line, true);
+    m_pos = 0;
+    if (got == LineEditor::Cancelled) {
       m_line.clear();
+      throw LispError("Function cancelled");
+    }
+    // Ctrl-D inside an expression is passed over, but not without end: a
+    // terminal that has gone answers nothing else.
+    if (got == LineEditor::Ended) {
+      m_line.clear();
+      if (m_started && m_input.isTerminal() && ++m_endsPassed < kEndsPassed) continue;
+      m_ended = true;
       return -1;
     }
+    m_endsPassed = 0;
     m_line += '\n';
-    m_pos = 0;
   }
   return static_cast<unsigned char>(m_line[m_pos]);
 }
 
 namespace {
+
+// A place in a source, taken before the character there is read.
+struct Place {
+  std::uint32_t line = 0, column = 0;
+};
+
+Place placeOf(const Source& source) { return Place{source.line(), source.column()}; }
+
+[[noreturn]] void failAt(const Source& source, Place place, const char* message) {
+  LispError error(message);
+  if (!source.name().empty())
+    error.where = source.name() + ":" + std::to_string(place.line) + ":" + std::to_string(place.column);
+  throw error;
+}
 
 bool isDelimiter(int c) {
   return c < 0 || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '(' || c == ')' || c == '\'' ||
@@ -53,11 +79,12 @@ void skipBlank(Source& source) {
   }
 }
 
-Value readString(Source& source) {
+// A string left open is placed where it began.
+Value readString(Source& source, Place start) {
   std::string text;
   for (;;) {
     int c = source.get();
-    if (c < 0) throw LispError("malformed string on input");
+    if (c < 0) failAt(source, start, "malformed string on input");
     if (c == '"') return makeString(text);
     if (c != '\\') {
       text += static_cast<char>(c);
@@ -65,7 +92,7 @@ Value readString(Source& source) {
     }
     c = source.get();
     switch (c) {
-      case -1: throw LispError("malformed string on input");
+      case -1: failAt(source, start, "malformed string on input");
       case 'n': text += '\n'; break;
       case 'r': text += '\r'; break;
       case 't': text += '\t'; break;
@@ -107,6 +134,7 @@ Value atomFromToken(const std::string& token) {
 // Lists and quotes open while the reader goes on: an explicit stack, so
 // that nesting is limited by memory, not by the process's stack.
 struct Open {
+  Place start;         // of its "(" or "'"
   bool quote = false;  // 'x: waits for one expression
   std::vector<Value> items;
   bool dotted = false;  // after " . ": waits for the tail, then ")"
@@ -114,9 +142,11 @@ struct Open {
   Value tail;
 };
 
-Value closeList(Open& open) {
+Value closeList(const Source& source, Open& open) {
   Value list = open.tail;
   for (auto it = open.items.rbegin(); it != open.items.rend(); ++it) list = cons(*it, list);
+  if (list.isCons() && !source.name().empty())
+    list.cons()->origin = recordOrigin(source.name(), open.start.line, open.start.column);
   return list;
 }
 
@@ -140,26 +170,28 @@ bool deliver(std::vector<Open>& stack, Value& item) {
 
 // What comes next inside the innermost open list: true when it closed,
 // with the list in `item`; false when an element is to be read.
-bool atListEnd(Source& source, Open& list, Value& item) {
+bool atListEnd(Source& source, Open& list, Place outermost, Value& item) {
   skipBlank(source);
   int c = source.peek();
-  if (c < 0) throw LispError("malformed list on input");
+  if (c < 0) failAt(source, outermost, "malformed list on input");
+  Place at = placeOf(source);
   if (list.tailRead) {
-    if (source.get() != ')') throw LispError("misplaced dot on input");
+    if (source.get() != ')') failAt(source, at, "misplaced dot on input");
   } else if (c == ')') {
     source.get();
   } else if (c == '.') {
     source.get();
     // AutoLISP reads no token that begins with a dot: ".5" is refused too.
-    if (list.items.empty() || list.dotted || !isDelimiter(source.peek())) throw LispError("misplaced dot on input");
+    if (list.items.empty() || list.dotted || !isDelimiter(source.peek())) failAt(source, at, "misplaced dot on input");
     skipBlank(source);
-    if (source.peek() == ')' || source.peek() < 0) throw LispError("misplaced dot on input");
+    if (source.peek() < 0) failAt(source, outermost, "malformed list on input");
+    if (source.peek() == ')') failAt(source, at, "misplaced dot on input");
     list.dotted = true;
     return false;
   } else {
     return false;
   }
-  item = closeList(list);
+  item = closeList(source, list);
   return true;
 }
 
@@ -173,29 +205,28 @@ bool readExpression(Source& source, Value& expression) {
   for (;;) {
     Value& item = expression;
     if (!stack.empty() && !stack.back().quote) {
-      if (atListEnd(source, stack.back(), item)) {
+      if (atListEnd(source, stack.back(), stack.front().start, item)) {
         stack.pop_back();
         if (deliver(stack, item)) return true;
         continue;
       }
     } else if (!stack.empty()) {
       skipBlank(source);
-      if (source.peek() == ')' || source.peek() < 0) throw LispError("malformed list on input");
+      if (source.peek() < 0) failAt(source, stack.front().start, "malformed list on input");
+      if (source.peek() == ')') failAt(source, placeOf(source), "malformed list on input");
     }
+    Place at = placeOf(source);
     int c = source.get();
-    if (c == '(') {
+    if (c == '(' || c == '\'') {
       stack.emplace_back();
+      stack.back().start = at;
+      stack.back().quote = c == '\'';
       continue;
     }
-    if (c == '\'') {
-      stack.emplace_back();
-      stack.back().quote = true;
-      continue;
-    }
-    if (c == ')') throw LispError("extra right paren on input");
-    if (c == '.') throw LispError("misplaced dot on input");
+    if (c == ')') failAt(source, at, "extra right paren on input");
+    if (c == '.') failAt(source, at, "misplaced dot on input");
     if (c == '"') {
-      item = readString(source);
+      item = readString(source, at);
     } else {
       std::string token(1, static_cast<char>(c));
       while (!isDelimiter(source.peek())) token += static_cast<char>(source.get());

@@ -1,8 +1,10 @@
 #include "session.h"
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
+#include "answers.h"
 #include "console_io.h"
 #include "eval.h"
 #include "host_values.h"
@@ -21,6 +23,60 @@ void checkBreaches() {
   if (!found.empty()) throw HostBreach(found);
 }
 
+namespace {
+
+// "x,y" or "x,y,z", as every prompt reads a point; false for anything else.
+bool readCorner(const std::string& token, ads_point point) {
+  Value parsed = parsePoint(token);
+  if (!parsed) return false;
+  const Value* item = &parsed;
+  for (int i = 0; i < 3; ++i, item = &as<Cons>(*item).cdr) point[i] = numberValue(as<Cons>(*item).car);
+  return true;
+}
+
+// What the host's own selection of `mode` picks (the last entity, the
+// previous selection, a window or a crossing), added to the picks.
+void addSelected(const wchar_t* mode, const ads_point first, const ads_point second, std::vector<AcDbObjectId>& picks) {
+  ads_name set;
+  if (zqsim::selectEntities(mode, first, second, nullptr, set) != RTNORM) return;
+  std::vector<AcDbObjectId> members;
+  zqsim::selectionMembers(set, members);
+  zqsim::releaseSelectionSet(set);
+  picks.insert(picks.end(), members.begin(), members.end());
+}
+
+// One word of a selection answer, and the corners W and C take after it.
+void pickByToken(const std::string& token, std::istringstream& tokens, std::vector<AcDbObjectId>& picks) {
+  std::string word = upperAscii(token);
+  if (word == "*" || word == "ALL") {
+    std::vector<AcDbObjectId> all = liveEntityIds();
+    picks.insert(picks.end(), all.begin(), all.end());
+    return;
+  }
+  if (word == "L" || word == "P") {
+    addSelected(word == "L" ? L"L" : L"P", nullptr, nullptr, picks);
+    return;
+  }
+  if (word == "W" || word == "C") {
+    std::string first, second;
+    ads_point corners[2];
+    if (!(tokens >> first >> second) || !readCorner(first, corners[0]) || !readCorner(second, corners[1])) {
+      out().write(word + " needs two corners, as " + word + " 0,0 10,10.\n");
+      return;
+    }
+    addSelected(word == "W" ? L"W" : L"C", corners[0], corners[1], picks);
+    return;
+  }
+  AcDbObjectId id = liveEntityByHandle(token);
+  if (id.isNull()) {
+    out().write("No entity has handle " + token + ".\n");
+    return;
+  }
+  picks.push_back(id);
+}
+
+}  // namespace
+
 zqsim::UserAnswer askUser(const std::wstring& prompt) {
   std::string line;
   zqsim::UserAnswer answer;
@@ -31,19 +87,13 @@ zqsim::UserAnswer askUser(const std::wstring& prompt) {
   }
   std::istringstream tokens(line);
   std::string token;
-  while (tokens >> token) {
-    if (token == "*") {
-      std::vector<AcDbObjectId> all = liveEntityIds();
-      answer.picks.insert(answer.picks.end(), all.begin(), all.end());
-      continue;
-    }
-    AcDbObjectId id = liveEntityByHandle(token);
-    if (id.isNull()) {
-      out().write("No entity has handle " + token + ".\n");
-      continue;
-    }
-    answer.picks.push_back(id);
-  }
+  while (tokens >> token) pickByToken(token, tokens, answer.picks);
+  // An entity picked twice is in the selection once, where it was first picked.
+  std::vector<AcDbObjectId> unique;
+  std::set<AcDbObjectId> seen;
+  for (AcDbObjectId id : answer.picks)
+    if (seen.insert(id).second) unique.push_back(id);
+  answer.picks = std::move(unique);
   // Nothing picked, whether the line was empty or named no entity: the
   // selection fails, as when the user ends it without picking.
   if (answer.picks.empty()) answer.status = RTERROR;

@@ -1,5 +1,6 @@
 #include "signals.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -47,17 +48,31 @@ sigset_t signalSet() {
   return set;
 }
 
+std::atomic<void (*)()> g_interrupt{nullptr};
+
 void* waitForSignals(void*) {
   sigset_t set = signalSet();
-  int signal = 0;
-  while (sigwait(&set, &signal) != 0) {
+  for (;;) {
+    int signal = 0;
+    if (sigwait(&set, &signal) != 0) continue;
+    void (*interrupt)() = g_interrupt.load();
+    if (signal == SIGINT && interrupt != nullptr) {
+      interrupt();
+      continue;
+    }
+    endOn(signal);
   }
-  endOn(signal);
   return nullptr;
 }
 #endif
 
 }  // namespace
+
+#if defined(_WIN32)
+void interruptWith(void (*)()) {}
+#else
+void interruptWith(void (*interrupt)()) { g_interrupt.store(interrupt); }
+#endif
 
 void endCleanlyOnSignals() {
 #if defined(_WIN32)

@@ -11,5 +11,9 @@ namespace lisp {
 // Call before any other thread starts: the threads started later leave
 // these signals to the one thread that waits for them.
 void endCleanlyOnSignals();
+// From now on SIGINT calls `interrupt` (on the thread that waits for
+// signals) instead of ending the process; null: it ends it again. The
+// command line at a terminal cancels with it.
+void interruptWith(void (*interrupt)());
 
 }  // namespace lisp

@@ -175,9 +175,11 @@ struct Cons {
   static void* operator new(std::size_t size);
   static void operator delete(void* cell) noexcept;
   std::uint32_t references = 0;
+  std::uint32_t origin = 0;  // where the reader read the list it heads (origins.h); in the padding
   Value car;
   Value cdr;
 };
+static_assert(sizeof(Cons) == 24, "a cell is three words");
 
 void freeCell(Cons* cell) noexcept;  // the cell and what it alone holds
 
@@ -283,12 +285,32 @@ struct ExternalFunction : Function {
 
 // An AutoLISP error: the text after "; error: ". `reported` is set once
 // *error* has been given the chance to see it, `handled` when *error* took
-// it (so the default message is not printed).
+// it (so the default message is not printed). On its way out it collects
+// where it happened: the place of the innermost form read from a file
+// ("file:line:column"), and the user functions it left, innermost first,
+// each with the place of its call (the first kTraceFrames of them; calls
+// from the same place one after the other, as a recursion makes, are one
+// frame).
 class LispError : public std::runtime_error {
  public:
   explicit LispError(const std::string& message) : std::runtime_error(message) {}
   bool reported = false;
   bool handled = false;
+  std::string where;
+  struct Frame {
+    std::string function;
+    std::string calledAt;
+    std::size_t calls = 1;
+  };
+  static const std::size_t kTraceFrames = 8;
+  std::vector<Frame> trace;
+  std::size_t framesLeft = 0;  // the user functions left past the first kTraceFrames
+};
+
+// (exit N): the run ends with status N, through every evaluation under
+// way. Not an error: neither *error* nor vl-catch-all-apply sees it.
+struct ExitRequest {
+  int status;
 };
 
 // ---- Making values ----

@@ -286,11 +286,10 @@ class CommandLine {
       showPrompt();
       if (!m_written) out().write(ask.text + ": ");  // the user answers it, echo or not
       std::string line;
-      if (!in().readLine(line)) {
+      if (!answerWrittenPrompt(ask.text + ": ", line)) {
         cancel();
         throw LispError("Function cancelled");
       }
-      if (!in().isTerminal()) out().write(line + "\n");
       m_shown = m_written = false;
       if (ask.accepts & kObjects) fromHandles(line, input);
       else if (!fromText(line, ask, input)) return refused(required(ask));

@@ -15,6 +15,7 @@
 
 #include "tests/common/case_names.h"
 #include "tests/common/files.h"
+#include "tests/common/process.h"
 
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
@@ -22,43 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path workFolder(const std::string& name) { return emptyFolder(fs::path(ZQ_TEST_OUTPUT) / "command_line" / name); }
-
-// zqhost started in `folder` with these arguments, standard input read
-// from `input`, its output and errors kept in files there.
-class Process {
- public:
-  Process(const fs::path& folder, const std::vector<std::string>& args, const std::string& input = "",
-          const char* output = "stdout", rlim_t fileSizeLimit = RLIM_INFINITY)
-      : m_folder(folder) {
-    writeFile(folder / "stdin", input);
-    m_pid = fork();
-    if (m_pid != 0) return;
-    rlimit limit{fileSizeLimit, fileSizeLimit};
-    if (chdir(folder.c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
-    dup2(open("stdin", O_RDONLY), 0);
-    dup2(open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-    dup2(open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-    std::vector<char*> argv = {const_cast<char*>(ZQHOST)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(ZQHOST, argv.data());
-    _exit(127);
-  }
-
-  // The exit status, or 128 + the signal that ended it.
-  int wait() {
-    int status = 0;
-    waitpid(m_pid, &status, 0);
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-  }
-  void kill(int signal) { ::kill(m_pid, signal); }
-  std::string out() const { return readBytes(m_folder / "stdout"); }
-  std::string err() const { return readBytes(m_folder / "stderr"); }
-
- private:
-  fs::path m_folder;
-  pid_t m_pid;
-};
 
 // A drawing of `lines` lines, with a group dictionary to make groups in.
 std::string drawingOfLines(int lines) {

@@ -79,16 +79,29 @@ bool Drawing::addGroupKey(const std::wstring& key, Handle handle) {
 
 bool Drawing::addMember(Object& group, Handle member) { return group.group->add(member); }
 
+GroupState::GroupState(const GroupState& other)
+    : members(other.members),
+      index(other.index ? std::make_unique<std::unordered_set<Handle>>(*other.index) : nullptr),
+      anonymous(other.anonymous),
+      selectable(other.selectable),
+      description(other.description) {}
+
+GroupState& GroupState::operator=(const GroupState& other) {
+  if (this != &other) *this = GroupState(other);
+  return *this;
+}
+
 bool GroupState::holds(Handle member) const {
-  if (!index.empty()) return index.count(member) != 0;
+  if (index) return index->count(member) != 0;
   return std::find(members.begin(), members.end(), member) != members.end();
 }
 
 bool GroupState::add(Handle member) {
   if (holds(member)) return false;
   members.push_back(member);
-  if (!index.empty()) index.insert(member);
-  else if (members.size() >= kIndexedFrom) index.insert(members.begin(), members.end());
+  if (index) index->insert(member);
+  else if (members.size() >= kIndexedFrom)
+    index = std::make_unique<std::unordered_set<Handle>>(members.begin(), members.end());
   return true;
 }
 
@@ -96,7 +109,7 @@ bool GroupState::remove(Handle member) {
   auto found = std::find(members.begin(), members.end(), member);
   if (found == members.end()) return false;
   members.erase(found);
-  index.erase(member);
+  if (index) index->erase(member);
   return true;
 }
 

@@ -26,8 +26,16 @@ enum class Kind { Entity, Group, Dictionary, Foreign };
 // What only a group holds: its members in order, its flags and its
 // description. Membership is a scan of the members while the group is
 // small, as most groups are, and a hash index once it is large: the index
-// costs some 40 bytes a member, more than a small group's scan costs time.
+// costs some 40 bytes a member, more than a small group's scan costs time,
+// and a small group keeps only a null pointer to it, not an empty set's 56
+// bytes. A copy (UNDO's image of a group) copies the index too.
 struct GroupState {
+  GroupState() = default;
+  GroupState(const GroupState& other);
+  GroupState& operator=(const GroupState& other);
+  GroupState(GroupState&&) = default;
+  GroupState& operator=(GroupState&&) = default;
+
   // Whether the group holds the entity.
   bool holds(Handle member) const;
   // Appends a member; false when the group holds it already.
@@ -36,8 +44,8 @@ struct GroupState {
   bool remove(Handle member);
 
   std::vector<Handle> members;  // changed through add and remove, which keep the index
-  // Empty, or exactly the members: built once they are kIndexedFrom.
-  std::unordered_set<Handle> index;
+  // Null, or exactly the members: built once they are kIndexedFrom.
+  std::unique_ptr<std::unordered_set<Handle>> index;
   static const std::size_t kIndexedFrom = 16;
   bool anonymous = false;
   bool selectable = true;

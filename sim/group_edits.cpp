@@ -121,7 +121,7 @@ bool readGroupData(const std::vector<DataGroup>& data, GroupState& state) {
   }
   if (!members) return true;
   state.members.clear();
-  state.index.clear();
+  state.index.reset();
   for (Adesk::IntDbId member : listed) state.add(member);
   return true;
 }

@@ -24,6 +24,16 @@ struct Numbering {
 
 bool (*g_isLiveSet)(const std::int64_t words[2]) = nullptr;
 
+// An entity name shows as the host shows one, an address-like hex number,
+// so that it is not mistaken for a handle ("1" is a handle; an entity name
+// is not); it is still the number of first printing, 16 bytes apart.
+std::string entityNameText(int number) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%llx", 0x7ff700000000ULL + 0x10ULL * static_cast<unsigned long long>(number));
+  return text;
+}
+
+
 void sweepDeadSets(Numbering& sets) {
   const std::size_t kLeast = 64;
   if (g_isLiveSet == nullptr || sets.numbers.size() < std::max(kLeast, 2 * sets.sizeAfterSweep)) return;
@@ -98,7 +108,7 @@ void write(std::string& out, const Value& v, bool quote) {
     case Type::Real: out += formatReal(as<Real>(v).value); return;
     case Type::Str: out += quote ? quoted(as<String>(v).text) : as<String>(v).text; return;
     case Type::Sym: out += as<Symbol>(v).name; return;
-    case Type::Ename: out += "<Entity name: " + std::to_string(displayNumber(as<HostName>(v))) + ">"; return;
+    case Type::Ename: out += "<Entity name: " + entityNameText(displayNumber(as<HostName>(v))) + ">"; return;
     case Type::Pickset: out += "<Selection set: " + std::to_string(displayNumber(as<HostName>(v))) + ">"; return;
     case Type::Subr: out += "#<SUBR @" + as<Function>(v).name + ">"; return;
     case Type::Usubr: out += "#<USUBR @" + as<Function>(v).name + ">"; return;

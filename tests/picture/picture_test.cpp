@@ -16,6 +16,8 @@ struct ColourCase {
   std::string rgb;
 };
 
+std::ostream& operator<<(std::ostream& out, const ColourCase& c) { return out << c.index << " => " << c.rgb; }
+
 class IndexColour : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(IndexColour, IsTheHostsColour) { EXPECT_EQ(picture::indexColour(GetParam().index), GetParam().rgb); }
@@ -38,6 +40,12 @@ struct TextCase {
   std::string what, text;
   std::vector<std::string> lines;
 };
+
+std::ostream& operator<<(std::ostream& out, const TextCase& c) {
+  out << '"' << c.text << "\" =>";
+  for (const std::string& line : c.lines) out << " \"" << line << '"';
+  return out;
+}
 
 class ParagraphText : public ::testing::TestWithParam<TextCase> {};
 

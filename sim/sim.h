@@ -232,6 +232,12 @@ ZQ_HOST_API std::vector<AcDbObjectId> blockEntities(const std::wstring& name);
 // A new layer as the LAYER command makes one (white, Continuous); null
 // when the name is taken or cannot name a record.
 ZQ_HOST_API AcDbObjectId newLayer(const std::wstring& name);
+// PURGE: the record leaves its table (a block with its definition), in
+// the session and in the saved drawing; whether the drawing still uses it
+// is the caller's to know. False for no such record.
+ZQ_HOST_API bool purgeRecord(const std::wstring& table, const std::wstring& name);
+// Every object another object's data points to (340 to 369), once or more.
+ZQ_HOST_API std::vector<AcDbObjectId> pointedTo();
 // A record as tblsearch and tblnext show it: release 12's fields, without
 // handle, owner or markers; a block's from its BLOCK entity, with -2
 // naming the first entity of its definition.

@@ -167,9 +167,11 @@ class Insert : public Command {
     return Outcome::More;
   }
 
+  // The last answer makes the reference; refused, its prompt stands and a
+  // new answer tries again.
   Outcome nextValue() {
-    if (++m_step == m_steps.size()) return make();
-    if (m_step == m_verifyFrom) {
+    if (m_step + 1 == m_steps.size()) return make();
+    if (++m_step == m_verifyFrom) {
       m_verifying = true;
       say("Verify attribute values");
     }

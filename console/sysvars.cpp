@@ -90,6 +90,7 @@ const Definition kVariables[] = {
     {"DELOBJ", Kind::Integer, "3", -3, 3, false},
     {"DIMASSOC", Kind::Integer, "2", 0, 2, false},
     {"DIMSCALE", Kind::Real, "1.0", 0, 0, false},
+    {"DIMSTYLE", Kind::Text, "\"Standard\"", 0, 0, true},
     {"DIMZIN", Kind::Integer, "8", 0, 15, false},
     {"DRAGMODE", Kind::Integer, "2", 0, 2, false},
     {"DWGNAME", Kind::Text, "\"Drawing1.dwg\"", 0, 0, true},

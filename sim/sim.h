@@ -236,8 +236,11 @@ ZQ_HOST_API AcDbObjectId newLayer(const std::wstring& name);
 // the session and in the saved drawing; whether the drawing still uses it
 // is the caller's to know. False for no such record.
 ZQ_HOST_API bool purgeRecord(const std::wstring& table, const std::wstring& name);
-// Every object another object's data points to (340 to 369), once or more.
+// Every object another object's data points to (340 to 369, and 1005 in
+// extended data), once or more.
 ZQ_HOST_API std::vector<AcDbObjectId> pointedTo();
+// The applications that extended data names (1001), as spelt there, once or more.
+ZQ_HOST_API std::vector<std::wstring> extendedDataApplications();
 // A record as tblsearch and tblnext show it: release 12's fields, without
 // handle, owner or markers; a block's from its BLOCK entity, with -2
 // naming the first entity of its definition.

@@ -11,10 +11,11 @@
 #include <string>
 
 #include "builtins.h"
-#include "every_builtin.h"
 #include "commands/command_line.h"
+#include "drawing_variables.h"
 #include "dxf/dxf.h"
 #include "eval.h"
+#include "every_builtin.h"
 #include "host_values.h"
 #include "interpreter.h"
 #include "printer.h"
@@ -44,6 +45,7 @@ const lisp::BuiltinReg kTestBuiltins[] = {{"groups", groupsFn, 0, 0}, {nullptr, 
 // block DOOR of two attribute definitions (NO, asked with default 1, and
 // SIDE, preset to L) and a line. (attribs e): the tag, value and point of
 // each ATTRIB after the insert e. (layers): the first four layers.
+// (records table): the names of the table's records, in order.
 const char* const kHelpers = R"(
 (defun types (/ e r) (setq e (entnext)) (while e (setq r (cons (cdr (assoc 0 (entget e))) r) e (entnext e))) (reverse r))
 (defun ends (e) (list (cdr (assoc 10 (entget e))) (cdr (assoc 11 (entget e)))))
@@ -57,6 +59,7 @@ const char* const kHelpers = R"(
   (while (and e (= (field 0 e) "ATTRIB")) (setq r (cons (list (field 2 e) (field 1 e) (field 10 e)) r) e (entnext e)))
   (reverse r))
 (defun layers () (mapcar '(lambda (e) (cdr (assoc 2 e))) (list (tblnext "LAYER" T) (tblnext "LAYER") (tblnext "LAYER") (tblnext "LAYER"))))
+(defun records (table / r e) (setq e (tblnext table T)) (while e (setq r (cons (cdr (assoc 2 e)) r) e (tblnext table))) (reverse r))
 )";
 
 struct CommandCase {
@@ -527,12 +530,30 @@ const CommandCase kBlocks[] = {
     {"PurgeVerifiesEachName",
      R"((progn (command "-LAYER" "_M" "D" "_M" "E" "_S" "0" "") (command "-PURGE" "_LA" "" "" "_Y" "") (layers)))",
      R"(("0" "E" nil nil))"},
+    {"PurgeTakesApplicationsNothingUses",
+     R"((progn (regapp "MINE") (regapp "OTHER") (command "-PURGE" "_R" "M*" "_N") (setq a (records "APPID"))
+        (command "-PURGE" "_R" "" "_N") (list a (records "APPID") (records "DIMSTYLE"))))",
+     R"((("ACAD" "OTHER") ("ACAD") ("Standard")))"},
     {"UndoBringsAPurgedBlockBack",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "-BLOCK" "B" "0,0" (all) "") (command "-PURGE" "_B" "" "_N")
         (setq a (tblsearch "BLOCK" "B")) (command "_.UNDO" 1) (list a (field 0 (cdr (assoc -2 (tblsearch "BLOCK" "B")))))))",
      R"((nil "LINE"))"},
 };
 COMMAND_FAMILY(Blocks, kBlocks);
+
+// A drawing read from a file: its dimension styles that a dimension, a
+// leader (through an override for one kind of dimension) or the header
+// (current) names stay, and so do the applications extended data names,
+// on an entity or in a block, and the block a style override's handle
+// names; the rest goes, an unused style with its override.
+TEST_F(Commands, PurgeKeepsTheStylesAndApplicationsAFileUses) {
+  std::string path = std::string(ZQ_DXF_FIXTURES) + "/purge_records.dxf", error;
+  ASSERT_TRUE(zqsim::openDrawing(path, error)) << error;
+  lisp::readDrawingVariables(path);
+  EXPECT_EQ(
+      run(R"((progn (command "-PURGE" "_A" "" "_N") (list (getvar "DIMSTYLE") (records "DIMSTYLE") (records "APPID") (records "BLOCK"))))"),
+      R"(("CUR" ("Standard" "USED" "CUR" "BASE" "BASE$4") ("ACAD" "USEDAPP" "BLOCKAPP") ("B" "ARROW")))");
+}
 
 // What commands made is in the saved drawing, and opens again.
 TEST_F(Commands, WhatCommandsMakeIsSaved) {

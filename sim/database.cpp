@@ -277,6 +277,26 @@ ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id) {
   return dataOf(entity);
 }
 
+// A SEQEND closes the subentities that follow the entity it ends: the
+// nearest entity before it in the drawing's order that is none of them. A
+// block definition's entities are not in that order; their SEQEND's owner
+// (330) is the polyline or insert it ends.
+ZQ_HOST_API AcDbObjectId sequenceStart(AcDbObjectId seqend) {
+  AcDbImpObject* object = findObject(seqend);
+  if (object == nullptr || dataText(object, 0) != L"SEQEND") return AcDbObjectId();
+  const std::vector<Adesk::IntDbId>& order = db().entityOrder;
+  if (object->kind == ObjectKind::Entity && object->position < order.size() &&
+      order[object->position] == object->handle) {
+    for (std::size_t i = object->position; i-- > 0;)
+      if (AcDbImpObject* before = findObject(idOf(order[i])); before != nullptr && !before->subentity)
+        return before->id();
+    return AcDbObjectId();
+  }
+  AcDbImpObject* owner = findObject(objectByHandle(dataText(object, 330)));
+  std::wstring type = owner != nullptr ? dataText(owner, 0) : std::wstring();
+  return type == L"POLYLINE" || type == L"INSERT" ? owner->id() : AcDbObjectId();
+}
+
 namespace {
 
 // An entity's subentities (an insert's attributes and their SEQEND, a

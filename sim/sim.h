@@ -120,6 +120,9 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data);
 // The entity's data in its own order, with its handle (5) after its type;
 // empty when the id names no entity.
 ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id);
+// The entity whose sequence a SEQEND ends (an insert with attributes, a
+// polyline); null for an id that names no SEQEND or one without it.
+ZQ_HOST_API AcDbObjectId sequenceStart(AcDbObjectId seqend);
 ZQ_HOST_API bool eraseEntity(AcDbObjectId id);
 ZQ_HOST_API bool restoreEntity(AcDbObjectId id);    // an erased entity back; false if none
 ZQ_HOST_API std::vector<EntityInfo> entities();     // not erased, in drawing order

@@ -534,6 +534,10 @@ const CommandCase kBlocks[] = {
      R"((progn (regapp "MINE") (regapp "OTHER") (command "-PURGE" "_R" "M*" "_N") (setq a (records "APPID"))
         (command "-PURGE" "_R" "" "_N") (list a (records "APPID") (records "DIMSTYLE"))))",
      R"((("ACAD" "OTHER") ("ACAD") ("Standard")))"},
+    {"ASeqendNamesItsInsert",
+     R"((progn (tagged) (command "-INSERT" "DOOR" "0,0" "" "" "" "") (setq i (entlast) s (entnext (entnext (entnext i))))
+        (list (field 0 s) (eq (field -2 s) i) (car (last (entget s))) (eq (entmod (entget s)) nil) (field -2 i))))",
+     R"(("SEQEND" T -2 nil nil))"},
     {"UndoBringsAPurgedBlockBack",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "-BLOCK" "B" "0,0" (all) "") (command "-PURGE" "_B" "" "_N")
         (setq a (tblsearch "BLOCK" "B")) (command "_.UNDO" 1) (list a (field 0 (cdr (assoc -2 (tblsearch "BLOCK" "B")))))))",
@@ -553,6 +557,14 @@ TEST_F(Commands, PurgeKeepsTheStylesAndApplicationsAFileUses) {
   EXPECT_EQ(
       run(R"((progn (command "-PURGE" "_A" "" "_N") (list (getvar "DIMSTYLE") (records "DIMSTYLE") (records "APPID") (records "BLOCK"))))"),
       R"(("CUR" ("Standard" "USED" "CUR" "BASE" "BASE$4") ("ACAD" "USEDAPP" "BLOCKAPP") ("B" "ARROW")))");
+}
+
+// A file's block holds a polyline: its SEQEND names it, as the one of an
+// insert in the drawing names the insert.
+TEST_F(Commands, ASeqendInABlockNamesItsPolyline) {
+  std::string path = std::string(ZQ_DXF_FIXTURES) + "/purge_records.dxf", error;
+  ASSERT_TRUE(zqsim::openDrawing(path, error)) << error;
+  EXPECT_EQ(run(R"((list (field 0 (handent "3D")) (field 5 (field -2 (handent "3D")))))"), R"(("SEQEND" "3A"))");
 }
 
 // What commands made is in the saved drawing, and opens again.

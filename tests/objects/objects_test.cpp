@@ -102,6 +102,9 @@ const ObjectCase kSelectionSet[] = {
      R"((progn (line) (circle) (ssget "X") (vla-erase (vla-get-activeselectionset doc)) (list (vla-get-count ms) (entlast))))",
      "(0 nil)"},
     {"DocumentNameAndSpace", "(list (vla-get-name doc) (vla-get-activespace doc))", R"(("Drawing1.dwg" 1))"},
+    {"AnUndoMarkIsOneOperation",
+     R"((progn (circle) (vla-startundomark doc) (line) (command "_.MOVE" "L" "" "0,0" "1,1") (line) (vla-endundomark doc) (command "_.UNDO" 1) (list (vla-get-count ms) (vla-get-objectname (vla-item ms 0)))))",
+     R"((1 "AcDbCircle"))"},
 };
 OBJECT_TABLE(SelectionSet, kSelectionSet);
 

@@ -24,19 +24,21 @@ Point pointOf(const zqsim::Value& value) {
 }
 
 double cleaned(double value) {
-  double whole = std::round(value);
+  double whole = std::round(value) + 0.0;  // no negative zero
   return std::fabs(value - whole) < 1e-9 * std::max(1.0, std::fabs(value)) ? whole : value;
 }
 
 double normalAngle(double radians) {
   const double turn = 2 * 3.14159265358979323846;
-  double angle = std::fmod(radians, turn);
-  return cleaned(angle < 0 ? angle + turn : angle);
+  double angle = cleaned(std::fmod(radians, turn));
+  if (angle < 0) angle = cleaned(angle + turn);
+  return std::fabs(angle - turn) < 1e-9 ? 0.0 : angle;  // a whole turn short of rounding is none
 }
 
 zqsim::Value text(const std::string& utf8) { return zqsim::Value::of(toWide(utf8)); }
 zqsim::Value real(double value) { return zqsim::Value::ofReal(value); }
 zqsim::Value integer(long long value) { return zqsim::Value::of(value); }
+double number(const zqsim::Value& v) { return v.kind == zqsim::Value::Real ? v.real : static_cast<double>(v.integer); }
 
 namespace {
 
@@ -144,8 +146,6 @@ Role roleOf(const TypeRoles& roles, int code) {
     if (entry.code == code && entry.role != Role::None) return entry.role;
   return Role::None;
 }
-
-double number(const zqsim::Value& v) { return v.kind == zqsim::Value::Real ? v.real : static_cast<double>(v.integer); }
 
 zqsim::Value cleanReal(double value) { return zqsim::Value::ofReal(cleaned(value)); }
 

@@ -23,6 +23,8 @@ Point pointOf(const zqsim::Value& value);
 zqsim::Value text(const std::string& utf8);
 zqsim::Value real(double value);
 zqsim::Value integer(long long value);
+// A real or integer group's value as a number.
+double number(const zqsim::Value& value);
 
 // entmake's way: on the current layer when the data names none; null
 // when the host refuses the data.

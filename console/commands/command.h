@@ -42,7 +42,7 @@ struct Input {
   commands::Point point;
   double number = 0;
   std::string text;  // Text: as given; Option: the option's name as its prompt has it
-  std::vector<AcDbObjectId> objects;
+  std::vector<AcDbObjectId> objects;  // Objects; Point: the object picked there, if one was
 };
 
 enum class Outcome { More, Done, Refused };

@@ -123,6 +123,8 @@ std::unique_ptr<Command> makeU();
 std::unique_ptr<Command> makeUndo();
 std::unique_ptr<Command> makeUngroup();
 std::unique_ptr<Command> makeZoom();
+// CHPROP's property prompts for objects selected already: CHANGE's Properties.
+std::unique_ptr<Command> makePropertyChange(const std::vector<AcDbObjectId>& objects);
 // SETVAR with the variable named already: a system variable given as a command.
 std::unique_ptr<Command> makeVariable(const std::string& name);
 

@@ -222,6 +222,9 @@ ZQ_HOST_API std::vector<AcDbObjectId> blockEntities(const std::wstring& name);
 // A new layer as the LAYER command makes one (white, Continuous); null
 // when the name is taken or cannot name a record.
 ZQ_HOST_API AcDbObjectId newLayer(const std::wstring& name);
+// Whether a lineweight (hundredths of a millimetre; -1 ByLayer, -2 ByBlock,
+// -3 the default) is one the host has.
+ZQ_HOST_API bool isLineweight(long long hundredths);
 // A record as tblsearch and tblnext show it: release 12's fields, without
 // handle, owner or markers; a block's from its BLOCK entity, with -2
 // naming the first entity of its definition.

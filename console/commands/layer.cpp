@@ -1,8 +1,13 @@
 // LAYER (-LAYER): the drawing's layers.
-//   Enter an option [?/Make/Set/New/ON/OFF/Color/Ltype/Freeze/Thaw/LOck/Unlock]:
+//   Enter an option [?/Make/Set/New/ON/OFF/Color/Ltype/LWeight/Plot/Freeze/Thaw/LOck/Unlock]:
 //   ("" ends the command; each option asks its own and comes back here)
+//   LWeight: Enter lineweight (0.0mm-2.11mm):  Enter name list of layer(s) for lineweight 0.30mm <current>:
+//   Plot: Enter a plotting preference [Plot/No plot] <Plot>:
+//     Enter layer name(s) for this plot preference <current>:
 // Name lists are comma-separated wild-card patterns, case ignored.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "../../common/wildcard.h"
@@ -16,7 +21,7 @@ namespace lisp::commands {
 namespace {
 
 // What each option does to the layers its name list matches.
-enum class Edit { None, On, Off, Freeze, Thaw, Lock, Unlock, Color, Linetype };
+enum class Edit { None, On, Off, Freeze, Thaw, Lock, Unlock, Color, Linetype, Lineweight, Plot };
 
 struct LayerOption {
   const char* name;
@@ -33,6 +38,8 @@ const LayerOption kOptions[] = {
     {"OFF", Edit::Off, "Enter name list of layer(s) to turn Off"},
     {"Color", Edit::Color, nullptr},
     {"Ltype", Edit::Linetype, nullptr},
+    {"LWeight", Edit::Lineweight, nullptr},
+    {"Plot", Edit::Plot, nullptr},
     {"Freeze", Edit::Freeze, "Enter name list of layer(s) to freeze"},
     {"Thaw", Edit::Thaw, "Enter name list of layer(s) to thaw"},
     {"LOck", Edit::Lock, "Enter name list of layer(s) to lock"},
@@ -74,7 +81,9 @@ class Layer : public Command {
  public:
   Ask ask() const override {
     if (m_option == nullptr)
-      return Ask{"Enter an option\n[?/Make/Set/New/ON/OFF/Color/Ltype/Freeze/Thaw/LOck/Unlock]", kEnter, optionNames()};
+      return Ask{"Enter an option\n[?/Make/Set/New/ON/OFF/Color/Ltype/LWeight/Plot/Freeze/Thaw/LOck/Unlock]",
+                 kEnter,
+                 optionNames()};
     const std::string name = m_option->name;
     if (name == "?") return Ask{"Enter layer name(s) to list <*>", kText | kEnter, {}};
     if (name == "Make")
@@ -92,6 +101,16 @@ class Layer : public Command {
       return Ask{"Enter name list of layer(s) for linetype \"" + m_linetype + "\" <" + currentLayer() + ">",
                  kText | kEnter,
                  {}};
+    if (m_option->edit == Edit::Lineweight && m_lineweight < 0)
+      return Ask{"Enter lineweight (0.0mm-2.11mm)", kNumber | kText, {}};
+    if (m_option->edit == Edit::Lineweight)
+      return Ask{"Enter name list of layer(s) for lineweight " + lineweightText(m_lineweight) + " <" + currentLayer() + ">",
+                 kText | kEnter,
+                 {}};
+    if (m_option->edit == Edit::Plot && m_plot < 0)
+      return Ask{"Enter a plotting preference [Plot/No plot] <Plot>", kEnter, {"Plot", "No plot"}};
+    if (m_option->edit == Edit::Plot)
+      return Ask{"Enter layer name(s) for this plot preference <" + currentLayer() + ">", kText | kEnter, {}};
     return Ask{m_option->namesPrompt, kText, {}};
   }
 
@@ -101,8 +120,13 @@ class Layer : public Command {
       m_option = optionNamed(input.text);
       return Outcome::More;
     }
+    if (m_option->edit == Edit::Lineweight && m_lineweight < 0) return lineweight(input);
+    if (m_option->edit == Edit::Plot && m_plot < 0) {
+      m_plot = input.kind == Input::Option && input.text == "No plot" ? 0 : 1;
+      return Outcome::More;
+    }
     Outcome outcome = answer(input.kind == Input::Enter ? std::string() : trimmed(input.text));
-    if (!m_staying) m_option = nullptr, m_color = 0, m_linetype.clear();
+    if (!m_staying) m_option = nullptr, m_color = 0, m_linetype.clear(), m_lineweight = -1, m_plot = -1;
     m_staying = false;
     return outcome;
   }
@@ -157,6 +181,29 @@ class Layer : public Command {
     return editLayers(typed.empty() ? currentLayer() : typed);
   }
 
+  // A lineweight in millimetres, one of the host's.
+  Outcome lineweight(const Input& input) {
+    double mm = 0;
+    std::string typed = input.kind == Input::Text ? lowerAscii(trimmed(input.text)) : std::string();
+    if (typed.size() > 2 && typed.compare(typed.size() - 2, 2, "mm") == 0) typed.resize(typed.size() - 2);
+    char* end = nullptr;
+    if (input.kind == Input::Number) mm = input.number;
+    else mm = std::strtod(typed.c_str(), &end);
+    long long hundredths = std::llround(mm * 100);
+    if ((input.kind != Input::Number && (typed.empty() || *end != '\0')) || hundredths < 0 ||
+        std::fabs(mm * 100 - static_cast<double>(hundredths)) > 1e-6 ||
+        !zqsim::isLineweight(static_cast<int>(hundredths)))
+      return refuse("Invalid lineweight.");
+    m_lineweight = static_cast<int>(hundredths);
+    return Outcome::More;
+  }
+
+  static std::string lineweightText(int hundredths) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2fmm", hundredths / 100.0);
+    return text;
+  }
+
   Outcome makeCurrent(const std::string& layer) {
     setSystemVariable("CLAYER", makeString(recordNamed(L"LAYER", layer)));
     return Outcome::More;
@@ -186,6 +233,8 @@ class Layer : public Command {
       case Edit::Lock: return {70, integer(flags | 4)};
       case Edit::Unlock: return {70, integer(flags & ~4LL)};
       case Edit::Linetype: return {6, text(m_linetype)};
+      case Edit::Lineweight: return {370, integer(m_lineweight)};
+      case Edit::Plot: return {290, integer(m_plot)};
       case Edit::None: break;
     }
     return {70, integer(flags)};
@@ -208,6 +257,8 @@ class Layer : public Command {
   const LayerOption* m_option = nullptr;
   int m_color = 0;
   std::string m_linetype;
+  int m_lineweight = -1;  // hundredths of a millimetre, once given
+  int m_plot = -1;        // 1 to plot, 0 not, once given
   bool m_staying = false;
 };
 

@@ -38,12 +38,14 @@ lisp::Value groupsFn(lisp::Args&) {
 const lisp::BuiltinReg kTestBuiltins[] = {{"groups", groupsFn, 0, 0}, {nullptr, nullptr, 0, 0}};
 
 // (types): the types of the drawing's entities, in order. (ends e): a
-// line's two points. (all): every entity as a selection set.
+// line's two points. (all): every entity as a selection set. (bulges):
+// the last entity's vertices and bulges, in order.
 const char* const kHelpers = R"(
 (defun types (/ e r) (setq e (entnext)) (while e (setq r (cons (cdr (assoc 0 (entget e))) r) e (entnext e))) (reverse r))
 (defun ends (e) (list (cdr (assoc 10 (entget e))) (cdr (assoc 11 (entget e)))))
 (defun field (code e) (cdr (assoc code (entget e))))
 (defun all () (ssget "X"))
+(defun bulges () (mapcar 'cdr (vl-remove-if-not '(lambda (g) (member (car g) '(10 42))) (entget (entlast)))))
 )";
 
 struct CommandCase {
@@ -224,6 +226,71 @@ const CommandCase kDrawing[] = {
 };
 COMMAND_FAMILY(Drawing, kDrawing);
 
+// ---- Drawing options: TEXT's justifications, CIRCLE Ttr, ARC and PLINE's arcs ----
+
+const CommandCase kDrawingOptions[] = {
+    {"TextAlignedSizesItsHeightToTheBaseline",
+     R"((progn (command "_.TEXT" "_J" "_A" "0,0" "10,0" "Hello") (mapcar '(lambda (c) (field c (entlast))) '(72 73 10 11 40 50 1))))",
+     R"((3 0 (0.0 0.0 0.0) (10.0 0.0 0.0) 2.0 0.0 "Hello"))"},
+    {"TextFittedSizesItsWidthAndTakesTheBaselinesAngle",
+     R"((progn (command "_.TEXT" "_J" "_F" "0,0" "0,10" 4 "Hello") (list (getvar "TEXTSIZE") (mapcar '(lambda (c) (field c (entlast))) '(72 11 40 41 50)))))",
+     "(4.0 (5 (0.0 10.0 0.0) 4.0 0.5 1.5708))"},
+    {"TextJustificationsAtTheStartPrompt",
+     R"((progn (command "_.TEXT" "_TR" "5,5" 3 45 "X") (setq a (mapcar '(lambda (c) (field c (entlast))) '(72 73 11 50)))
+        (command "_.TEXT" "_R" "9,1" "" -90 "Y") (list a (mapcar '(lambda (c) (field c (entlast))) '(72 73 11 50)))))",
+     "((2 3 (5.0 5.0 0.0) 0.785398) (2 0 (9.0 1.0 0.0) 4.71239))"},
+    {"TextBaselineOfOnePointIsRefused",
+     R"((progn (command "_.TEXT" "_A" "1,1" "1,1") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"CircleTangentToTwoLines",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (setq a (entlast)) (command "_.LINE" "0,0" "0,10" "")
+        (command "_.CIRCLE" "_TTR" "5,0.1" "0.1,5" 2) (setq c1 (list (field 10 (entlast)) (field 40 (entlast))))
+        (command "_.CIRCLE" "_T" (list a '(-5.0 0.0 0.0)) "0,5" "")
+        (list c1 (field 10 (entlast)) (field 40 (entlast)))))",
+     "(((2.0 2.0 0.0) 2.0) (-2.0 2.0 0.0) 2.0)"},
+    {"CircleTangentToACircleAndALine",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (command "_.CIRCLE" "20,0" 3) (command "_.CIRCLE" "_T" "17,0" "9,0" 1)
+        (list (field 10 (entlast)) (field 40 (entlast)))))",
+     "((16.127 1.0 0.0) 1.0)"},
+    {"CircleTangentRefusedWhereNoneExists",
+     R"((progn (command "_.CIRCLE" "20,0" 3) (command "_.CIRCLE" "_T" "17,0" "23,0" 0.5) (list (getvar "CMDACTIVE") (length (types)))))",
+     "(1 1)"},
+    {"CircleTangentWithNothingToTouch",
+     R"((progn (entmake '((0 . "POINT") (10 0 0))) (command "_.CIRCLE" "_T" "0,0") (getvar "CMDACTIVE")))", "1"},
+    {"ArcByStartCenterAndChordLength",
+     R"((progn (command "_.ARC" "2,0" "_C" "0,0" "_L" 2) (setq a (list (field 50 (entlast)) (field 51 (entlast))))
+        (command "_.ARC" "2,0" "_C" "0,0" "_L" -2) (list a (field 50 (entlast)) (field 51 (entlast)))))",
+     "((0.0 1.0472) 0.0 5.23599)"},
+    {"ArcRefusesAChordLongerThanTheDiameter",
+     R"((progn (command "_.ARC" "2,0" "_C" "0,0" "_L" 5) (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"ArcByStartEndAndIncludedAngle",
+     R"((progn (command "_.ARC" "1,0" "_E" "-1,0" "_A" 180) (setq a (mapcar '(lambda (c) (field c (entlast))) '(10 40 50 51)))
+        (command "_.ARC" "1,0" "_E" "-1,0" "_A" -90) (list a (mapcar '(lambda (c) (field c (entlast))) '(10 40 50 51)))))",
+     "(((0.0 0.0 0.0) 1.0 0.0 3.14159) ((0.0 1.0 0.0) 1.41421 3.92699 5.49779))"},
+    {"ArcByStartEndAndDirection",
+     R"((progn (command "_.ARC" "1,0" "_E" "-1,0" "_D" 90) (setq a (list (field 50 (entlast)) (field 51 (entlast))))
+        (command "_.ARC" "1,0" "_E" "-1,0" "_D" "1,-1") (list a (field 10 (entlast)) (field 50 (entlast)) (field 51 (entlast)))))",
+     "((0.0 3.14159) (0.0 0.0 0.0) 3.14159 0.0)"},
+    {"ArcDirectionAlongTheChordIsRefused",
+     R"((progn (command "_.ARC" "1,0" "_E" "-1,0" "_D" 180) (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"PlineArcsByAngleCenterAndRadius",
+     R"((progn (command "_.PLINE" "0,0" "_A" "_A" 180 "10,0" "_CE" "15,0" "_A" 90 "_R" 5 "_A" 90 "" "_A" 90 "_CE" "20,5" "")
+        (bulges)))",
+     "((0.0 0.0) 1.0 (10.0 0.0) 0.414214 (15.0 -5.0) 0.414214 (20.0 0.0) 0.414214 (25.0 5.0) 0.0)"},
+    {"PlineArcsByDirectionSecondPointAndChord",
+     R"((progn (command "_.PLINE" "20,0" "_A" "_D" 90 "30,0" "_S" "35,5" "40,0" "_CE" "45,0" "_L" 5 "_R" 5 "45,-5" "_L" "_L" 3 "")
+        (bulges)))",
+     "((20.0 0.0) -1.0 (30.0 0.0) -1.0 (40.0 0.0) 0.267949 (42.5 -4.33013) 0.131652 (45.0 -5.0) 0.0 (48.0 -5.0) 0.0)"},
+    {"PlineArcThroughThreePointsInALineIsRefused",
+     R"((progn (command "_.PLINE" "0,0" "_A" "_S" "1,0" "2,0") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"PlineClosesFromTheSecondVertexOnWithATangentArc",
+     R"((progn (command "_.PLINE" "0,0" "_C") (setq a (getvar "CMDACTIVE")) (command "_A" "_CL") (setq b (getvar "CMDACTIVE"))
+        (command "4,4" "_CL") (list a b (field 70 (entlast)) (bulges))))",
+     "(1 1 1 ((0.0 0.0) 0.414214 (4.0 4.0) 2.41421))"},
+    {"PlineTangentArcBackAlongItsLineIsRefused",
+     R"((progn (command "_.PLINE" "0,0" "4,0" "_A" "0,0") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+};
+COMMAND_FAMILY(DrawingOptions, kDrawingOptions);
+
 // ---- Editing: ERASE, MOVE, COPY, ROTATE, SCALE, MIRROR, CHPROP, CHANGE ----
 
 const CommandCase kEditing[] = {
@@ -308,6 +375,49 @@ const CommandCase kEditing[] = {
 };
 COMMAND_FAMILY(Editing, kEditing);
 
+// ---- Editing options: COPY Array, CHANGE's change point ----
+
+const CommandCase kEditingOptions[] = {
+    {"CopyArrayCountsTheSource",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (command "_.COPY" (entlast) "" "0,0" "_A" 4 "0,1" "")
+        (mapcar '(lambda (e) (cadr (field 10 e))) (list (entnext) (entnext (entnext)) (entnext (entnext (entnext))) (entlast)))))",
+     "(0.0 1.0 2.0 3.0)"},
+    {"CopyArrayFitPlacesTheLastCopyAtThePoint",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "0,0" "_A" 3 "_F" "0,10" "1,0" "")
+        (mapcar '(lambda (e) (field 10 e)) (list (entnext) (entnext (entnext)) (entnext (entnext (entnext))) (entlast)))))",
+     "((0.0 0.0 0.0) (0.0 5.0 0.0) (0.0 10.0 0.0) (1.0 0.0 0.0))"},
+    {"CopyUndoTakesBackAWholeArrayAndEnterThenEnds",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "0,0" "_A" 5 "1,0" "_U" "") (list (getvar "CMDACTIVE") (length (types)))))",
+     "(0 1)"},
+    {"CopyArrayOfOneItemIsRefused",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "0,0" "_A" 1) (list (getvar "CMDACTIVE") (length (types)))))",
+     "(1 1)"},
+    {"ChangePointMovesEachLinesNearestEnd",
+     R"((progn (command "_.LINE" "0,0" "4,0" "") (command "_.LINE" "10,10" "10,4" "") (command "_.CHANGE" (all) "" "5,5")
+        (list (ends (entnext)) (ends (entlast)))))",
+     "(((0.0 0.0 0.0) (5.0 5.0 0.0)) ((10.0 10.0 0.0) (5.0 5.0 0.0)))"},
+    {"ChangeEnterLeavesLines",
+     R"((progn (command "_.LINE" "0,0" "4,0" "") (command "_.CHANGE" (entlast) "" "") (list (getvar "CMDACTIVE") (ends (entlast)))))",
+     "(0 ((0.0 0.0 0.0) (4.0 0.0 0.0)))"},
+    {"ChangePointSizesTheFirstCircleAndAsksTheOthers",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.CIRCLE" "5,0" 1) (command "_.CIRCLE" "9,0" 1) (command "_.CHANGE" (all) "" "0,3" 4 "")
+        (mapcar '(lambda (e) (field 40 e)) (list (entnext) (entnext (entnext)) (entlast)))))",
+     "(3.0 4.0 1.0)"},
+    {"ChangeTextPositionStyleHeightRotationAndContents",
+     R"((progn (command "_.TEXT" "0,0" 1 0 "old") (command "_.CHANGE" (entlast) "" "" "5,5" "" 2 30 "new")
+        (mapcar '(lambda (c) (field c (entlast))) '(1 10 40 50 7))))",
+     R"(("new" (5.0 5.0 0.0) 2.0 0.523599 "Standard"))"},
+    {"ChangeMovesJustifiedTextByItsAlignmentPoint",
+     R"((progn (command "_.TEXT" "_A" "0,0" "10,0" "Hall") (command "_.CHANGE" (entlast) "" "" "1,1" "" "" "" "")
+        (list (field 10 (entlast)) (field 11 (entlast)) (field 1 (entlast)))))",
+     R"(((-9.0 1.0 0.0) (1.0 1.0 0.0) "Hall"))"},
+    {"ChangeRefusesATextStyleTheDrawingLacks",
+     R"((progn (command "_.TEXT" "0,0" 1 0 "old") (command "_.CHANGE" (entlast) "" "" "" "Fancy") (getvar "CMDACTIVE")))", "1"},
+    {"ChangePropertiesShowsItsRefusal",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (vl-cmdf "_.CHANGE" (entlast) "" "_P" "_LT" "DASHED")))", "nil"},
+};
+COMMAND_FAMILY(EditingOptions, kEditingOptions);
+
 // ---- Settings: LAYER, SETVAR, OSNAP, the display commands ----
 
 const CommandCase kSettings[] = {
@@ -347,6 +457,20 @@ const CommandCase kSettings[] = {
      R"((0 ("LINE") ((0.0 0.0 0.0) (1.0 0.0 0.0))))"},
 };
 COMMAND_FAMILY(Settings, kSettings);
+
+// ---- LAYER's lineweight and plotting ----
+
+const CommandCase kLayerOptions[] = {
+    {"LayerLineweightAndPlot",
+     R"((progn (command "-LAYER" "_N" "A,B" "_LW" 0.3 "A" "_LW" "0.50mm" "" "_P" "_N" "B" "_P" "" "A" "")
+        (mapcar '(lambda (n) (list (cdr (assoc 370 (entget (tblobjname "LAYER" n)))) (cdr (assoc 290 (entget (tblobjname "LAYER" n)))))) '("0" "A" "B"))))",
+     "((50 nil) (30 1) (-3 0))"},
+    {"LayerRefusesALineweightTheHostLacks",
+     R"((progn (command "-LAYER" "_LW" 0.31) (setq a (getvar "CMDACTIVE")) (command "thick") (setq b (getvar "CMDACTIVE"))
+        (command 0.3 "" "") (list a b (cdr (assoc 370 (entget (tblobjname "LAYER" "0")))))))",
+     "(1 1 30)"},
+};
+COMMAND_FAMILY(LayerOptions, kLayerOptions);
 
 // ---- UNDO ----
 

@@ -4,7 +4,8 @@
 //   2P: two ends of a diameter; 3P: three points on the circle.
 //   Ttr: Specify point on object for first tangent of circle:
 //        Specify point on object for second tangent of circle:  Specify radius of circle <last>:
-//     (a point picks the line, circle or arc nearest it; entsel's list picks its object)
+//     (a point picks the line, circle, arc or polyline segment nearest it;
+//     entsel's list picks its object, and the segment nearest its point)
 #include <cmath>
 
 #include "../units.h"
@@ -103,8 +104,8 @@ class Circle : public Command {
   // The object picked with the point, or the one nearest it.
   Outcome tangent(const Input& input) {
     AcDbObjectId picked = input.objects.empty() ? curveNear(input.point) : input.objects.front();
-    std::optional<Curve> curve = picked.isNull() ? std::nullopt : curveOf(picked);
-    if (!curve) return refuse("No line, circle or arc there.");
+    std::optional<Curve> curve = picked.isNull() ? std::nullopt : curveOf(picked, input.point);
+    if (!curve) return refuse("No line, circle, arc or polyline there.");
     m_tangents.push_back(*curve);
     m_points.push_back(input.point);
     if (m_tangents.size() == 2) m_stage = Stage::TangentRadius;

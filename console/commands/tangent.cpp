@@ -1,5 +1,6 @@
 #include "tangent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -66,35 +67,91 @@ void meet(const Curve& a, const Curve& b, std::vector<Point>& out) {
   else circleCircle(a, b, out);
 }
 
-}  // namespace
+// How far p is from the arc counterclockwise from `from` to `to` (radians)
+// about the centre: to the curve where p lies in its sweep, else to the
+// nearer end.
+double arcDistance(const Point& center, double radius, double from, double to, const Point& p) {
+  double sweep = normalAngle(to - from), at = normalAngle(angleTo(center, p) - from);
+  if (sweep == 0 || at <= sweep) return std::fabs(distanceTo(center, p) - radius);
+  auto end = [&](double angle) { return Point{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle), p.z}; };
+  return std::min(distanceTo(end(from), p), distanceTo(end(to), p));
+}
 
-std::optional<Curve> curveOf(AcDbObjectId id) {
+double segmentDistance(const Point& a, const Point& b, const Point& p) {
+  double length = distanceTo(a, b);
+  double t = length == 0 ? 0 : ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / (length * length);
+  t = std::clamp(t, 0.0, 1.0);
+  return distanceTo(Point{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), p.z}, p);
+}
+
+std::optional<Curve> lineThrough(const Point& a, const Point& b) {
+  double length = distanceTo(a, b);
+  if (length == 0) return std::nullopt;
+  return Curve{false, a, (b.x - a.x) / length, (b.y - a.y) / length, 0};
+}
+
+// Each curve of the entity with its distance from p: a line, circle or arc
+// itself, or each segment of a lightweight polyline.
+template <typename Visit>
+void forEachPiece(AcDbObjectId id, Visit visit, const Point& p) {
   std::string type = entityType(id);
   Data data = entityData(id);
-  if (type == "CIRCLE" || type == "ARC")
-    return Curve{true, pointOf(groupValue(data, 10)), 0, 0, number(groupValue(data, 40))};
-  if (type != "LINE") return std::nullopt;
-  Point start = pointOf(groupValue(data, 10)), end = pointOf(groupValue(data, 11));
-  double length = distanceTo(start, end);
-  if (length == 0) return std::nullopt;
-  return Curve{false, start, (end.x - start.x) / length, (end.y - start.y) / length, 0};
+  if (type == "CIRCLE" || type == "ARC") {
+    Curve circle{true, pointOf(groupValue(data, 10)), 0, 0, number(groupValue(data, 40))};
+    double distance = type == "CIRCLE" ? std::fabs(distanceTo(circle.point, p) - circle.radius)
+                                       : arcDistance(circle.point, circle.radius, number(groupValue(data, 50)),
+                                                     number(groupValue(data, 51)), p);
+    visit(circle, distance);
+    return;
+  }
+  if (type == "LINE") {
+    Point a = pointOf(groupValue(data, 10)), b = pointOf(groupValue(data, 11));
+    if (std::optional<Curve> line = lineThrough(a, b)) visit(*line, segmentDistance(a, b, p));
+    return;
+  }
+  if (type != "LWPOLYLINE") return;
+  std::vector<Point> points;
+  std::vector<double> bulges;
+  for (const zqsim::DataGroup& g : data) {
+    if (g.code == 10) points.push_back(pointOf(g.value)), bulges.push_back(0);
+    if (g.code == 42 && !bulges.empty()) bulges.back() = number(g.value);
+  }
+  zqsim::Value flags = groupValue(data, 70);
+  if (flags.kind == zqsim::Value::Int && (flags.integer & 1) && points.size() > 2) points.push_back(points.front());
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const Point &a = points[i], &b = points[i + 1];
+    if (bulges[i] == 0) {
+      if (std::optional<Curve> line = lineThrough(a, b)) visit(*line, segmentDistance(a, b, p));
+      continue;
+    }
+    double included = 4 * std::atan(bulges[i]), half = distanceTo(a, b) / 2, chord = angleTo(a, b);
+    if (half == 0) continue;
+    double offset = half / std::tan(included / 2);
+    Point center{(a.x + b.x) / 2 - offset * std::sin(chord), (a.y + b.y) / 2 + offset * std::cos(chord), a.z};
+    double radius = std::fabs(half / std::sin(included / 2));
+    double from = angleTo(center, included > 0 ? a : b), to = angleTo(center, included > 0 ? b : a);
+    visit(Curve{true, center, 0, 0, radius}, arcDistance(center, radius, from, to, p));
+  }
+}
+
+}  // namespace
+
+std::optional<Curve> curveOf(AcDbObjectId id, const Point& near) {
+  std::optional<Curve> best;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  forEachPiece(id, [&](const Curve& curve, double distance) {
+    if (distance < bestDistance) bestDistance = distance, best = curve;
+  }, near);
+  return best;
 }
 
 AcDbObjectId curveNear(const Point& p) {
   AcDbObjectId nearest;
   double best = std::numeric_limits<double>::infinity();
-  for (AcDbObjectId id : liveEntityIds()) {
-    std::optional<Curve> curve = curveOf(id);
-    if (!curve) continue;
-    double d = distanceTo(contact(*curve, p), p);
-    if (!curve->circle) {  // a line by its segment: the nearest of its points, ends included
-      Data data = entityData(id);
-      Point start = pointOf(groupValue(data, 10)), end = pointOf(groupValue(data, 11));
-      double t = (p.x - start.x) * curve->dx + (p.y - start.y) * curve->dy, length = distanceTo(start, end);
-      d = t < 0 ? distanceTo(start, p) : t > length ? distanceTo(end, p) : d;
-    }
-    if (d < best) best = d, nearest = id;
-  }
+  for (AcDbObjectId id : liveEntityIds())
+    forEachPiece(id, [&](const Curve&, double distance) {
+      if (distance < best) best = distance, nearest = id;
+    }, p);
   return nearest;
 }
 

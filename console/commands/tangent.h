@@ -1,6 +1,7 @@
-// A circle of a given radius tangent to two lines, circles or arcs, as
-// CIRCLE's Ttr draws one: of the circles that touch both, the one whose
-// points of contact lie nearest the points the objects were picked at.
+// A circle of a given radius tangent to two lines, circles, arcs or
+// polyline segments, as CIRCLE's Ttr draws one: of the circles that touch
+// both, the one whose points of contact lie nearest the points the objects
+// were picked at.
 #pragma once
 
 #include <optional>
@@ -17,9 +18,11 @@ struct Curve {
   double dx = 0, dy = 0, radius = 0;
 };
 
-// The curve of a LINE, CIRCLE or ARC; nothing for another entity.
-std::optional<Curve> curveOf(AcDbObjectId id);
-// The LINE, CIRCLE or ARC of the drawing nearest the point; null for none.
+// The curve of a LINE, CIRCLE or ARC, or of the segment of a lightweight
+// polyline nearest the point; nothing for another entity.
+std::optional<Curve> curveOf(AcDbObjectId id, const Point& near);
+// The line, circle, arc or lightweight polyline of the drawing nearest the
+// point; null for none.
 AcDbObjectId curveNear(const Point& p);
 // The centre of the circle of that radius tangent to both, touching each
 // nearest its pick; nothing when no such circle exists.

@@ -222,6 +222,9 @@ ZQ_HOST_API std::vector<AcDbObjectId> blockEntities(const std::wstring& name);
 // A new layer as the LAYER command makes one (white, Continuous); null
 // when the name is taken or cannot name a record.
 ZQ_HOST_API AcDbObjectId newLayer(const std::wstring& name);
+// A layer renamed, the entities on it with it; false for layer "0", a
+// layer the drawing lacks, or a name that is taken or cannot name a layer.
+ZQ_HOST_API bool renameLayer(const std::wstring& from, const std::wstring& to);
 // Whether a lineweight (hundredths of a millimetre; -1 ByLayer, -2 ByBlock,
 // -3 the default) is one the host has.
 ZQ_HOST_API bool isLineweight(long long hundredths);

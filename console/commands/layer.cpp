@@ -1,6 +1,7 @@
 // LAYER (-LAYER): the drawing's layers.
-//   Enter an option [?/Make/Set/New/ON/OFF/Color/Ltype/LWeight/Plot/Freeze/Thaw/LOck/Unlock]:
+//   Enter an option [?/Make/Set/New/Rename/ON/OFF/Color/Ltype/LWeight/Plot/Freeze/Thaw/LOck/Unlock]:
 //   ("" ends the command; each option asks its own and comes back here)
+//   Rename: Enter old layer name:  Enter new layer name:  (the entities on it, and CLAYER, follow)
 //   LWeight: Enter lineweight (0.0mm-2.11mm):  Enter name list of layer(s) for lineweight 0.30mm <current>:
 //   Plot: Enter a plotting preference [Plot/No plot] <Plot>:
 //     Enter layer name(s) for this plot preference <current>:
@@ -34,6 +35,7 @@ const LayerOption kOptions[] = {
     {"Make", Edit::None, nullptr},
     {"Set", Edit::None, nullptr},
     {"New", Edit::None, nullptr},
+    {"Rename", Edit::None, nullptr},
     {"ON", Edit::On, "Enter name list of layer(s) to turn On"},
     {"OFF", Edit::Off, "Enter name list of layer(s) to turn Off"},
     {"Color", Edit::Color, nullptr},
@@ -81,7 +83,7 @@ class Layer : public Command {
  public:
   Ask ask() const override {
     if (m_option == nullptr)
-      return Ask{"Enter an option\n[?/Make/Set/New/ON/OFF/Color/Ltype/LWeight/Plot/Freeze/Thaw/LOck/Unlock]",
+      return Ask{"Enter an option\n[?/Make/Set/New/Rename/ON/OFF/Color/Ltype/LWeight/Plot/Freeze/Thaw/LOck/Unlock]",
                  kEnter,
                  optionNames()};
     const std::string name = m_option->name;
@@ -90,6 +92,7 @@ class Layer : public Command {
       return Ask{"Enter name for new layer (becomes the current layer) <" + currentLayer() + ">", kText | kEnter, {}};
     if (name == "Set") return Ask{"Enter layer name to make current <" + currentLayer() + ">", kText | kEnter, {}};
     if (name == "New") return Ask{"Enter name list for new layer(s)", kText | kEnter, {}};
+    if (name == "Rename") return Ask{m_renamed.empty() ? "Enter old layer name" : "Enter new layer name", kText, {}};
     if (m_option->edit == Edit::Color && m_color == 0) return Ask{"Enter color name or number (1-255)", kText, {}};
     if (m_option->edit == Edit::Color)
       return Ask{"Enter name list of layer(s) for color " + std::to_string(m_color) + " <" + currentLayer() + ">",
@@ -126,7 +129,7 @@ class Layer : public Command {
       return Outcome::More;
     }
     Outcome outcome = answer(input.kind == Input::Enter ? std::string() : trimmed(input.text));
-    if (!m_staying) m_option = nullptr, m_color = 0, m_linetype.clear(), m_lineweight = -1, m_plot = -1;
+    if (!m_staying) m_option = nullptr, m_color = 0, m_linetype.clear(), m_lineweight = -1, m_plot = -1, m_renamed.clear();
     m_staying = false;
     return outcome;
   }
@@ -165,6 +168,7 @@ class Layer : public Command {
       }
       return Outcome::More;
     }
+    if (name == "Rename") return rename(typed);
     if (m_option->edit == Edit::Color && m_color == 0) {
       m_color = colorNumber(typed);
       if (m_color == 0) return refuse("Invalid color.");
@@ -179,6 +183,24 @@ class Layer : public Command {
       return Outcome::More;
     }
     return editLayers(typed.empty() ? currentLayer() : typed);
+  }
+
+  // The old name, then the new one; a refusal goes back to the options.
+  Outcome rename(const std::string& typed) {
+    if (m_renamed.empty()) {
+      m_renamed = recordNamed(L"LAYER", typed);
+      if (m_renamed.empty()) return refuse("Cannot find layer \"" + typed + "\".");
+      if (m_renamed == "0") return refuse("Cannot rename layer \"0\".");
+      m_staying = true;
+      return Outcome::More;
+    }
+    std::string taken = recordNamed(L"LAYER", typed);
+    if (!taken.empty() && lowerAscii(taken) != lowerAscii(m_renamed))
+      return refuse("Layer \"" + taken + "\" already exists.");
+    bool current = lowerAscii(currentLayer()) == lowerAscii(m_renamed);
+    if (!zqsim::renameLayer(toWide(m_renamed), toWide(typed))) return refuse("Invalid layer name.");
+    if (current) setSystemVariable("CLAYER", makeString(typed));
+    return Outcome::More;
   }
 
   // A lineweight in millimetres, one of the host's.
@@ -259,6 +281,7 @@ class Layer : public Command {
   std::string m_linetype;
   int m_lineweight = -1;  // hundredths of a millimetre, once given
   int m_plot = -1;        // 1 to plot, 0 not, once given
+  std::string m_renamed;  // Rename: the layer being renamed, once named
   bool m_staying = false;
 };
 

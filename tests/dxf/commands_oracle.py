@@ -2,7 +2,7 @@
 
 zqhost runs tests/lisp/commands_options.lsp (a plate drawn through PLINE's
 arc options, CIRCLE Ttr, ARC by chord, COPY Array, TEXT Fit, CHANGE and
--LAYER LWeight and Plot) and saves the drawing; ezdxf must read each entity
+-LAYER LWeight, Plot and Rename) and saves the drawing; ezdxf must read each entity
 as the commands made it, the layers' lineweight and plotting, the group,
 and its audit must find nothing to fix. Exits 77 (skipped) when ezdxf is
 missing.
@@ -60,7 +60,9 @@ check("fitted title", list(title.dxf.insert) + list(title.dxf.align_point) + [ti
       [5, 25, 0, 35, 25, 0, 3, 1.25])
 if label.dxf.text != "final" or (label.dxf.halign, label.dxf.valign) != (1, 1):
     failures.append(f"label: {label.dxf.text!r}, justified {label.dxf.halign} {label.dxf.valign}")
-plate, notes = doc.layers.get("PLATE"), doc.layers.get("NOTES")
+if doc.layers.has_entry("NOTES") or [t.dxf.layer for t in (title, label)] != ["LABELS", "LABELS"]:
+    failures.append("the texts are not on NOTES renamed LABELS")
+plate, notes = doc.layers.get("PLATE"), doc.layers.get("LABELS")
 plots = (plate.dxf.get("plot", 1), notes.dxf.get("plot", 1))
 if plate.dxf.lineweight != 50 or plots != (1, 0):
     failures.append(f"layers: PLATE's lineweight {plate.dxf.lineweight}, plotting {plots}, not 50 and (1, 0)")

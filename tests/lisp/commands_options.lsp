@@ -2,8 +2,8 @@
 ;; draws parts does it: a rounded outline from polyline arcs, a fillet
 ;; circle tangent to two edges, an arc by its chord, a row of holes copied
 ;; as an array and grouped, a title fitted to its baseline, a line end and
-;; a label fixed with CHANGE, and the layers given lineweights. Then what
-;; entget, ssget and the groups see; the saved drawing is read back after.
+;; a label fixed with CHANGE, the layers given lineweights and one renamed.
+;; Then what entget, ssget and the groups see; the saved drawing is read back.
 (defun show (label value) (princ (strcat "\n" label ": ")) (prin1 value) (princ))
 (defun fields (e codes) (mapcar '(lambda (c) (cdr (assoc c (entget e)))) codes))
 (defun bulges (e) (mapcar 'cdr (vl-remove-if-not '(lambda (g) (member (car g) '(10 42))) (entget e))))
@@ -26,6 +26,7 @@
   (command "_.TEXT" "_BC" "20,-5" 2 0 "draft")
   (setq label (entlast))
   (command "_.CHANGE" base label "" "40,-1" "" "" "" "" "final")
+  (command "_.-LAYER" "_R" "NOTES" "LABELS" "")
   (princ))
 (c:plate)
 (show "outline" (bulges outline))
@@ -36,7 +37,8 @@
 (show "title" (fields (ssname (ssget "X" '((1 . "PLATE 40"))) 0) '(72 10 11 40 41 50)))
 (show "base line" (fields base '(10 11)))
 (show "label" (fields label '(1 72 73 11)))
-(show "layers" (mapcar '(lambda (n) (fields (tblobjname "LAYER" n) '(2 370 290))) '("PLATE" "NOTES")))
+(show "layers" (mapcar '(lambda (n) (fields (tblobjname "LAYER" n) '(2 370 290))) '("PLATE" "LABELS")))
+(show "on LABELS" (sslength (ssget "X" '((8 . "LABELS")))))
 (setq holes (dictsearch (cdr (assoc -1 (dictsearch (namedobjdict) "ACAD_GROUP"))) "HOLES"))
 (show "group HOLES" (list (cdr (assoc 300 holes)) (length (vl-remove-if-not '(lambda (g) (= (car g) 340)) holes))))
 (princ "\n")

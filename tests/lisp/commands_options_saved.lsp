@@ -10,7 +10,7 @@
               ((= (cdr (assoc 0 d)) "LINE") (fields e '(10 11)))
               (t (fields e '(10 40)))))
   (setq e (entnext e)))
-(show "saved layers" (mapcar '(lambda (n) (fields (tblobjname "LAYER" n) '(2 370 290))) '("PLATE" "NOTES")))
+(show "saved layers" (mapcar '(lambda (n) (fields (tblobjname "LAYER" n) '(2 370 290))) '("PLATE" "LABELS")))
 (setq holes (dictsearch (cdr (assoc -1 (dictsearch (namedobjdict) "ACAD_GROUP"))) "HOLES"))
 (show "saved group HOLES" (list (cdr (assoc 300 holes)) (length (vl-remove-if-not '(lambda (g) (= (car g) 340)) holes))))
 (princ "\n")

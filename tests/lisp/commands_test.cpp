@@ -458,7 +458,7 @@ const CommandCase kSettings[] = {
 };
 COMMAND_FAMILY(Settings, kSettings);
 
-// ---- LAYER's lineweight and plotting ----
+// ---- LAYER's lineweight, plotting and Rename ----
 
 const CommandCase kLayerOptions[] = {
     {"LayerLineweightAndPlot",
@@ -469,6 +469,27 @@ const CommandCase kLayerOptions[] = {
      R"((progn (command "-LAYER" "_LW" 0.31) (setq a (getvar "CMDACTIVE")) (command "thick") (setq b (getvar "CMDACTIVE"))
         (command 0.3 "" "") (list a b (cdr (assoc 370 (entget (tblobjname "LAYER" "0")))))))",
      "(1 1 30)"},
+    {"LayerRenameTakesItsEntitiesAndTheCurrentLayer",
+     R"((progn (command "-LAYER" "_M" "walls" "") (command "_.LINE" "0,0" "1,0" "") (setq a (entlast)) (command "_.LINE" "0,0" "0,1" "")
+        (setq b (entlast)) (command "_.ERASE" b "")
+        (entmake '((0 . "BLOCK") (2 . "B") (10 0 0 0))) (entmake '((0 . "LINE") (8 . "WALLS") (10 0 0) (11 0 2))) (entmake '((0 . "ENDBLK")))
+        (command "-LAYER" "_R" "WALLS" "Outer walls" "") (entdel b)
+        (list (getvar "CLAYER") (field 8 a) (field 8 b) (field 8 (cdr (assoc -2 (tblsearch "BLOCK" "B")))) (tblsearch "LAYER" "walls")
+              (sslength (ssget "X" '((8 . "OUTER WALLS")))))))",
+     R"(("Outer walls" "Outer walls" "Outer walls" "Outer walls" nil 2))"},
+    {"LayerRenameIsUndone",
+     R"((progn (command "-LAYER" "_M" "walls" "") (command "_.LINE" "0,0" "1,0" "") (command "-LAYER" "_R" "walls" "OUTER" "")
+        (command "_.U") (list (getvar "CLAYER") (field 8 (entlast)) (cdr (assoc 2 (tblsearch "LAYER" "WALLS"))) (tblsearch "LAYER" "OUTER"))))",
+     R"(("walls" "walls" "walls" nil))"},
+    {"LayerRenameRefusals",
+     R"((progn (command "-LAYER" "_N" "A,B" "") (setq r nil)
+        (foreach answers '(("0" "X") ("NOPE" "X") ("A" "b") ("A" "a<b"))
+          (command "-LAYER" "_R" (car answers) (cadr answers)) (setq r (cons (getvar "CMDACTIVE") r)) (command))
+        (list r (mapcar '(lambda (n) (cdr (assoc 2 (tblsearch "LAYER" n)))) '("0" "A" "B")))))",
+     R"(((1 1 1 1) ("0" "A" "B")))"},
+    {"LayerRenameChangesOnlyTheCaseOfAName",
+     R"((progn (command "-LAYER" "_N" "walls" "_R" "walls" "WALLS" "") (cdr (assoc 2 (tblsearch "LAYER" "walls")))))",
+     R"("WALLS")"},
 };
 COMMAND_FAMILY(LayerOptions, kLayerOptions);
 

@@ -2,7 +2,8 @@
 //   Enter an option [?/Make/Set/New/Rename/ON/OFF/Color/Ltype/LWeight/Plot/Freeze/Thaw/LOck/Unlock]:
 //   ("" ends the command; each option asks its own and comes back here)
 //   Rename: Enter old layer name:  Enter new layer name:  (the entities on it, and CLAYER, follow)
-//   LWeight: Enter lineweight (0.0mm-2.11mm):  Enter name list of layer(s) for lineweight 0.30mm <current>:
+//   LWeight: Enter lineweight (0.0mm-2.11mm):  (the nearest of the host's weights)
+//     Enter name list of layer(s) for lineweight 0.30mm <current>:
 //   Plot: Enter a plotting preference [Plot/No plot] <Plot>:
 //     Enter layer name(s) for this plot preference <current>:
 // Name lists are comma-separated wild-card patterns, case ignored.
@@ -84,8 +85,7 @@ class Layer : public Command {
   Ask ask() const override {
     if (m_option == nullptr)
       return Ask{"Enter an option\n[?/Make/Set/New/Rename/ON/OFF/Color/Ltype/LWeight/Plot/Freeze/Thaw/LOck/Unlock]",
-                 kEnter,
-                 optionNames()};
+                 kEnter, optionNames()};
     const std::string name = m_option->name;
     if (name == "?") return Ask{"Enter layer name(s) to list <*>", kText | kEnter, {}};
     if (name == "Make")
@@ -107,9 +107,10 @@ class Layer : public Command {
     if (m_option->edit == Edit::Lineweight && m_lineweight < 0)
       return Ask{"Enter lineweight (0.0mm-2.11mm)", kNumber | kText, {}};
     if (m_option->edit == Edit::Lineweight)
-      return Ask{"Enter name list of layer(s) for lineweight " + lineweightText(m_lineweight) + " <" + currentLayer() + ">",
-                 kText | kEnter,
-                 {}};
+      return Ask{
+          "Enter name list of layer(s) for lineweight " + lineweightText(m_lineweight) + " <" + currentLayer() + ">",
+          kText | kEnter,
+          {}};
     if (m_option->edit == Edit::Plot && m_plot < 0)
       return Ask{"Enter a plotting preference [Plot/No plot] <Plot>", kEnter, {"Plot", "No plot"}};
     if (m_option->edit == Edit::Plot)
@@ -129,7 +130,8 @@ class Layer : public Command {
       return Outcome::More;
     }
     Outcome outcome = answer(input.kind == Input::Enter ? std::string() : trimmed(input.text));
-    if (!m_staying) m_option = nullptr, m_color = 0, m_linetype.clear(), m_lineweight = -1, m_plot = -1, m_renamed.clear();
+    if (!m_staying)
+      m_option = nullptr, m_color = 0, m_linetype.clear(), m_lineweight = -1, m_plot = -1, m_renamed.clear();
     m_staying = false;
     return outcome;
   }
@@ -203,7 +205,8 @@ class Layer : public Command {
     return Outcome::More;
   }
 
-  // A lineweight in millimetres, one of the host's.
+  // A lineweight in millimetres; one the host lacks is taken as the
+  // nearest it has, as the host takes it.
   Outcome lineweight(const Input& input) {
     double mm = 0;
     std::string typed = input.kind == Input::Text ? lowerAscii(trimmed(input.text)) : std::string();
@@ -211,12 +214,13 @@ class Layer : public Command {
     char* end = nullptr;
     if (input.kind == Input::Number) mm = input.number;
     else mm = std::strtod(typed.c_str(), &end);
-    long long hundredths = std::llround(mm * 100);
-    if ((input.kind != Input::Number && (typed.empty() || *end != '\0')) || hundredths < 0 ||
-        std::fabs(mm * 100 - static_cast<double>(hundredths)) > 1e-6 ||
-        !zqsim::isLineweight(static_cast<int>(hundredths)))
+    if ((input.kind != Input::Number && (typed.empty() || *end != '\0')) || !(mm >= 0))
       return refuse("Invalid lineweight.");
-    m_lineweight = static_cast<int>(hundredths);
+    int nearest = 0;
+    for (int hundredths = 0; hundredths <= 211; ++hundredths)
+      if (zqsim::isLineweight(hundredths) && std::fabs(hundredths - mm * 100) < std::fabs(nearest - mm * 100))
+        nearest = hundredths;
+    m_lineweight = nearest;
     return Outcome::More;
   }
 

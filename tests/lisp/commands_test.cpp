@@ -465,10 +465,13 @@ const CommandCase kLayerOptions[] = {
      R"((progn (command "-LAYER" "_N" "A,B" "_LW" 0.3 "A" "_LW" "0.50mm" "" "_P" "_N" "B" "_P" "" "A" "")
         (mapcar '(lambda (n) (list (cdr (assoc 370 (entget (tblobjname "LAYER" n)))) (cdr (assoc 290 (entget (tblobjname "LAYER" n)))))) '("0" "A" "B"))))",
      "((50 nil) (30 1) (-3 0))"},
-    {"LayerRefusesALineweightTheHostLacks",
-     R"((progn (command "-LAYER" "_LW" 0.31) (setq a (getvar "CMDACTIVE")) (command "thick") (setq b (getvar "CMDACTIVE"))
-        (command 0.3 "" "") (list a b (cdr (assoc 370 (entget (tblobjname "LAYER" "0")))))))",
-     "(1 1 30)"},
+    {"LayerTakesTheNearestLineweightTheHostHas",
+     R"((progn (command "-LAYER" "_N" "A,B" "_LW" 0.32 "A" "_LW" 5 "B" "")
+        (mapcar '(lambda (n) (cdr (assoc 370 (entget (tblobjname "LAYER" n))))) '("A" "B"))))",
+     "(30 211)"},
+    {"LayerRefusesALineweightOfNoNumber",
+     R"((progn (command "-LAYER" "_LW" "thick") (setq a (getvar "CMDACTIVE")) (command -1) (list a (getvar "CMDACTIVE"))))",
+     "(1 1)"},
     {"LayerRenameTakesItsEntitiesAndTheCurrentLayer",
      R"((progn (command "-LAYER" "_M" "walls" "") (command "_.LINE" "0,0" "1,0" "") (setq a (entlast)) (command "_.LINE" "0,0" "0,1" "")
         (setq b (entlast)) (command "_.ERASE" b "")

@@ -37,8 +37,7 @@ void rewrite(AcDbImpObject* object, int code, const std::wstring& name) {
 
 ZQ_HOST_API bool renameLayer(const std::wstring& from, const std::wstring& to) {
   AcDbImpObject* record = findRecord("LAYER", from);
-  if (record == nullptr || record->erased || sameName(recordName(record), L"0") || !isValidSymbolName(to))
-    return false;
+  if (record == nullptr || record->erased || sameName(recordName(record), L"0") || !isValidSymbolName(to)) return false;
   AcDbImpObject* taken = findRecord("LAYER", to);
   if (taken != nullptr && taken != record) return false;
   std::wstring old = recordName(record);

@@ -29,8 +29,7 @@ class Arc : public Command {
       case Stage::Chord: return Ask{"Specify length of chord", kPoint | kNumber, {}};
       case Stage::End: return Ask{"Specify end point of arc", kPoint, {}};
       case Stage::CenterOrRadius:
-        return Ask{
-            "Specify center point of arc or [Angle/Direction/Radius]", kPoint, {"Angle", "Direction", "Radius"}};
+        return Ask{"Specify center point of arc or [Angle/Direction/Radius]", kPoint, {"Angle", "Direction", "Radius"}};
       case Stage::Direction: return Ask{"Specify tangent direction for the start point of arc", kPoint | kNumber, {}};
       case Stage::Radius: return Ask{"Specify radius of arc", kPoint | kNumber, {}};
     }
@@ -67,7 +66,9 @@ class Arc : public Command {
       case Stage::End: m_end = input.point; return next(Stage::CenterOrRadius);
       case Stage::CenterOrRadius:
         if (option)
-          return next(input.text == "Angle" ? Stage::EndAngle : input.text == "Direction" ? Stage::Direction : Stage::Radius);
+          return next(input.text == "Angle"       ? Stage::EndAngle
+                      : input.text == "Direction" ? Stage::Direction
+                                                  : Stage::Radius);
         m_center = input.point;
         return make(distanceTo(m_center, m_start), angleTo(m_center, m_start), angleTo(m_center, m_end));
       case Stage::EndAngle:

@@ -26,9 +26,8 @@ class Change : public SelectingCommand {
       case Stage::Position: return Ask{"Specify new text insertion point <no change>", kPoint | kEnter, {}};
       case Stage::Style: return Ask{"Enter new text style <" + textOf(data, 7) + ">", kText | kEnter, {}};
       case Stage::Height:
-        return Ask{"Specify new height <" + distanceText(number(groupValue(data, 40))) + ">",
-                   kPoint | kNumber | kEnter,
-                   {}};
+        return Ask{
+            "Specify new height <" + distanceText(number(groupValue(data, 40))) + ">", kPoint | kNumber | kEnter, {}};
       case Stage::Rotation:
         return Ask{"Specify new rotation angle <" + angleText(number(groupValue(data, 50))) + ">",
                    kPoint | kNumber | kEnter,
@@ -59,7 +58,8 @@ class Change : public SelectingCommand {
     switch (m_stage) {
       case Stage::Radius:
         if (given) {
-          double radius = input.kind == Input::Number ? input.number : distanceTo(pointOf(groupValue(data, 10)), input.point);
+          double radius =
+              input.kind == Input::Number ? input.number : distanceTo(pointOf(groupValue(data, 10)), input.point);
           if (radius <= 0) return refuse("Value must be positive and nonzero.");
           changeEntity(id, {{40, real(cleaned(radius))}});
         }

@@ -48,7 +48,8 @@ class Circle : public Command {
                    kPoint,
                    {}};
       case Stage::TangentRadius:
-        return Ask{"Specify radius of circle <" + formatDistance(g_lastRadius, -1, -1) + ">", kPoint | kNumber | kEnter, {}};
+        return Ask{
+            "Specify radius of circle <" + formatDistance(g_lastRadius, -1, -1) + ">", kPoint | kNumber | kEnter, {}};
     }
     return Ask{};
   }
@@ -83,9 +84,10 @@ class Circle : public Command {
         return Outcome::Refused;
       case Stage::Tangents: return tangent(input);
       case Stage::TangentRadius: {
-        double radius = input.kind == Input::Number  ? input.number
-                        : input.kind == Input::Point ? std::hypot(input.point.x - m_points[1].x, input.point.y - m_points[1].y)
-                                                     : g_lastRadius;
+        double radius = input.kind == Input::Number ? input.number
+                        : input.kind == Input::Point
+                            ? std::hypot(input.point.x - m_points[1].x, input.point.y - m_points[1].y)
+                            : g_lastRadius;
         if (radius <= 0) return refuse("Value must be positive and nonzero.");
         std::optional<Point> center = tangentCenter(m_tangents[0], m_points[0], m_tangents[1], m_points[1], radius);
         if (!center) return refuse("Circle does not exist.");

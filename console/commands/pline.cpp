@@ -45,11 +45,12 @@ class Pline : public Command {
       case Stage::Start: return Ask{"Specify start point", kPoint, {}};
       case Stage::Next:
         if (m_arcs) {
-          Ask ask{closable ? "Specify endpoint of arc or\n[Angle/CEnter/CLose/Direction/Halfwidth/Line/Radius/Second "
-                             "pt/Undo/Width]"
-                           : "Specify endpoint of arc or\n[Angle/CEnter/Direction/Halfwidth/Line/Radius/Second pt/Undo/Width]",
-                  kPoint | kEnter,
-                  kArcOptions};
+          Ask ask{
+              closable
+                  ? "Specify endpoint of arc or\n[Angle/CEnter/CLose/Direction/Halfwidth/Line/Radius/Second "
+                    "pt/Undo/Width]"
+                  : "Specify endpoint of arc or\n[Angle/CEnter/Direction/Halfwidth/Line/Radius/Second pt/Undo/Width]",
+              kPoint | kEnter, kArcOptions};
           if (!closable) ask.options.erase(ask.options.begin() + 2);
           return ask;
         }
@@ -76,7 +77,8 @@ class Pline : public Command {
         if (m_arcOption == "Angle") return Ask{"Specify center point of arc", kPoint, {}};
         return Ask{"Specify endpoint of arc or [Angle/Length]", kPoint, {"Angle", "Length"}};
       case Stage::Chord: return Ask{"Specify length of chord", kPoint | kNumber, {}};
-      case Stage::Direction: return Ask{"Specify the tangent direction for the start point of arc", kPoint | kNumber, {}};
+      case Stage::Direction:
+        return Ask{"Specify the tangent direction for the start point of arc", kPoint | kNumber, {}};
       case Stage::DirectionEnd: return Ask{"Specify endpoint of the arc", kPoint, {}};
       case Stage::Radius: return Ask{"Specify radius of arc", kPoint | kNumber, {}};
       case Stage::RadiusEnd: return Ask{"Specify endpoint of arc or [Angle]", kPoint, {"Angle"}};
@@ -102,17 +104,13 @@ class Pline : public Command {
         say("Current line-width is " + distanceText(m_width));
         return next(Stage::Next);
       case Stage::Next: return nextPoint(input);
-      case Stage::StartWidth:
-        m_pendingStart = widthOf(input, m_width);
-        return next(Stage::EndWidth);
+      case Stage::StartWidth: m_pendingStart = widthOf(input, m_width); return next(Stage::EndWidth);
       case Stage::EndWidth:
         m_width = widthOf(input, m_pendingStart);
         m_vertices.back().startWidth = m_pendingStart;
         m_vertices.back().endWidth = m_width;
         return next(Stage::Next);
-      case Stage::Length:
-        add(polar(last, endDirection(), distance), 0);
-        return next(Stage::Next);
+      case Stage::Length: add(polar(last, endDirection(), distance), 0); return next(Stage::Next);
       case Stage::Angle:
         if (std::fabs(angle) < 1e-12 || std::fabs(angle) >= 2 * kPi) return refuse("Invalid included angle.");
         m_included = angle;
@@ -163,9 +161,23 @@ class Pline : public Command {
 
  private:
   enum class Stage {
-    Start, Next, StartWidth, EndWidth, Length,
-    Angle, AngleEnd, Center, CenterEnd, Chord, Direction, DirectionEnd, Radius, RadiusEnd, ChordDirection,
-    Second, SecondEnd,
+    Start,
+    Next,
+    StartWidth,
+    EndWidth,
+    Length,
+    Angle,
+    AngleEnd,
+    Center,
+    CenterEnd,
+    Chord,
+    Direction,
+    DirectionEnd,
+    Radius,
+    RadiusEnd,
+    ChordDirection,
+    Second,
+    SecondEnd,
   };
 
   Outcome next(Stage stage) {

@@ -73,7 +73,9 @@ void meet(const Curve& a, const Curve& b, std::vector<Point>& out) {
 double arcDistance(const Point& center, double radius, double from, double to, const Point& p) {
   double sweep = normalAngle(to - from), at = normalAngle(angleTo(center, p) - from);
   if (sweep == 0 || at <= sweep) return std::fabs(distanceTo(center, p) - radius);
-  auto end = [&](double angle) { return Point{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle), p.z}; };
+  auto end = [&](double angle) {
+    return Point{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle), p.z};
+  };
   return std::min(distanceTo(end(from), p), distanceTo(end(to), p));
 }
 
@@ -139,9 +141,12 @@ void forEachPiece(AcDbObjectId id, Visit visit, const Point& p) {
 std::optional<Curve> curveOf(AcDbObjectId id, const Point& near) {
   std::optional<Curve> best;
   double bestDistance = std::numeric_limits<double>::infinity();
-  forEachPiece(id, [&](const Curve& curve, double distance) {
-    if (distance < bestDistance) bestDistance = distance, best = curve;
-  }, near);
+  forEachPiece(
+      id,
+      [&](const Curve& curve, double distance) {
+        if (distance < bestDistance) bestDistance = distance, best = curve;
+      },
+      near);
   return best;
 }
 
@@ -149,9 +154,12 @@ AcDbObjectId curveNear(const Point& p) {
   AcDbObjectId nearest;
   double best = std::numeric_limits<double>::infinity();
   for (AcDbObjectId id : liveEntityIds())
-    forEachPiece(id, [&](const Curve&, double distance) {
-      if (distance < best) best = distance, nearest = id;
-    }, p);
+    forEachPiece(
+        id,
+        [&](const Curve&, double distance) {
+          if (distance < best) best = distance, nearest = id;
+        },
+        p);
   return nearest;
 }
 

@@ -64,8 +64,7 @@ class Text : public Command {
         return ask;
       }
       case Stage::Justify:
-        return Ask{"Enter an option [Left/Center/Right/Align/Middle/Fit/TL/TC/TR/ML/MC/MR/BL/BC/BR]",
-                   0,
+        return Ask{"Enter an option [Left/Center/Right/Align/Middle/Fit/TL/TC/TR/ML/MC/MR/BL/BC/BR]", 0,
                    justificationNames()};
       case Stage::Style: return Ask{"Enter style name <" + m_style + ">", kText | kEnter, {}};
       case Stage::SecondEnd: return Ask{"Specify second endpoint of text baseline", kPoint, {}};
@@ -137,16 +136,14 @@ class Text : public Command {
     return next(Stage::Start);
   }
 
-  bool byBaseline() const {
-    return m_justification->horizontal == kAligned || m_justification->horizontal == kFitted;
-  }
+  bool byBaseline() const { return m_justification->horizontal == kAligned || m_justification->horizontal == kFitted; }
 
   void make(const std::string& contents) {
     double height = numberValue(systemVariable("TEXTSIZE")), widthFactor = 1;
     double characters = static_cast<double>(std::max<std::size_t>(1, toWide(contents).size()));
     if (m_justification->horizontal == kAligned) height = distanceTo(m_start, m_end) / characters;
     if (m_justification->horizontal == kFitted) widthFactor = distanceTo(m_start, m_end) / (characters * height);
-    Data data = {{0, text("TEXT")},   {10, pointValue(m_start)}, {40, real(cleaned(height))},
+    Data data = {{0, text("TEXT")},   {10, pointValue(m_start)},           {40, real(cleaned(height))},
                  {1, text(contents)}, {50, real(normalAngle(m_rotation))}, {7, text(m_style)}};
     if (widthFactor != 1) data.push_back({41, real(cleaned(widthFactor))});
     if (m_justification != &kJustifications[0]) {

@@ -95,7 +95,7 @@ std::optional<Curve> lineThrough(const Point& a, const Point& b) {
 // Each curve of the entity with its distance from p: a line, circle or arc
 // itself, or each segment of a lightweight polyline.
 template <typename Visit>
-void forEachPiece(AcDbObjectId id, Visit visit, const Point& p) {
+void forEachPiece(AcDbObjectId id, const Point& p, Visit visit) {
   std::string type = entityType(id);
   Data data = entityData(id);
   if (type == "CIRCLE" || type == "ARC") {
@@ -138,15 +138,12 @@ void forEachPiece(AcDbObjectId id, Visit visit, const Point& p) {
 
 }  // namespace
 
-std::optional<Curve> curveOf(AcDbObjectId id, const Point& near) {
+std::optional<Curve> curveOf(AcDbObjectId id, const Point& pick) {
   std::optional<Curve> best;
   double bestDistance = std::numeric_limits<double>::infinity();
-  forEachPiece(
-      id,
-      [&](const Curve& curve, double distance) {
-        if (distance < bestDistance) bestDistance = distance, best = curve;
-      },
-      near);
+  forEachPiece(id, pick, [&](const Curve& curve, double distance) {
+    if (distance < bestDistance) bestDistance = distance, best = curve;
+  });
   return best;
 }
 
@@ -154,20 +151,17 @@ AcDbObjectId curveNear(const Point& p) {
   AcDbObjectId nearest;
   double best = std::numeric_limits<double>::infinity();
   for (AcDbObjectId id : liveEntityIds())
-    forEachPiece(
-        id,
-        [&](const Curve&, double distance) {
-          if (distance < best) best = distance, nearest = id;
-        },
-        p);
+    forEachPiece(id, p, [&](const Curve&, double distance) {
+      if (distance < best) best = distance, nearest = id;
+    });
   return nearest;
 }
 
 std::optional<Point> tangentCenter(const Curve& a, const Point& pickA, const Curve& b, const Point& pickB,
                                    double radius) {
   std::vector<Point> centers;
-  for (const Curve& near : offsets(a, radius))
-    for (const Curve& other : offsets(b, radius)) meet(near, other, centers);
+  for (const Curve& aside : offsets(a, radius))
+    for (const Curve& other : offsets(b, radius)) meet(aside, other, centers);
   std::optional<Point> best;
   double score = std::numeric_limits<double>::infinity();
   for (const Point& c : centers) {

@@ -20,7 +20,7 @@ struct Curve {
 
 // The curve of a LINE, CIRCLE or ARC, or of the segment of a lightweight
 // polyline nearest the point; nothing for another entity.
-std::optional<Curve> curveOf(AcDbObjectId id, const Point& near);
+std::optional<Curve> curveOf(AcDbObjectId id, const Point& pick);
 // The line, circle, arc or lightweight polyline of the drawing nearest the
 // point; null for none.
 AcDbObjectId curveNear(const Point& p);

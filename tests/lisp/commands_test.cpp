@@ -10,6 +10,7 @@
 #include <string>
 
 #include "builtins.h"
+#include "every_builtin.h"
 #include "commands/command_line.h"
 #include "dxf/dxf.h"
 #include "eval.h"
@@ -60,11 +61,7 @@ class Commands : public ::testing::TestWithParam<CommandCase> {
  protected:
   static void SetUpTestSuite() {
     static const bool registered = [] {
-      lisp::registerCoreBuiltins();
-      lisp::registerEntityBuiltins();
-      lisp::registerDrawingBuiltins();
-      lisp::registerSelectionSetBuiltins();
-      lisp::commands::registerCommandBuiltins();
+      registerEveryBuiltin();
       lisp::registerBuiltins(kTestBuiltins);
       lisp::evalText(kHelpers);
       return true;

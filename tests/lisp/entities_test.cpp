@@ -8,6 +8,7 @@
 #include <string>
 
 #include "builtins.h"
+#include "every_builtin.h"
 #include "interpreter.h"
 #include "lisp_cases.h"
 #include "printer.h"
@@ -320,9 +321,7 @@ class ConsoleEntities : public ::testing::TestWithParam<EntityCase> {
  protected:
   static void SetUpTestSuite() {
     static const bool registered = [] {
-      lisp::registerCoreBuiltins();
-      lisp::registerEntityBuiltins();
-      lisp::registerDrawingBuiltins();
+      registerEveryBuiltin();
       lisp::evalText(kHelpers);
       return true;
     }();

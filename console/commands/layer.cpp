@@ -1,9 +1,10 @@
 // LAYER (-LAYER): the drawing's layers.
-//   Enter an option [?/Make/Set/New/Rename/ON/OFF/Color/Ltype/LWeight/Plot/Freeze/Thaw/LOck/Unlock]:
+//   Enter an option [?/Make/Set/New/Rename/ON/OFF/Color/Ltype/LWeight/Plot/Freeze/Thaw/LOck/Unlock/Description]:
 //   ("" ends the command; each option asks its own and comes back here)
 //   Rename: Enter old layer name:  Enter new layer name:  (the entities on it, and CLAYER, follow)
 //   LWeight: Enter lineweight (0.0mm-2.11mm):  (the nearest of the host's weights)
 //     Enter name list of layer(s) for lineweight 0.30mm <current>:
+//   Description: Enter layer description:  Enter name list of layer(s) for description <current>:
 //   Plot: Enter a plotting preference [Plot/No plot] <Plot>:
 //     Enter layer name(s) for this plot preference <current>:
 // Name lists are comma-separated wild-card patterns, case ignored.
@@ -23,7 +24,7 @@ namespace lisp::commands {
 namespace {
 
 // What each option does to the layers its name list matches.
-enum class Edit { None, On, Off, Freeze, Thaw, Lock, Unlock, Color, Linetype, Lineweight, Plot };
+enum class Edit { None, On, Off, Freeze, Thaw, Lock, Unlock, Color, Linetype, Lineweight, Plot, Description };
 
 struct LayerOption {
   const char* name;
@@ -47,6 +48,7 @@ const LayerOption kOptions[] = {
     {"Thaw", Edit::Thaw, "Enter name list of layer(s) to thaw"},
     {"LOck", Edit::Lock, "Enter name list of layer(s) to lock"},
     {"Unlock", Edit::Unlock, "Enter name list of layer(s) to unlock"},
+    {"Description", Edit::Description, nullptr},
 };
 
 const LayerOption* optionNamed(const std::string& name) {
@@ -84,8 +86,9 @@ class Layer : public Command {
  public:
   Ask ask() const override {
     if (m_option == nullptr)
-      return Ask{"Enter an option\n[?/Make/Set/New/Rename/ON/OFF/Color/Ltype/LWeight/Plot/Freeze/Thaw/LOck/Unlock]",
-                 kEnter, optionNames()};
+      return Ask{
+          "Enter an option\n[?/Make/Set/New/Rename/ON/OFF/Color/Ltype/LWeight/Plot/Freeze/Thaw/LOck/Unlock/Description]",
+          kEnter, optionNames()};
     const std::string name = m_option->name;
     if (name == "?") return Ask{"Enter layer name(s) to list <*>", kText | kEnter, {}};
     if (name == "Make")
@@ -115,6 +118,9 @@ class Layer : public Command {
       return Ask{"Enter a plotting preference [Plot/No plot] <Plot>", kEnter, {"Plot", "No plot"}};
     if (m_option->edit == Edit::Plot)
       return Ask{"Enter layer name(s) for this plot preference <" + currentLayer() + ">", kText | kEnter, {}};
+    if (m_option->edit == Edit::Description && !m_described) return Ask{"Enter layer description", kText | kEnter, {}};
+    if (m_option->edit == Edit::Description)
+      return Ask{"Enter name list of layer(s) for description <" + currentLayer() + ">", kText | kEnter, {}};
     return Ask{m_option->namesPrompt, kText, {}};
   }
 
@@ -125,13 +131,19 @@ class Layer : public Command {
       return Outcome::More;
     }
     if (m_option->edit == Edit::Lineweight && m_lineweight < 0) return lineweight(input);
+    if (m_option->edit == Edit::Description && !m_described) {
+      m_description = input.kind == Input::Enter ? std::string() : input.text;
+      m_described = true;
+      return Outcome::More;
+    }
     if (m_option->edit == Edit::Plot && m_plot < 0) {
       m_plot = input.kind == Input::Option && input.text == "No plot" ? 0 : 1;
       return Outcome::More;
     }
     Outcome outcome = answer(input.kind == Input::Enter ? std::string() : trimmed(input.text));
     if (!m_staying)
-      m_option = nullptr, m_color = 0, m_linetype.clear(), m_lineweight = -1, m_plot = -1, m_renamed.clear();
+      m_option = nullptr, m_color = 0, m_linetype.clear(), m_lineweight = -1, m_plot = -1, m_renamed.clear(),
+      m_described = false;
     m_staying = false;
     return outcome;
   }
@@ -241,7 +253,8 @@ class Layer : public Command {
       std::wstring name = toWide(recordText(layer, 2));
       if (!wildcard::matches(name, toWide(patterns), true)) continue;
       any = true;
-      changeEntity(layer, {edited(layer)});
+      if (m_option->edit == Edit::Description) zqsim::setLayerDescription(name, toWide(m_description));
+      else changeEntity(layer, {edited(layer)});
     }
     if (!any) say("No matching layer names found.");
     return Outcome::More;
@@ -261,6 +274,7 @@ class Layer : public Command {
       case Edit::Linetype: return {6, text(m_linetype)};
       case Edit::Lineweight: return {370, integer(m_lineweight)};
       case Edit::Plot: return {290, integer(m_plot)};
+      case Edit::Description:
       case Edit::None: break;
     }
     return {70, integer(flags)};
@@ -286,6 +300,8 @@ class Layer : public Command {
   int m_lineweight = -1;  // hundredths of a millimetre, once given
   int m_plot = -1;        // 1 to plot, 0 not, once given
   std::string m_renamed;  // Rename: the layer being renamed, once named
+  std::string m_description;
+  bool m_described = false;  // Description: given
   bool m_staying = false;
 };
 

@@ -2,10 +2,10 @@
 
 zqhost runs tests/lisp/commands_options.lsp (a plate drawn through PLINE's
 arc options, CIRCLE Ttr, ARC by chord, COPY Array, TEXT Fit, CHANGE and
--LAYER LWeight, Plot and Rename) and saves the drawing; ezdxf must read each entity
-as the commands made it, the layers' lineweight and plotting, the group,
-and its audit must find nothing to fix. Exits 77 (skipped) when ezdxf is
-missing.
+-LAYER's LWeight, Plot, Rename and Description) and saves the drawing;
+ezdxf must read each entity as the commands made it, the layers'
+lineweight, plotting and description, the group, and its audit must find
+nothing to fix. Exits 77 (skipped) when ezdxf is missing.
 
     /usr/bin/python3 commands_oracle.py ZQHOST SCRIPT WORK_DIR
 """
@@ -63,6 +63,8 @@ if label.dxf.text != "final" or (label.dxf.halign, label.dxf.valign) != (1, 1):
 if doc.layers.has_entry("NOTES") or [t.dxf.layer for t in (title, label)] != ["LABELS", "LABELS"]:
     failures.append("the texts are not on NOTES renamed LABELS")
 plate, notes = doc.layers.get("PLATE"), doc.layers.get("LABELS")
+if plate.description != "the plate's outline" or notes.description != "":
+    failures.append(f"layers' descriptions: {plate.description!r}, {notes.description!r}")
 plots = (plate.dxf.get("plot", 1), notes.dxf.get("plot", 1))
 if plate.dxf.lineweight != 50 or plots != (1, 0):
     failures.append(f"layers: PLATE's lineweight {plate.dxf.lineweight}, plotting {plots}, not 50 and (1, 0)")

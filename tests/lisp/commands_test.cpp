@@ -487,6 +487,9 @@ const CommandCase kLayerOptions[] = {
           (command "-LAYER" "_R" (car answers) (cadr answers)) (setq r (cons (getvar "CMDACTIVE") r)) (command))
         (list r (mapcar '(lambda (n) (cdr (assoc 2 (tblsearch "LAYER" n)))) '("0" "A" "B")))))",
      R"(((1 1 1 1) ("0" "A" "B")))"},
+    {"LayerDescriptionRegistersItsApplication",
+     R"((progn (command "-LAYER" "_N" "A" "_D" "outer walls" "A" "_D" "" "" "") (list (getvar "CMDACTIVE") (cdr (assoc 2 (tblsearch "APPID" "AcAecLayerStandard"))))))",
+     R"((0 "AcAecLayerStandard"))"},
     {"LayerRenameChangesOnlyTheCaseOfAName",
      R"((progn (command "-LAYER" "_N" "walls" "_R" "walls" "WALLS" "") (cdr (assoc 2 (tblsearch "LAYER" "walls")))))",
      R"("WALLS")"},

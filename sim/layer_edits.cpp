@@ -1,12 +1,17 @@
-// What -LAYER changes that entmod cannot. Rename: the layer's record
-// takes the new name, and every entity on it names it so. The drawing's entities name their layer by its name
-// (8), so each one on the layer is rewritten: in model and paper space and
-// in block definitions, erased ones too, since an erased entity can come
-// back. Each is rewritten where it is kept (its run of an opened file, or
-// the text kept for a made object), as entmod rewrites it, and UNDO takes
-// the rename back as it takes back any change. Description: the host keeps
-// it in the record's extended data, under the application
-// AcAecLayerStandard (an empty string, then the description).
+// What -LAYER changes that entmod cannot.
+//
+// Rename: the layer's record takes the new name, and every entity on it
+// names it so. The drawing's entities name their layer by its name (8), so
+// each one on the layer is rewritten: in model and paper space and in
+// block definitions, erased ones too, since an erased entity can come back.
+//
+// Extended data: the host keeps a layer's description and transparency
+// there, each under an application of its own, which the APPID table must
+// hold.
+//
+// Each object is rewritten where it is kept (its run of an opened file, or
+// the text kept for a made object), as entmod rewrites it, so that UNDO
+// takes the change back as it takes back any.
 #include <algorithm>
 
 #include "object_data.h"
@@ -37,57 +42,51 @@ void rewrite(AcDbImpObject* object, int code, const std::wstring& name) {
   object->text = madeTags(data);
 }
 
-const wchar_t* const kDescriptionApplication = L"AcAecLayerStandard";
-
 const DataGroup& groupOf(const DataGroup& g) { return g; }
 const DataGroup& groupOf(const SourcedGroup& g) { return g.group; }
 
-// The record's groups without the extended data of the description's
-// application: from its 1001 to the next application's, or the end.
+// The groups without the application's extended data: from its 1001 to
+// the next application's, or the end.
 template <class Group>
-void dropDescription(std::vector<Group>& groups) {
-  auto start = std::find_if(groups.begin(), groups.end(), [](const Group& g) {
-    return groupOf(g).code == 1001 && groupOf(g).value.kind == Value::Str &&
-           groupOf(g).value.text == kDescriptionApplication;
+void dropApplication(std::vector<Group>& groups, const std::wstring& application) {
+  auto start = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
+    return groupOf(g).code == 1001 && groupOf(g).value.kind == Value::Str && groupOf(g).value.text == application;
   });
   if (start == groups.end()) return;
   auto end = std::find_if(start + 1, groups.end(), [](const Group& g) { return groupOf(g).code == 1001; });
   groups.erase(start, end);
 }
 
-std::vector<DataGroup> descriptionGroups(const std::wstring& description) {
-  if (description.empty()) return {};
-  return {{1001, Value::of(kDescriptionApplication)}, {1000, Value::of(L"")}, {1000, Value::of(description)}};
-}
-
-// The application the description's extended data names, in the APPID table.
-bool registerDescriptionApplication() {
-  if (findRecord("APPID", kDescriptionApplication) != nullptr) return true;
+bool registerApplication(const std::wstring& application) {
+  if (findRecord("APPID", application) != nullptr) return true;
   std::vector<DataGroup> data = {{0, Value::of(L"APPID")},
                                  {100, Value::of(L"AcDbSymbolTableRecord")},
                                  {100, Value::of(L"AcDbRegAppTableRecord")},
-                                 {2, Value::of(kDescriptionApplication)},
+                                 {2, Value::of(application)},
                                  {70, Value::of(0LL)}};
   return !makeEntity(data).isNull();
 }
 
 }  // namespace
 
-ZQ_HOST_API bool setLayerDescription(const std::wstring& layer, const std::wstring& description) {
+ZQ_HOST_API bool setLayerExtendedData(const std::wstring& layer, const std::wstring& application,
+                                      const std::vector<DataGroup>& data) {
   AcDbImpObject* record = findRecord("LAYER", layer);
-  if (record == nullptr || record->erased) return false;
-  if (!registerDescriptionApplication()) return false;
+  if (record == nullptr || record->erased || application.empty() || !registerApplication(application)) return false;
+  std::vector<DataGroup> added;
+  if (!data.empty()) added.push_back({1001, Value::of(application)});
+  added.insert(added.end(), data.begin(), data.end());
   if (record->run != drawing::kNone) {
     std::vector<SourcedGroup> groups = sourcedData(tagsOf(record));
-    dropDescription(groups);
-    for (DataGroup& g : descriptionGroups(description)) groups.push_back(SourcedGroup{g});
+    dropApplication(groups, application);
+    for (const DataGroup& g : added) groups.push_back(SourcedGroup{g});
     db().file->changedRuns[record->run] = rewrittenRun(*db().file, record->run, groups);
   } else {
-    std::vector<DataGroup> data = objectData(tagsOf(record));
-    dropDescription(data);
-    for (DataGroup& g : descriptionGroups(description)) data.push_back(g);
+    std::vector<DataGroup> groups = objectData(tagsOf(record));
+    dropApplication(groups, application);
+    groups.insert(groups.end(), added.begin(), added.end());
     noteChange(record);
-    record->text = madeTags(data);
+    record->text = madeTags(groups);
   }
   noteEntityChange();
   return true;

@@ -225,10 +225,13 @@ ZQ_HOST_API AcDbObjectId newLayer(const std::wstring& name);
 // A layer renamed, the entities on it with it; false for layer "0", a
 // layer the drawing lacks, or a name that is taken or cannot name a layer.
 ZQ_HOST_API bool renameLayer(const std::wstring& from, const std::wstring& to);
-// A layer's description, kept as the host keeps it (extended data of the
-// application AcAecLayerStandard, registered when the drawing lacks it);
-// "" takes it away. False for a layer the drawing lacks.
-ZQ_HOST_API bool setLayerDescription(const std::wstring& layer, const std::wstring& description);
+// A layer's extended data of one application (what follows its 1001),
+// as the host keeps a layer's description and transparency: the data
+// given replaces the application's, none takes it away, and the APPID
+// table gets the application when it lacks it. False for a layer the
+// drawing lacks. entget does not show extended data.
+ZQ_HOST_API bool setLayerExtendedData(const std::wstring& layer, const std::wstring& application,
+                                      const std::vector<DataGroup>& data);
 // Whether a lineweight (hundredths of a millimetre; -1 ByLayer, -2 ByBlock,
 // -3 the default) is one the host has.
 ZQ_HOST_API bool isLineweight(long long hundredths);

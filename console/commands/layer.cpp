@@ -1,10 +1,13 @@
 // LAYER (-LAYER): the drawing's layers.
-//   Enter an option [?/Make/Set/New/Rename/ON/OFF/Color/Ltype/LWeight/Plot/Freeze/Thaw/LOck/Unlock/Description]:
+//   Enter an option
+//   [?/Make/Set/New/Rename/ON/OFF/Color/Ltype/LWeight/TRansparency/Plot/Freeze/Thaw/LOck/Unlock/Description]:
 //   ("" ends the command; each option asks its own and comes back here)
 //   Rename: Enter old layer name:  Enter new layer name:  (the entities on it, and CLAYER, follow)
 //   LWeight: Enter lineweight (0.0mm-2.11mm):  (the nearest of the host's weights)
 //     Enter name list of layer(s) for lineweight 0.30mm <current>:
+//   TRansparency: Enter transparency value (0-90):  Enter name list of layer(s) for transparency 50% <current>:
 //   Description: Enter layer description:  Enter name list of layer(s) for description <current>:
+//   (both kept in the layer's extended data, as the host keeps them)
 //   Plot: Enter a plotting preference [Plot/No plot] <Plot>:
 //     Enter layer name(s) for this plot preference <current>:
 // Name lists are comma-separated wild-card patterns, case ignored.
@@ -24,7 +27,21 @@ namespace lisp::commands {
 namespace {
 
 // What each option does to the layers its name list matches.
-enum class Edit { None, On, Off, Freeze, Thaw, Lock, Unlock, Color, Linetype, Lineweight, Plot, Description };
+enum class Edit {
+  None,
+  On,
+  Off,
+  Freeze,
+  Thaw,
+  Lock,
+  Unlock,
+  Color,
+  Linetype,
+  Lineweight,
+  Transparency,
+  Plot,
+  Description
+};
 
 struct LayerOption {
   const char* name;
@@ -43,6 +60,7 @@ const LayerOption kOptions[] = {
     {"Color", Edit::Color, nullptr},
     {"Ltype", Edit::Linetype, nullptr},
     {"LWeight", Edit::Lineweight, nullptr},
+    {"TRansparency", Edit::Transparency, nullptr},
     {"Plot", Edit::Plot, nullptr},
     {"Freeze", Edit::Freeze, "Enter name list of layer(s) to freeze"},
     {"Thaw", Edit::Thaw, "Enter name list of layer(s) to thaw"},
@@ -87,7 +105,8 @@ class Layer : public Command {
   Ask ask() const override {
     if (m_option == nullptr)
       return Ask{
-          "Enter an option\n[?/Make/Set/New/Rename/ON/OFF/Color/Ltype/LWeight/Plot/Freeze/Thaw/LOck/Unlock/Description]",
+          "Enter an option\n[?/Make/Set/New/Rename/ON/OFF/Color/Ltype/LWeight/TRansparency/Plot/Freeze/Thaw/LOck/Unlock/"
+          "Description]",
           kEnter, optionNames()};
     const std::string name = m_option->name;
     if (name == "?") return Ask{"Enter layer name(s) to list <*>", kText | kEnter, {}};
@@ -118,6 +137,13 @@ class Layer : public Command {
       return Ask{"Enter a plotting preference [Plot/No plot] <Plot>", kEnter, {"Plot", "No plot"}};
     if (m_option->edit == Edit::Plot)
       return Ask{"Enter layer name(s) for this plot preference <" + currentLayer() + ">", kText | kEnter, {}};
+    if (m_option->edit == Edit::Transparency && m_transparency < 0)
+      return Ask{"Enter transparency value (0-90)", kNumber, {}};
+    if (m_option->edit == Edit::Transparency)
+      return Ask{"Enter name list of layer(s) for transparency " + std::to_string(m_transparency) + "% <" +
+                     currentLayer() + ">",
+                 kText | kEnter,
+                 {}};
     if (m_option->edit == Edit::Description && !m_described) return Ask{"Enter layer description", kText | kEnter, {}};
     if (m_option->edit == Edit::Description)
       return Ask{"Enter name list of layer(s) for description <" + currentLayer() + ">", kText | kEnter, {}};
@@ -131,6 +157,12 @@ class Layer : public Command {
       return Outcome::More;
     }
     if (m_option->edit == Edit::Lineweight && m_lineweight < 0) return lineweight(input);
+    if (m_option->edit == Edit::Transparency && m_transparency < 0) {
+      if (input.number < 0 || input.number > 90 || input.number != std::floor(input.number))
+        return refuse("Requires an integer between 0 and 90.");
+      m_transparency = static_cast<int>(input.number);
+      return Outcome::More;
+    }
     if (m_option->edit == Edit::Description && !m_described) {
       m_description = input.kind == Input::Enter ? std::string() : input.text;
       m_described = true;
@@ -143,7 +175,7 @@ class Layer : public Command {
     Outcome outcome = answer(input.kind == Input::Enter ? std::string() : trimmed(input.text));
     if (!m_staying)
       m_option = nullptr, m_color = 0, m_linetype.clear(), m_lineweight = -1, m_plot = -1, m_renamed.clear(),
-      m_described = false;
+      m_transparency = -1, m_described = false;
     m_staying = false;
     return outcome;
   }
@@ -253,11 +285,26 @@ class Layer : public Command {
       std::wstring name = toWide(recordText(layer, 2));
       if (!wildcard::matches(name, toWide(patterns), true)) continue;
       any = true;
-      if (m_option->edit == Edit::Description) zqsim::setLayerDescription(name, toWide(m_description));
+      if (m_option->edit == Edit::Transparency)
+        zqsim::setLayerExtendedData(name, L"AcCmTransparency", transparencyData());
+      else if (m_option->edit == Edit::Description)
+        zqsim::setLayerExtendedData(name, L"AcAecLayerStandard", descriptionData());
       else changeEntity(layer, {edited(layer)});
     }
     if (!any) say("No matching layer names found.");
     return Outcome::More;
+  }
+
+  // The host's alpha word: opaque is 255; none at all for 0%.
+  Data transparencyData() const {
+    if (m_transparency == 0) return {};
+    return {{1071, integer(0x02000000LL | ((100 - m_transparency) * 255 / 100))}};
+  }
+
+  // An empty string, then the description; none for no description.
+  Data descriptionData() const {
+    if (m_description.empty()) return {};
+    return {{1000, text("")}, {1000, text(m_description)}};
   }
 
   zqsim::DataGroup edited(AcDbObjectId layer) const {
@@ -274,6 +321,7 @@ class Layer : public Command {
       case Edit::Linetype: return {6, text(m_linetype)};
       case Edit::Lineweight: return {370, integer(m_lineweight)};
       case Edit::Plot: return {290, integer(m_plot)};
+      case Edit::Transparency:
       case Edit::Description:
       case Edit::None: break;
     }
@@ -297,9 +345,10 @@ class Layer : public Command {
   const LayerOption* m_option = nullptr;
   int m_color = 0;
   std::string m_linetype;
-  int m_lineweight = -1;  // hundredths of a millimetre, once given
-  int m_plot = -1;        // 1 to plot, 0 not, once given
-  std::string m_renamed;  // Rename: the layer being renamed, once named
+  int m_lineweight = -1;    // hundredths of a millimetre, once given
+  int m_plot = -1;          // 1 to plot, 0 not, once given
+  std::string m_renamed;    // Rename: the layer being renamed, once named
+  int m_transparency = -1;  // percent, once given
   std::string m_description;
   bool m_described = false;  // Description: given
   bool m_staying = false;

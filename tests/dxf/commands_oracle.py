@@ -2,10 +2,11 @@
 
 zqhost runs tests/lisp/commands_options.lsp (a plate drawn through PLINE's
 arc options, CIRCLE Ttr, ARC by chord, COPY Array, TEXT Fit, CHANGE and
--LAYER's LWeight, Plot, Rename and Description) and saves the drawing;
-ezdxf must read each entity as the commands made it, the layers'
-lineweight, plotting and description, the group, and its audit must find
-nothing to fix. Exits 77 (skipped) when ezdxf is missing.
+-LAYER's LWeight, Plot, Rename, Description and TRansparency) and saves
+the drawing; ezdxf must read each entity as the commands made it, the
+layers' lineweight, plotting, description and transparency, the group,
+and its audit must find nothing to fix. Exits 77 (skipped) when ezdxf is
+missing.
 
     /usr/bin/python3 commands_oracle.py ZQHOST SCRIPT WORK_DIR
 """
@@ -65,6 +66,8 @@ if doc.layers.has_entry("NOTES") or [t.dxf.layer for t in (title, label)] != ["L
 plate, notes = doc.layers.get("PLATE"), doc.layers.get("LABELS")
 if plate.description != "the plate's outline" or notes.description != "":
     failures.append(f"layers' descriptions: {plate.description!r}, {notes.description!r}")
+if plate.transparency != 0 or not math.isclose(notes.transparency, 1 - 127 / 255):
+    failures.append(f"layers' transparency: {plate.transparency}, {notes.transparency}")
 plots = (plate.dxf.get("plot", 1), notes.dxf.get("plot", 1))
 if plate.dxf.lineweight != 50 or plots != (1, 0):
     failures.append(f"layers: PLATE's lineweight {plate.dxf.lineweight}, plotting {plots}, not 50 and (1, 0)")

@@ -2,8 +2,8 @@
 ;; draws parts does it: a rounded outline from polyline arcs, a fillet
 ;; circle tangent to two edges, an arc by its chord, a row of holes copied
 ;; as an array and grouped, a title fitted to its baseline, a line end and
-;; a label fixed with CHANGE, the layers given lineweights, one renamed and
-;; one described. Then what entget, ssget and the groups see; the saved
+;; a label fixed with CHANGE, the layers given lineweights, one renamed, one
+;; described and one half transparent. Then what entget, ssget and the groups see; the saved
 ;; drawing is read back.
 (defun show (label value) (princ (strcat "\n" label ": ")) (prin1 value) (princ))
 (defun fields (e codes) (mapcar '(lambda (c) (cdr (assoc c (entget e)))) codes))
@@ -27,7 +27,7 @@
   (command "_.TEXT" "_BC" "20,-5" 2 0 "draft")
   (setq label (entlast))
   (command "_.CHANGE" base label "" "40,-1" "" "" "" "" "final")
-  (command "_.-LAYER" "_R" "NOTES" "LABELS" "_D" "the plate's outline" "PLATE" "")
+  (command "_.-LAYER" "_R" "NOTES" "LABELS" "_D" "the plate's outline" "PLATE" "_TR" 50 "LABELS" "")
   (princ))
 (c:plate)
 (show "outline" (bulges outline))

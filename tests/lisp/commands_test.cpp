@@ -490,6 +490,10 @@ const CommandCase kLayerOptions[] = {
     {"LayerDescriptionRegistersItsApplication",
      R"((progn (command "-LAYER" "_N" "A" "_D" "outer walls" "A" "_D" "" "" "") (list (getvar "CMDACTIVE") (cdr (assoc 2 (tblsearch "APPID" "AcAecLayerStandard"))))))",
      R"((0 "AcAecLayerStandard"))"},
+    {"LayerTransparencyRegistersItsApplicationAndRefusesOutOfRange",
+     R"((progn (command "-LAYER" "_TR" 30 "" "_TR" 91) (setq a (getvar "CMDACTIVE")) (command 4.5) (setq b (getvar "CMDACTIVE"))
+        (command 0 "" "") (list a b (getvar "CMDACTIVE") (cdr (assoc 2 (tblsearch "APPID" "AcCmTransparency"))))))",
+     R"((1 1 0 "AcCmTransparency"))"},
     {"LayerRenameChangesOnlyTheCaseOfAName",
      R"((progn (command "-LAYER" "_N" "walls" "_R" "walls" "WALLS" "") (cdr (assoc 2 (tblsearch "LAYER" "walls")))))",
      R"("WALLS")"},

@@ -2,6 +2,8 @@
 //   Enter an option
 //   [?/Make/Set/New/Rename/ON/OFF/Color/Ltype/LWeight/TRansparency/Plot/Freeze/Thaw/LOck/Unlock/Description]:
 //   ("" ends the command; each option asks its own and comes back here)
+//   OFF of the current layer asks: Really want layer NAME (the CURRENT layer) off? <N>:
+//   Freeze passes it by: Cannot freeze layer "NAME".  It is the CURRENT layer.
 //   Rename: Enter old layer name:  Enter new layer name:  (the entities on it, and CLAYER, follow)
 //   LWeight: Enter lineweight (0.0mm-2.11mm):  (the nearest of the host's weights)
 //     Enter name list of layer(s) for lineweight 0.30mm <current>:
@@ -108,6 +110,8 @@ class Layer : public Command {
           "Enter an option\n[?/Make/Set/New/Rename/ON/OFF/Color/Ltype/LWeight/TRansparency/Plot/Freeze/Thaw/LOck/Unlock/"
           "Description]",
           kEnter, optionNames()};
+    if (m_confirming)
+      return Ask{"Really want layer " + currentLayer() + " (the CURRENT layer) off? <N>", kEnter, {"Yes", "No"}};
     const std::string name = m_option->name;
     if (name == "?") return Ask{"Enter layer name(s) to list <*>", kText | kEnter, {}};
     if (name == "Make")
@@ -156,6 +160,11 @@ class Layer : public Command {
       m_option = optionNamed(input.text);
       return Outcome::More;
     }
+    if (m_confirming) {
+      if (input.kind == Input::Option && input.text == "Yes") changeEntity(layerNamed(currentLayer()), {turnedOff()});
+      endOption();
+      return Outcome::More;
+    }
     if (m_option->edit == Edit::Lineweight && m_lineweight < 0) return lineweight(input);
     if (m_option->edit == Edit::Transparency && m_transparency < 0) {
       if (input.number < 0 || input.number > 90 || input.number != std::floor(input.number))
@@ -173,9 +182,7 @@ class Layer : public Command {
       return Outcome::More;
     }
     Outcome outcome = answer(input.kind == Input::Enter ? std::string() : trimmed(input.text));
-    if (!m_staying)
-      m_option = nullptr, m_color = 0, m_linetype.clear(), m_lineweight = -1, m_plot = -1, m_renamed.clear(),
-      m_transparency = -1, m_described = false;
+    if (!m_staying) endOption();
     m_staying = false;
     return outcome;
   }
@@ -185,6 +192,12 @@ class Layer : public Command {
     std::vector<std::string> names;
     for (const LayerOption& option : kOptions) names.push_back(option.name);
     return names;
+  }
+
+  // Back at the options prompt, with nothing of the option kept.
+  void endOption() {
+    m_option = nullptr, m_color = 0, m_linetype.clear(), m_lineweight = -1, m_plot = -1, m_renamed.clear();
+    m_transparency = -1, m_described = false, m_confirming = false;
   }
 
   // An answer to the option's prompt; m_staying when the option asks more.
@@ -285,6 +298,15 @@ class Layer : public Command {
       std::wstring name = toWide(recordText(layer, 2));
       if (!wildcard::matches(name, toWide(patterns), true)) continue;
       any = true;
+      bool current = lowerAscii(toUtf8(name)) == lowerAscii(currentLayer());
+      if (current && m_option->edit == Edit::Off) {
+        m_confirming = m_staying = true;  // asked once the others are off
+        continue;
+      }
+      if (current && m_option->edit == Edit::Freeze) {
+        say("Cannot freeze layer \"" + toUtf8(name) + "\".  It is the CURRENT layer.");
+        continue;
+      }
       if (m_option->edit == Edit::Transparency)
         zqsim::setLayerExtendedData(name, L"AcCmTransparency", transparencyData());
       else if (m_option->edit == Edit::Description)
@@ -305,6 +327,11 @@ class Layer : public Command {
   Data descriptionData() const {
     if (m_description.empty()) return {};
     return {{1000, text("")}, {1000, text(m_description)}};
+  }
+
+  zqsim::DataGroup turnedOff() const {
+    long long color = recordInteger(layerNamed(currentLayer()), 62);
+    return {62, integer(color < 0 ? color : -color)};
   }
 
   zqsim::DataGroup edited(AcDbObjectId layer) const {
@@ -350,7 +377,8 @@ class Layer : public Command {
   std::string m_renamed;    // Rename: the layer being renamed, once named
   int m_transparency = -1;  // percent, once given
   std::string m_description;
-  bool m_described = false;  // Description: given
+  bool m_described = false;   // Description: given
+  bool m_confirming = false;  // OFF: asking whether the current layer goes off too
   bool m_staying = false;
 };
 

@@ -455,7 +455,7 @@ const CommandCase kSettings[] = {
 };
 COMMAND_FAMILY(Settings, kSettings);
 
-// ---- LAYER's lineweight, plotting and Rename ----
+// ---- LAYER's lineweight, transparency, plotting, description, Rename, and the current layer ----
 
 const CommandCase kLayerOptions[] = {
     {"LayerLineweightAndPlot",
@@ -494,6 +494,13 @@ const CommandCase kLayerOptions[] = {
      R"((progn (command "-LAYER" "_TR" 30 "" "_TR" 91) (setq a (getvar "CMDACTIVE")) (command 4.5) (setq b (getvar "CMDACTIVE"))
         (command 0 "" "") (list a b (getvar "CMDACTIVE") (cdr (assoc 2 (tblsearch "APPID" "AcCmTransparency"))))))",
      R"((1 1 0 "AcCmTransparency"))"},
+    {"LayerOffOfTheCurrentLayerAsksFirst",
+     R"((progn (command "-LAYER" "_N" "A" "_OFF" "*" "_N" "") (setq a (mapcar '(lambda (n) (cdr (assoc 62 (tblsearch "LAYER" n)))) '("0" "A")))
+        (command "-LAYER" "_OFF" "0" "_Y" "") (list a (cdr (assoc 62 (tblsearch "LAYER" "0"))) (getvar "CMDACTIVE"))))",
+     "((7 -7) -7 0)"},
+    {"LayerFreezePassesTheCurrentLayerBy",
+     R"((progn (command "-LAYER" "_N" "A" "_F" "*" "") (mapcar '(lambda (n) (cdr (assoc 70 (tblsearch "LAYER" n)))) '("0" "A"))))",
+     "(0 1)"},
     {"LayerRenameChangesOnlyTheCaseOfAName",
      R"((progn (command "-LAYER" "_N" "walls" "_R" "walls" "WALLS" "") (cdr (assoc 2 (tblsearch "LAYER" "walls")))))",
      R"("WALLS")"},

@@ -6,7 +6,8 @@
 //   Align: Specify first endpoint of text baseline:  Specify second endpoint of text baseline:
 //     (no height, no rotation); Fit: the same two, then the height (no rotation)
 //   Style: Enter style name <TEXTSTYLE>:
-// Align and Fit size the text to its baseline with each character as wide
+// A style of a fixed height (its 40) gives the text that height, and the
+// height is not asked. Align and Fit size the text to its baseline with each character as wide
 // as the text is high (times its width factor): Align sets the height,
 // Fit the width factor (41).
 #include "../text.h"
@@ -83,7 +84,7 @@ class Text : public Command {
       case Stage::Start:
         if (input.kind == Input::Option) return option(input.text);
         m_start = input.point;
-        return next(byBaseline() ? Stage::SecondEnd : Stage::Height);
+        return next(byBaseline() ? Stage::SecondEnd : fixedHeight() > 0 ? Stage::Rotation : Stage::Height);
       case Stage::Justify: return justify(input.text);
       case Stage::Style: {
         std::string name = input.kind == Input::Enter ? m_style : input.text;
@@ -96,7 +97,7 @@ class Text : public Command {
         if (distanceTo(m_start, input.point) == 0) return refuse("Points must be distinct.");
         m_end = input.point;
         m_rotation = angleTo(m_start, m_end);
-        return next(m_justification->horizontal == kAligned ? Stage::Contents : Stage::Height);
+        return next(m_justification->horizontal == kAligned || fixedHeight() > 0 ? Stage::Contents : Stage::Height);
       case Stage::Height:
         if (input.kind != Input::Enter) {
           double height = input.kind == Input::Number ? input.number : distanceTo(m_start, input.point);
@@ -136,10 +137,16 @@ class Text : public Command {
     return next(Stage::Start);
   }
 
+  // The style's own height, which the text takes without asking; 0 for none.
+  double fixedHeight() const {
+    zqsim::Value height = groupValue(zqsim::tableRecordData(zqsim::tableRecord(L"STYLE", toWide(m_style))), 40);
+    return height.kind == zqsim::Value::Nil ? 0 : number(height);
+  }
+
   bool byBaseline() const { return m_justification->horizontal == kAligned || m_justification->horizontal == kFitted; }
 
   void make(const std::string& contents) {
-    double height = numberValue(systemVariable("TEXTSIZE")), widthFactor = 1;
+    double height = fixedHeight() > 0 ? fixedHeight() : numberValue(systemVariable("TEXTSIZE")), widthFactor = 1;
     double characters = static_cast<double>(std::max<std::size_t>(1, toWide(contents).size()));
     if (m_justification->horizontal == kAligned) height = distanceTo(m_start, m_end) / characters;
     if (m_justification->horizontal == kFitted) widthFactor = distanceTo(m_start, m_end) / (characters * height);

@@ -5,7 +5,8 @@
 //   Array: Enter number of items to array:  Specify second point or [Fit]:
 //     (the items count the source: copies at 1, 2 ... n-1 times the
 //     displacement; Fit: Specify second point: places the last copy there)
-// The copies of an array are one step for Undo.
+// The copies of an array are one step for Undo. The base point prompt also
+// takes Multiple, the option of the hosts before mOde, which scripts still give.
 #include <cmath>
 
 #include "selecting.h"
@@ -19,8 +20,9 @@ class Copy : public SelectingCommand {
     if (selecting()) return selectAsk();
     switch (m_stage) {
       case Stage::Base:
-        return Ask{
-            "Specify base point or [Displacement/mOde] <Displacement>", kPoint | kEnter, {"Displacement", "mOde"}};
+        return Ask{"Specify base point or [Displacement/mOde] <Displacement>",
+                   kPoint | kEnter,
+                   {"Displacement", "mOde", "Multiple"}};
       case Stage::Mode:
         return Ask{"Enter a copy mode option [Single/Multiple] <Multiple>", kEnter, {"Single", "Multiple"}};
       case Stage::Displacement: return Ask{"Specify displacement <0,0,0>", kPoint | kEnter, {}};
@@ -42,6 +44,8 @@ class Copy : public SelectingCommand {
       case Stage::Base:
         if (input.kind == Input::Option && input.text == "mOde") {
           m_stage = Stage::Mode;
+        } else if (input.kind == Input::Option && input.text == "Multiple") {
+          m_single = false;
         } else if (input.kind == Input::Point) {
           m_base = input.point;
           m_stage = Stage::Second;

@@ -236,6 +236,11 @@ const CommandCase kDrawingOptions[] = {
      R"((progn (command "_.TEXT" "_TR" "5,5" 3 45 "X") (setq a (mapcar '(lambda (c) (field c (entlast))) '(72 73 11 50)))
         (command "_.TEXT" "_R" "9,1" "" -90 "Y") (list a (mapcar '(lambda (c) (field c (entlast))) '(72 73 11 50)))))",
      "((2 3 (5.0 5.0 0.0) 0.785398) (2 0 (9.0 1.0 0.0) 4.71239))"},
+    {"TextInAStyleOfAFixedHeightIsNotAskedTheHeight",
+     R"((progn (entmake '((0 . "STYLE") (100 . "AcDbSymbolTableRecord") (100 . "AcDbTextStyleTableRecord") (2 . "FIXED") (70 . 0) (40 . 5.0)))
+        (command "_.TEXT" "_S" "FIXED" "0,0" 30 "fixed") (setq a (mapcar '(lambda (c) (field c (entlast))) '(1 7 40 50)))
+        (command "_.TEXT" "_S" "FIXED" "_F" "0,0" "10,0" "abcde") (list a (mapcar '(lambda (c) (field c (entlast))) '(40 41)) (getvar "TEXTSIZE"))))",
+     R"((("fixed" "FIXED" 5.0 0.523599) (5.0 0.4) 2.5))"},
     {"TextBaselineOfOnePointIsRefused",
      R"((progn (command "_.TEXT" "_A" "1,1" "1,1") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
     {"CircleTangentToTwoLines",
@@ -386,6 +391,9 @@ const CommandCase kEditingOptions[] = {
     {"CopyUndoTakesBackAWholeArrayAndEnterThenEnds",
      R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "0,0" "_A" 5 "1,0" "_U" "") (list (getvar "CMDACTIVE") (length (types)))))",
      "(0 1)"},
+    {"CopyTakesMultipleAtTheBasePoint",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "_M" "0,0" "1,0" "2,0" "") (list (getvar "CMDACTIVE") (length (types)))))",
+     "(0 3)"},
     {"CopyArrayOfOneItemIsRefused",
      R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "0,0" "_A" 1) (list (getvar "CMDACTIVE") (length (types)))))",
      "(1 1)"},

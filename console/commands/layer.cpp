@@ -2,6 +2,7 @@
 //   Enter an option
 //   [?/Make/Set/New/Rename/ON/OFF/Color/Ltype/LWeight/TRansparency/Plot/Freeze/Thaw/LOck/Unlock/Description]:
 //   ("" ends the command; each option asks its own and comes back here)
+//   Make and Set turn the layer on; Set refuses a frozen one.
 //   OFF of the current layer asks: Really want layer NAME (the CURRENT layer) off? <N>:
 //   Freeze passes it by: Cannot freeze layer "NAME".  It is the CURRENT layer.
 //   Rename: Enter old layer name:  Enter new layer name:  (the entities on it, and CLAYER, follow)
@@ -212,6 +213,8 @@ class Layer : public Command {
     if (name == "Set") {
       if (typed.empty()) return Outcome::More;
       if (layerNamed(typed).isNull()) return refuse("Cannot find layer \"" + typed + "\".");
+      if (recordInteger(layerNamed(typed), 70) & 1)
+        return refuse("Cannot set layer \"" + recordNamed(L"LAYER", typed) + "\" current: it is frozen.");
       return makeCurrent(typed);
     }
     if (name == "New") {
@@ -287,7 +290,11 @@ class Layer : public Command {
     return text;
   }
 
+  // A layer that is off is turned on as it becomes current.
   Outcome makeCurrent(const std::string& layer) {
+    AcDbObjectId record = layerNamed(layer);
+    long long color = recordInteger(record, 62);
+    if (color < 0) changeEntity(record, {{62, integer(-color)}});
     setSystemVariable("CLAYER", makeString(recordNamed(L"LAYER", layer)));
     return Outcome::More;
   }

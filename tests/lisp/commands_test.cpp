@@ -509,6 +509,10 @@ const CommandCase kLayerOptions[] = {
     {"LayerFreezePassesTheCurrentLayerBy",
      R"((progn (command "-LAYER" "_N" "A" "_F" "*" "") (mapcar '(lambda (n) (cdr (assoc 70 (tblsearch "LAYER" n)))) '("0" "A"))))",
      "(0 1)"},
+    {"LayerMakeAndSetTurnTheLayerOnAndSetRefusesAFrozenOne",
+     R"((progn (command "-LAYER" "_N" "A,B,C" "_OFF" "A,B" "_F" "C" "_M" "A" "_S" "B" "") (setq a (getvar "CLAYER"))
+        (command "-LAYER" "_S" "C") (list a (getvar "CMDACTIVE") (getvar "CLAYER") (mapcar '(lambda (n) (cdr (assoc 62 (tblsearch "LAYER" n)))) '("A" "B")))))",
+     R"(("B" 1 "B" (7 7)))"},
     {"LayerRenameChangesOnlyTheCaseOfAName",
      R"((progn (command "-LAYER" "_N" "walls" "_R" "walls" "WALLS" "") (cdr (assoc 2 (tblsearch "LAYER" "walls")))))",
      R"("WALLS")"},

@@ -27,9 +27,9 @@ class Change : public SelectingCommand {
       case Stage::Style: return Ask{"Enter new text style <" + textOf(data, 7) + ">", kText | kEnter, {}};
       case Stage::Height:
         return Ask{
-            "Specify new height <" + distanceText(number(groupValue(data, 40))) + ">", kPoint | kNumber | kEnter, {}};
+            "Specify new height <" + distanceText(numberOf(groupValue(data, 40))) + ">", kPoint | kNumber | kEnter, {}};
       case Stage::Rotation:
-        return Ask{"Specify new rotation angle <" + angleText(number(groupValue(data, 50))) + ">",
+        return Ask{"Specify new rotation angle <" + angleText(numberOf(groupValue(data, 50))) + ">",
                    kPoint | kNumber | kEnter,
                    {}};
       case Stage::Contents: return Ask{"Enter new text <" + textOf(data, 1) + ">", kText | kEnter, {}};

@@ -99,10 +99,10 @@ void forEachPiece(AcDbObjectId id, const Point& p, Visit visit) {
   std::string type = entityType(id);
   Data data = entityData(id);
   if (type == "CIRCLE" || type == "ARC") {
-    Curve circle{true, pointOf(groupValue(data, 10)), 0, 0, number(groupValue(data, 40))};
+    Curve circle{true, pointOf(groupValue(data, 10)), 0, 0, numberOf(groupValue(data, 40))};
     double distance = type == "CIRCLE" ? std::fabs(distanceTo(circle.point, p) - circle.radius)
-                                       : arcDistance(circle.point, circle.radius, number(groupValue(data, 50)),
-                                                     number(groupValue(data, 51)), p);
+                                       : arcDistance(circle.point, circle.radius, numberOf(groupValue(data, 50)),
+                                                     numberOf(groupValue(data, 51)), p);
     visit(circle, distance);
     return;
   }
@@ -116,7 +116,7 @@ void forEachPiece(AcDbObjectId id, const Point& p, Visit visit) {
   std::vector<double> bulges;
   for (const zqsim::DataGroup& g : data) {
     if (g.code == 10) points.push_back(pointOf(g.value)), bulges.push_back(0);
-    if (g.code == 42 && !bulges.empty()) bulges.back() = number(g.value);
+    if (g.code == 42 && !bulges.empty()) bulges.back() = numberOf(g.value);
   }
   zqsim::Value flags = groupValue(data, 70);
   if (flags.kind == zqsim::Value::Int && (flags.integer & 1) && points.size() > 2) points.push_back(points.front());

@@ -7,14 +7,14 @@
 //     (no height, no rotation); Fit: the same two, then the height (no rotation)
 //   Style: Enter style name <TEXTSTYLE>:
 // A style of a fixed height (its 40) gives the text that height, and the
-// height is not asked. Align and Fit size the text to its baseline with each character as wide
-// as the text is high (times its width factor): Align sets the height,
-// Fit the width factor (41).
+// height is not asked. Align and Fit size the text to its baseline with
+// each character as wide as the text is high (times its width factor):
+// Align sets the height, Fit the width factor (41).
 #include "../text.h"
 #include "../answers.h"
 #include "../sysvars.h"
 #include "../value.h"
-#include "selecting.h"
+#include "text_style.h"
 
 namespace lisp::commands {
 namespace {
@@ -86,24 +86,16 @@ class Text : public Command {
         m_start = input.point;
         return next(byBaseline() ? Stage::SecondEnd : fixedHeight() > 0 ? Stage::Rotation : Stage::Height);
       case Stage::Justify: return justify(input.text);
-      case Stage::Style: {
-        std::string name = input.kind == Input::Enter ? m_style : input.text;
-        std::string style = recordNamed(L"STYLE", name);
-        if (style.empty()) return refuse("Cannot find text style \"" + name + "\".");
-        m_style = style;
+      case Stage::Style:
+        if (std::string refusal = takeStyle(input, m_style); !refusal.empty()) return refuse(refusal);
         return next(Stage::Start);
-      }
       case Stage::SecondEnd:
         if (distanceTo(m_start, input.point) == 0) return refuse("Points must be distinct.");
         m_end = input.point;
         m_rotation = angleTo(m_start, m_end);
         return next(m_justification->horizontal == kAligned || fixedHeight() > 0 ? Stage::Contents : Stage::Height);
       case Stage::Height:
-        if (input.kind != Input::Enter) {
-          double height = input.kind == Input::Number ? input.number : distanceTo(m_start, input.point);
-          if (height <= 0) return refuse("Value must be positive and nonzero.");
-          setSystemVariable("TEXTSIZE", makeReal(height));
-        }
+        if (std::string refusal = takeHeight(input, m_start); !refusal.empty()) return refuse(refusal);
         return next(byBaseline() ? Stage::Contents : Stage::Rotation);
       case Stage::Rotation:
         m_rotation = input.kind == Input::Number  ? radians(input.number)
@@ -140,7 +132,7 @@ class Text : public Command {
   // The style's own height, which the text takes without asking; 0 for none.
   double fixedHeight() const {
     zqsim::Value height = groupValue(zqsim::tableRecordData(zqsim::tableRecord(L"STYLE", toWide(m_style))), 40);
-    return height.kind == zqsim::Value::Nil ? 0 : number(height);
+    return height.kind == zqsim::Value::Nil ? 0 : numberOf(height);
   }
 
   bool byBaseline() const { return m_justification->horizontal == kAligned || m_justification->horizontal == kFitted; }

@@ -232,6 +232,19 @@ ZQ_HOST_API std::vector<AcDbObjectId> blockEntities(const std::wstring& name);
 // A new layer as the LAYER command makes one (white, Continuous); null
 // when the name is taken or cannot name a record.
 ZQ_HOST_API AcDbObjectId newLayer(const std::wstring& name);
+// A layer renamed, the entities on it with it; false for layer "0", a
+// layer the drawing lacks, or a name that is taken or cannot name a layer.
+ZQ_HOST_API bool renameLayer(const std::wstring& from, const std::wstring& to);
+// A layer's extended data of one application (what follows its 1001),
+// as the host keeps a layer's description and transparency: the data
+// given replaces the application's, none takes it away, and the APPID
+// table gets the application when it lacks it. False for a layer the
+// drawing lacks. entget does not show extended data.
+ZQ_HOST_API bool setLayerExtendedData(const std::wstring& layer, const std::wstring& application,
+                                      const std::vector<DataGroup>& data);
+// Whether a lineweight (hundredths of a millimetre; -1 ByLayer, -2 ByBlock,
+// -3 the default) is one the host has.
+ZQ_HOST_API bool isLineweight(long long hundredths);
 // PURGE: the record leaves its table (a block with its definition), in
 // the session and in the saved drawing; whether the drawing still uses it
 // is the caller's to know. False for no such record.

@@ -42,7 +42,7 @@ struct Input {
   commands::Point point;
   double number = 0;
   std::string text;  // Text: as given; Option: the option's name as its prompt has it
-  std::vector<AcDbObjectId> objects;
+  std::vector<AcDbObjectId> objects;  // Objects; Point: the object picked there, if one was
 };
 
 enum class Outcome { More, Done, Refused };
@@ -124,6 +124,8 @@ std::unique_ptr<Command> makeU();
 std::unique_ptr<Command> makeUndo();
 std::unique_ptr<Command> makeUngroup();
 std::unique_ptr<Command> makeZoom();
+// CHPROP's property prompts for objects selected already: CHANGE's Properties.
+std::unique_ptr<Command> makePropertyChange(const std::vector<AcDbObjectId>& objects);
 // SETVAR with the variable named already: a system variable given as a command.
 std::unique_ptr<Command> makeVariable(const std::string& name);
 

@@ -49,6 +49,12 @@ bool isPointList(const Value& v) {
   return items.size() == 2 || items.size() == 3;
 }
 
+// What entsel answers: (name point).
+bool isPickList(const Value& v) {
+  return is(v, Type::List) && is(car(v), Type::Ename) && is(cdr(v), Type::List) && isPointList(car(cdr(v))) &&
+         !cdr(cdr(v));
+}
+
 // "x,y[,z]", "@dx,dy[,dz]" from the last point, "d<a" and "@d<a" (a in
 // degrees) in polar form.
 bool readPoint(const std::string& typed, Point& p) {
@@ -173,6 +179,12 @@ bool fromValue(const Value& v, const Ask& ask, Input& input) {
   if (isPointList(v) && (ask.accepts & kPoint)) {
     input.kind = Input::Point;
     input.point = pointFrom(v);
+    return true;
+  }
+  if (isPickList(v) && (ask.accepts & kPoint) && !(ask.accepts & kObjects)) {  // the object picked, and where
+    input.kind = Input::Point;
+    input.point = pointFrom(car(cdr(v)));
+    addLive(input.objects, zqsim::entityByName(as<HostName>(car(v)).words));
     return true;
   }
   if (!(ask.accepts & kObjects)) return false;

@@ -24,14 +24,15 @@ Point pointOf(const zqsim::Value& value) {
 }
 
 double cleaned(double value) {
-  double whole = std::round(value);
+  double whole = std::round(value) + 0.0;  // no negative zero
   return std::fabs(value - whole) < 1e-9 * std::max(1.0, std::fabs(value)) ? whole : value;
 }
 
 double normalAngle(double radians) {
   const double turn = 2 * 3.14159265358979323846;
-  double angle = std::fmod(radians, turn);
-  return cleaned(angle < 0 ? angle + turn : angle);
+  double angle = cleaned(std::fmod(radians, turn));
+  if (angle < 0) angle = cleaned(angle + turn);
+  return std::fabs(angle - turn) < 1e-9 ? 0.0 : angle;  // a whole turn short of rounding is none
 }
 
 zqsim::Value text(const std::string& utf8) { return zqsim::Value::of(toWide(utf8)); }

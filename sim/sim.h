@@ -201,6 +201,9 @@ ZQ_HOST_API bool nextDictionaryEntry(AcDbObjectId dictionary, const std::wstring
 // there were n (false for more than there are), and forgets the steps after.
 ZQ_HOST_API std::size_t undoCheckpoint();
 ZQ_HOST_API bool undoBackTo(std::size_t steps);
+// The steps so far are given up and nothing is kept until the next
+// checkpoint begins the history anew (UNDO Control None).
+ZQ_HOST_API void undoForget();
 
 // ---- Symbol tables: LAYER, LTYPE, STYLE, VIEW, UCS, VPORT, DIMSTYLE, APPID, BLOCK ----
 

@@ -144,6 +144,41 @@ const CommandCase kCommandLine[] = {
 };
 COMMAND_FAMILY(CommandLine, kCommandLine);
 
+// ---- Transparent commands: 'ZOOM, 'PAN, 'REDRAW, 'SETVAR, 'OSNAP, '-LAYER and variables ----
+
+const CommandCase kTransparent[] = {
+    {"ZoomAtALinesPromptAndTheLineGoesOn",
+     R"((progn (command "_.LINE" "0,0" "'_.ZOOM" "_E" "1,0" "'PAN" "0,0" "5,5" "'REDRAW" "@0,1" "") (mapcar 'ends (list (entnext) (entlast)))))",
+     "(((0.0 0.0 0.0) (1.0 0.0 0.0)) ((1.0 0.0 0.0) (1.0 1.0 0.0)))"},
+    {"SetvarOsnapAndAVariableAtAPrompt",
+     R"((progn (command "_.CIRCLE" "0,0" "'SETVAR" "TEXTSIZE" 5 "'-OSNAP" "_END" "'ORTHOMODE" 1 2)
+        (list (field 40 (entlast)) (mapcar 'getvar '("TEXTSIZE" "OSMODE" "ORTHOMODE" "CMDACTIVE")))))",
+     "(2.0 (5.0 1 1 0))"},
+    {"LayerMadeWithinALineHoldsItsNextSegment",
+     R"((progn (command "_.LINE" "0,0" "1,0" "'-LAYER" "_M" "WALLS" "" "2,0" "") (list (field 8 (entnext)) (field 8 (entlast)))))",
+     R"(("0" "WALLS"))"},
+    {"CmdactiveAddsTwoWhileATransparentCommandWaits",
+     R"((progn (command "_.LINE" "0,0" "'ZOOM") (setq a (getvar "CMDACTIVE")) (command "_W" "0,0")
+        (setq b (getvar "CMDACTIVE")) (command "9,9") (setq c (getvar "CMDACTIVE")) (command "1,1" "") (list a b c (getvar "CMDACTIVE") (types))))",
+     R"((3 3 1 0 ("LINE")))"},
+    {"ATransparentCommandsPointsLeaveTheLastPoint",
+     R"((progn (command "_.LINE" "2,2" "'ZOOM" "_W" "10,10" "20,20" "@1,0" "") (ends (entlast))))",
+     "((2.0 2.0 0.0) (3.0 2.0 0.0))"},
+    {"ACommandThatIsNotTransparentIsRefused",
+     R"((progn (command "_.LINE" "0,0" "'CIRCLE" "1,0" "") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"NoTransparentCommandWithinAnother", R"((progn (command "_.LINE" "0,0" "'ZOOM" "'PAN") (getvar "CMDACTIVE")))",
+     "3"},
+    {"CancelEndsBoth",
+     R"((progn (command "_.LINE" "0,0" "1,0" "'ZOOM") (command) (list (getvar "CMDACTIVE") (types))))",
+     R"((0 ("LINE")))"},
+    {"AQuotedWordOfNoCommandIsThePromptsToRead", R"((progn (command "_.TEXT" "0,0" 2 0 "'tis") (field 1 (entlast))))",
+     R"("'tis")"},
+    {"UndoTakesTheTransparentChangesWithTheCommand",
+     R"((progn (command "_.LINE" "0,0" "'SETVAR" "TEXTSIZE" 7 "1,0" "") (command "_.U") (list (types) (getvar "TEXTSIZE"))))",
+     "(nil 2.5)"},
+};
+COMMAND_FAMILY(Transparent, kTransparent);
+
 // ---- Drawing: LINE, CIRCLE, PLINE, TEXT, INSERT ----
 
 const CommandCase kDrawing[] = {
@@ -385,6 +420,36 @@ const CommandCase kUndo[] = {
      R"(("0" 2.5 nil))"},
     {"UndoAutoAndControlAreTaken",
      R"((progn (command "_.UNDO" "_A" "_ON") (command "_.UNDO" "_C" "_ALL") (getvar "CMDACTIVE")))", "0"},
+    {"ControlNoneTurnsUAndUndoOff",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_C" "_N") (command "_.CIRCLE" "0,0" 1) (command "_.U")
+        (command "_.UNDO" 1) (list (types) (getvar "CMDACTIVE") (getvar "UNDOCTL"))))",
+     R"((("LINE" "CIRCLE") 1 48))"},
+    {"ControlNoneForgetsWhatCameBefore",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_C" "_N") (command "_.UNDO" "_A") (command "_.CIRCLE" "0,0" 1)
+        (command "_.UNDO" 5) (list (types) (getvar "UNDOCTL"))))",
+     R"((("LINE") 53))"},
+    {"ControlOneKeepsTheLastOperationOnly",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_C" "_O") (setq a (getvar "UNDOCTL")) (command "_.CIRCLE" "0,0" 1)
+        (command "_.CIRCLE" "0,0" 2) (command "_.UNDO" 5) (setq b (types)) (command "_.U") (list a b (types))))",
+     R"((51 ("LINE" "CIRCLE") ("LINE" "CIRCLE")))"},
+    {"ControlOneHasNoBeginNorMark",
+     R"((progn (command "_.UNDO" "_C" "_O") (command "_.UNDO" "_BE") (setq a (getvar "CMDACTIVE")) (command) (command "_.UNDO" "_M")
+        (list a (getvar "CMDACTIVE"))))",
+     "(1 1)"},
+    {"AutoMakesTheCommandsOfACallOneOperation",
+     R"((progn (command "_.LINE" "0,0" "1,0" "" "_.CIRCLE" "0,0" 1) (command "_.U") (types)))", "nil"},
+    {"AutoGroupsACommandThatGoesOnIntoTheNextCall",
+     R"((progn (command "_.CIRCLE" "0,0" 1 "_.LINE" "0,0") (command "1,0" "") (command "_.U") (types)))", "nil"},
+    {"AutoOffLeavesEachCommandItsOwn",
+     R"((progn (command "_.UNDO" "_A" "_OFF") (command "_.LINE" "0,0" "1,0" "" "_.CIRCLE" "0,0" 1) (command "_.U") (list (types) (getvar "UNDOCTL"))))",
+     R"((("LINE") 49))"},
+    {"UndoctlSaysAGroupIsOpen",
+     R"((progn (command "_.UNDO" "_BE") (setq a (getvar "UNDOCTL")) (command "_.UNDO" "_E") (list a (getvar "UNDOCTL"))))",
+     "(61 53)"},
+    {"CombineAndLayerAreUndoctlsBits",
+     R"((progn (command "_.UNDO" "_C" "_C" "_N") (command "_.UNDO" "_C" "_L" "_N") (setq a (getvar "UNDOCTL"))
+        (command "_.UNDO" "_C" "_C" "") (list a (getvar "UNDOCTL"))))",
+     "(5 5)"},
     {"UndoRefusesANumberBelowOne", R"((progn (command "_.UNDO" 0) (getvar "CMDACTIVE")))", "1"},
     {"AnUndoneEntityIsGoneFromTheDrawing",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (setq e (entlast)) (command "_.U") (list (entget e) (entlast) (ssget "X") (entdel e))))",

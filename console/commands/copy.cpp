@@ -68,14 +68,7 @@ class Copy : public SelectingCommand {
   enum class Stage { Base, Mode, Displacement, Second };
 
   void copyTo(const Point& from, const Point& to) {
-    std::vector<AcDbObjectId> made;
-    for (AcDbObjectId id : m_objects) {
-      AcDbObjectId copy = copyEntity(id);
-      if (copy.isNull()) continue;
-      transformEntity(copy, Transform::moved(from, to));
-      made.push_back(copy);
-    }
-    m_copies.push_back(made);
+    m_copies.push_back(transformSelection(Transform::moved(from, to), true));
   }
 
   Stage m_stage = Stage::Base;

@@ -54,10 +54,14 @@ struct Transform {
   static Transform scaled(const Point& base, double factor);
   static Transform mirrored(const Point& a, const Point& b);
 };
-// The changes that map the entity's data; false for a type the map does
-// not know.
+// The changes that map the entity's data (transform.cpp), a heavy
+// polyline's vertices too; false for a type the map does not know.
 bool transformEntity(AcDbObjectId id, const Transform& map);
-// A copy of the entity, as entmake makes one from its entget data.
+// A heavy polyline's vertices and its SEQEND, which follow it; none for
+// another entity.
+std::vector<AcDbObjectId> polylineParts(AcDbObjectId id);
+// A copy of the entity, as entmake makes one from its entget data; of a
+// type entmake does not make, the host's copy (with a polyline's vertices).
 AcDbObjectId copyEntity(AcDbObjectId id);
 
 }  // namespace lisp::commands

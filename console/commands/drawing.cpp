@@ -25,7 +25,7 @@ Point pointOf(const zqsim::Value& value) {
 
 double cleaned(double value) {
   double whole = std::round(value);
-  return std::fabs(value - whole) < 1e-9 * std::max(1.0, std::fabs(value)) ? whole : value;
+  return std::fabs(value - whole) < 1e-9 * std::max(1.0, std::fabs(value)) ? whole + 0.0 : value;
 }
 
 double normalAngle(double radians) {

@@ -15,7 +15,7 @@ using Data = std::vector<zqsim::DataGroup>;
 zqsim::Value pointValue(const Point& p);
 // A computed coordinate within rounding of a whole number is that number:
 // a line turned by 90 degrees ends at 12, not at 12 and a trace of sine,
-// on every platform.
+// on every platform (and 0, not -0).
 double cleaned(double value);
 // An angle in [0, 2 pi), as the host keeps an arc's.
 double normalAngle(double radians);

@@ -317,19 +317,16 @@ ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id) {
   return dataOf(entity);
 }
 
-// Entities of a block definition are the block's, not the drawing's to delete.
 namespace {
 
-// A complex entity (a polyline's vertices, an insert's attributes, their
-// SEQEND) is erased and restored whole: what follows it in the drawing's
-// order as its subentities goes and comes with it.
-void setErasedWithSubentities(AcDbImpObject* entity, bool erased) {
+// An entity's subentities (an insert's attributes and their SEQEND, a
+// polyline's vertices) go and come back with it.
+void markWithParts(AcDbImpObject* entity, bool erased) {
   const std::vector<Adesk::IntDbId>& order = db().entityOrder;
   noteChange(entity);
   entity->erased = erased;
-  if (entity->subentity) return;
   for (std::size_t i = entity->position + 1; i < order.size(); ++i) {
-    AcDbImpObject* part = db().find(order[i]);
+    AcDbImpObject* part = findObject(idOf(order[i]));
     if (part == nullptr || !part->subentity) break;
     noteChange(part);
     part->erased = erased;
@@ -338,20 +335,24 @@ void setErasedWithSubentities(AcDbImpObject* entity, bool erased) {
 
 }  // namespace
 
+// Entities of a block definition are the block's, not the drawing's to
+// delete; an insert's attributes are the insert's.
 ZQ_HOST_API bool eraseEntity(AcDbObjectId id) {
   AcDbImpObject* entity = liveEntity(id);
-  if (entity == nullptr || entity->owner != 0) return false;
-  setErasedWithSubentities(entity, true);
+  if (entity == nullptr || entity->owner != 0 || entity->subentity) return false;
+  markWithParts(entity, true);
   return true;
 }
 
 ZQ_HOST_API bool restoreEntity(AcDbObjectId id) {
   AcDbImpObject* entity = findObject(id);
-  if (entity == nullptr || entity->kind != ObjectKind::Entity || !entity->erased || entity->owner != 0) return false;
+  if (entity == nullptr || entity->kind != ObjectKind::Entity || !entity->erased || entity->owner != 0 ||
+      entity->subentity)
+    return false;
   // One whose making UNDO took back is out of the drawing's order: gone for good.
   const std::vector<Adesk::IntDbId>& order = db().entityOrder;
   if (entity->position >= order.size() || order[entity->position] != entity->handle) return false;
-  setErasedWithSubentities(entity, false);
+  markWithParts(entity, false);
   return true;
 }
 

@@ -38,6 +38,10 @@ zqsim::Value text(const std::string& utf8) { return zqsim::Value::of(toWide(utf8
 zqsim::Value real(double value) { return zqsim::Value::ofReal(value); }
 zqsim::Value integer(long long value) { return zqsim::Value::of(value); }
 
+double numberOf(const zqsim::Value& v) {
+  return v.kind == zqsim::Value::Real ? v.real : static_cast<double>(v.integer);
+}
+
 namespace {
 
 zqsim::Value nameOf(AcDbObjectId id) {
@@ -77,6 +81,15 @@ std::string entityType(AcDbObjectId id) {
   return zqsim::entityInfo(id, info) ? toUtf8(info.type) : std::string();
 }
 
+std::vector<AcDbObjectId> attributesOf(AcDbObjectId insert) {
+  std::vector<AcDbObjectId> attributes;
+  if (entityType(insert) != "INSERT") return attributes;
+  for (AcDbObjectId id = zqsim::nextEntity(insert); !id.isNull() && entityType(id) == "ATTRIB";
+       id = zqsim::nextEntity(id))
+    attributes.push_back(id);
+  return attributes;
+}
+
 Data copyData(AcDbObjectId id) {
   Data data;
   for (const zqsim::DataGroup& group : zqsim::objectData(id))  // a file's block entities too
@@ -97,9 +110,15 @@ std::vector<AcDbObjectId> polylineParts(AcDbObjectId id) {
   return parts;
 }
 
+// An insert's attributes are copied after it, and a SEQEND ends them; a
+// type entmake does not make is the host's copy.
 AcDbObjectId copyEntity(AcDbObjectId id) {
-  AcDbObjectId copy = drawEntity(copyData(id));
-  return copy.isNull() ? zqsim::cloneEntity(id) : copy;
+  Data data = copyData(id);
+  AcDbObjectId copy = drawEntity(data);
+  if (copy.isNull()) return zqsim::cloneEntity(id);
+  if (groupValue(data, 66).integer != 1) return copy;
+  for (AcDbObjectId attribute : attributesOf(id)) drawEntity(copyData(attribute));
+  return drawEntity({{0, text("SEQEND")}, {8, groupValue(data, 8)}}).isNull() ? AcDbObjectId() : copy;
 }
 
 std::string recordNamed(const wchar_t* table, const std::string& name) {

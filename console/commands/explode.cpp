@@ -1,6 +1,8 @@
 // EXPLODE: a polyline (lightweight, or a heavy 2-D or 3-D one) into its
 // lines and arcs, on its layer; a block reference into copies of its
-// block's entities, placed as the reference places them; a dimension into
+// block's entities, placed as the reference places them: its attributes
+// go with it, and the block's attribute definitions come out as
+// definitions again, as the host's EXPLODE leaves them; a dimension into
 // copies of the entities of its block.
 //   Select objects:  (one answer: an entity, a set, "L" ...; no "" after it)
 // Other objects (meshes among them), and references scaled unequally in X
@@ -10,10 +12,6 @@
 
 namespace lisp::commands {
 namespace {
-
-double numberOf(const zqsim::Value& v) {
-  return v.kind == zqsim::Value::Real ? v.real : static_cast<double>(v.integer);
-}
 
 struct Vertex {
   Point point;
@@ -111,10 +109,7 @@ bool explodeReference(AcDbObjectId id) {
   double x = scale(41), y = scale(42), rotation = numberOf(groupValue(data, 50));
   if (x != y || x == 0) return false;
   Point base = pointOf(groupValue(zqsim::tableRecordData(zqsim::tableRecord(L"BLOCK", toWide(name))), 10));
-  Transform placed = Transform::rotated(pointOf(groupValue(data, 10)), rotation);
-  placed.from = base;
-  for (auto& row : placed.m)
-    for (double& cell : row) cell *= x;
+  Transform placed = Transform::placed(base, pointOf(groupValue(data, 10)), x, y, rotation);
   return replaceByBlock(id, toWide(name), &placed);
 }
 

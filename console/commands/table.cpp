@@ -9,6 +9,7 @@ namespace {
 
 const CommandReg kCommands[] = {
     {"ARC", makeArc},
+    {"ATTDEF", makeAttdef},
     {"BLOCK", makeBlock},
     {"CHANGE", makeChange},
     {"CHPROP", makeChprop},

@@ -2,7 +2,8 @@
 // mean (a place, a displacement, a length, an angle), by the DXF
 // reference, mapped through one affine map of the plan and given back
 // through entmod. Types the host does not model (from a file) change in
-// place, group for group; a polyline's vertices follow it.
+// place, group for group; an insert's attributes and a polyline's
+// vertices follow it.
 #include <cmath>
 #include <optional>
 #include <set>
@@ -43,6 +44,20 @@ Transform Transform::mirrored(const Point& a, const Point& b) {
   return t;
 }
 
+Transform Transform::placed(const Point& base, const Point& at, double x, double y, double radians) {
+  Transform t = rotated(at, radians);
+  t.from = base;
+  t.m[0][0] *= x, t.m[1][0] *= x;
+  t.m[0][1] *= y, t.m[1][1] *= y;
+  return t;
+}
+
+Point Transform::operator()(const Point& p) const {
+  double x = p.x - from.x, y = p.y - from.y;
+  return Point{cleaned(base.x + m[0][0] * x + m[0][1] * y), cleaned(base.y + m[1][0] * x + m[1][1] * y),
+               cleaned(p.z + base.z - from.z)};
+}
+
 namespace {
 
 const double kDegree = kPi / 180;
@@ -67,6 +82,8 @@ const TypeRoles kRoles[] = {
     {"CIRCLE", {{10, Role::Point}, {40, Role::Length}}},
     {"ARC", {{10, Role::Point}, {40, Role::Length}, {50, Role::Angle}, {51, Role::Angle}}},
     {"TEXT", {{10, Role::Point}, {11, Role::Point}, {40, Role::Length}, {50, Role::Angle}}},
+    {"ATTDEF", {{10, Role::Point}, {11, Role::Point}, {40, Role::Length}, {50, Role::Angle}}},
+    {"ATTRIB", {{10, Role::Point}, {11, Role::Point}, {40, Role::Length}, {50, Role::Angle}}},
     {"MTEXT", {{10, Role::Point}, {11, Role::Direction}, {40, Role::Length}, {41, Role::Length}}},
     {"ELLIPSE", {{10, Role::Point}, {11, Role::Vector}}},
     {"INSERT", {{10, Role::Point}, {41, Role::Length}, {42, Role::Length}, {43, Role::Length}, {50, Role::Angle}}},
@@ -297,6 +314,7 @@ bool transformOne(AcDbObjectId id, const std::string& type, const Transform& map
 
 bool transformEntity(AcDbObjectId id, const Transform& map) {
   if (!transformOne(id, entityType(id), map)) return false;
+  for (AcDbObjectId attribute : attributesOf(id)) transformOne(attribute, "ATTRIB", map);
   for (AcDbObjectId part : polylineParts(id))
     if (entityType(part) == "VERTEX" && !isFaceRecord(part)) transformOne(part, "VERTEX", map);
   return true;

@@ -12,7 +12,7 @@
 #include "console/interpreter.h"
 #include "console/printer.h"
 #include "console/sysvars.h"
-#include "objects/builtins.h"
+#include "console/every_builtin.h"
 #include "sim/sim.h"
 #include "tests/common/case_names.h"
 #include "tests/lisp/lisp_cases.h"
@@ -59,12 +59,7 @@ class ObjectModel : public ::testing::TestWithParam<ObjectCase> {
  protected:
   static void SetUpTestSuite() {
     static const bool registered = [] {
-      lisp::registerCoreBuiltins();
-      lisp::registerEntityBuiltins();
-      lisp::registerDrawingBuiltins();
-      lisp::registerSelectionSetBuiltins();
-      lisp::commands::registerCommandBuiltins();
-      lisp::objects::registerObjectModelBuiltins();
+      registerEveryBuiltin();
       lisp::evalText(kHelpers);
       return true;
     }();

@@ -66,13 +66,14 @@ void add(const Place& start, const Place& now, const std::string& name, bool set
   h.operations.push_back(Operation{start, name});
 }
 
+// Where the last command began or ended is where the drawing stands when
+// the group closes (at the end of a call, or as UNDO begins): no
+// checkpoint of its own.
 void closeAutoGroup() {
   History& h = history();
   if (!h.autoGrouped) return;
   h.autoGrouped = false;
-  Place now = here();
-  add(h.autoStart, now, h.autoCommands == 1 ? h.autoName : "GROUP");
-  h.commandStart = std::move(now);
+  add(h.autoStart, h.commandStart, h.autoCommands == 1 ? h.autoName : "GROUP");
 }
 
 void backTo(const Place& place) {

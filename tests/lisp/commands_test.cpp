@@ -11,10 +11,10 @@
 #include <string>
 
 #include "builtins.h"
-#include "every_builtin.h"
 #include "commands/command_line.h"
 #include "dxf/dxf.h"
 #include "eval.h"
+#include "every_builtin.h"
 #include "host_values.h"
 #include "interpreter.h"
 #include "printer.h"
@@ -426,6 +426,10 @@ const CommandCase kEditingTypes[] = {
      R"((progn (setq n (length (types))) (command "_.EXPLODE" (ssget "X" '((2 . "FILLED"))))
         (list (sslength (ssget "X" '((2 . "FILLED")))) (- (length (types)) n))))",
      "(1 0)"},
+    {"AGroupKeepsItsMovedMembersAndNoCopy",
+     R"((progn (command "-GROUP" "_C" "G" "" (ssadd (of "HATCH") (ssadd (of "POLYLINE"))) "") (command "_.MOVE" (all) "" "0,0" "1,1")
+        (command "_.COPY" (of "HATCH") "" "0,0" "5,5" "") (list (groups) (sslength (ssget "X" '((0 . "HATCH")))))))",
+     R"(((("G" 2 T "")) 2))"},
     {"UndoGivesTheFileEntitiesBack",
      R"((progn (setq before (mapcar 'entget (list (of "HATCH") (of "DIMENSION") (entnext (of "POLYLINE")))))
         (command "_.ROTATE" (all) "" "3,3" 33) (command "_.U") (equal before (mapcar 'entget (list (of "HATCH") (of "DIMENSION") (entnext (of "POLYLINE")))))))",

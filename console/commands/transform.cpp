@@ -144,8 +144,6 @@ Role roleOf(const TypeRoles& roles, int code) {
   return Role::None;
 }
 
-double number(const zqsim::Value& v) { return v.kind == zqsim::Value::Real ? v.real : static_cast<double>(v.integer); }
-
 double determinant(const Transform& t) { return t.m[0][0] * t.m[1][1] - t.m[0][1] * t.m[1][0]; }
 bool mirrors(const Transform& t) { return determinant(t) < 0; }
 double lengthFactor(const Transform& t) { return std::sqrt(std::fabs(determinant(t))); }
@@ -168,20 +166,21 @@ zqsim::Value mapped(const Transform& t, Role role, const zqsim::Value& value) {
     case Role::Direction: {
       std::vector<zqsim::Value> items = value.items;
       if (items.size() < 2) return value;
-      double x = number(items[0]), y = number(items[1]);
+      double x = numberOf(items[0]), y = numberOf(items[1]);
+      if (role == Role::Direction && std::hypot(x, y) == 0) return value;
       if (role == Role::Point) x -= t.from.x, y -= t.from.y;
       double nx = t.m[0][0] * x + t.m[0][1] * y, ny = t.m[1][0] * x + t.m[1][1] * y;
       if (role == Role::Point) nx += t.base.x, ny += t.base.y;
       double norm = role == Role::Direction ? std::hypot(nx, ny) / std::hypot(x, y) : 1;
       items[0] = cleanReal(nx / norm);
       items[1] = cleanReal(ny / norm);
-      if (role == Role::Point && items.size() > 2) items[2] = cleanReal(number(items[2]) + t.base.z - t.from.z);
+      if (role == Role::Point && items.size() > 2) items[2] = cleanReal(numberOf(items[2]) + t.base.z - t.from.z);
       return zqsim::Value::list(items);
     }
-    case Role::Length: return cleanReal(number(value) * lengthFactor(t));
-    case Role::Angle: return mirrors(t) ? value : cleanReal(number(value) + turn(t));
-    case Role::Heading: return zqsim::Value::ofReal(heading(t, number(value)));
-    case Role::Bulge: return mirrors(t) ? cleanReal(-number(value)) : value;
+    case Role::Length: return cleanReal(numberOf(value) * lengthFactor(t));
+    case Role::Angle: return mirrors(t) ? value : cleanReal(numberOf(value) + turn(t));
+    case Role::Heading: return zqsim::Value::ofReal(heading(t, numberOf(value)));
+    case Role::Bulge: return mirrors(t) ? cleanReal(-numberOf(value)) : value;
     case Role::None: break;
   }
   return value;
@@ -200,7 +199,7 @@ void mirrorEnds(const Data& data, int startCode, double axis, Values& values, bo
     if (data[i].code == startCode) start = i;
     else if (data[i].code == startCode + 1) end = i;
   if (!start || !end) return;
-  double first = number(data[*start].value), last = number(data[*end].value);
+  double first = numberOf(data[*start].value), last = numberOf(data[*end].value);
   double from = normalAngle(2 * axis - last), to = normalAngle(2 * axis - first);
   values[*start] = zqsim::Value::ofReal(from);
   values[*end] = zqsim::Value::ofReal(endAfterStart && to <= from ? to + 2 * kPi : to);
@@ -215,7 +214,7 @@ void mapEdgeAngles(const Data& data, std::size_t at, bool ellipse, const Transfo
   bool counter = data[way].value.integer != 0;
   bool nowCounter = mirrors(t) ? !counter : counter;
   for (std::size_t i = at; i < at + 2; ++i) {
-    double real = (counter ? 1 : -1) * number(data[i].value) * kDegree;
+    double real = (counter ? 1 : -1) * numberOf(data[i].value) * kDegree;
     double now = ellipse ? (mirrors(t) ? -real : real) : heading(t, real);
     values[i] = cleanReal(normalAngle((nowCounter ? 1 : -1) * now) / kDegree);
   }

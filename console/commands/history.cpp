@@ -159,9 +159,11 @@ void endOperation(const std::string& name) {
   h.commandStart = std::move(now);
 }
 
+// With UNDO off there is no group to open (the document's StartUndoMark
+// comes here too), nor a mark to place.
 void beginGroup() {
   History& h = history();
-  if (h.grouped) return;
+  if (h.grouped || !recording()) return;
   closeAutoGroup();
   h.grouped = true;
   h.groupStart = h.commandStart;
@@ -176,7 +178,9 @@ void endGroup() {
   publish();
 }
 
-void mark() { history().marks.push_back(here()); }
+void mark() {
+  if (recording()) history().marks.push_back(here());
+}
 
 std::vector<std::string> undoOperations(std::size_t count) {
   History& h = history();

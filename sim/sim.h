@@ -120,6 +120,14 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data);
 // The entity's data in its own order, with its handle (5) after its type;
 // empty when the id names no entity.
 ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id);
+// COPY's way with what entmake does not make (a type the host does not
+// model, read from a file): a new entity of the source's data, its
+// subentities (a polyline's vertices and SEQEND) after it, in the space;
+// null when the id names no live entity that is not a subentity, or one of
+// a type entmake makes.
+ZQ_HOST_API AcDbObjectId cloneEntity(AcDbObjectId id);
+// entdel's two ways; a polyline's vertices or an insert's attributes, with
+// their SEQEND, go and come back with it.
 ZQ_HOST_API bool eraseEntity(AcDbObjectId id);
 ZQ_HOST_API bool restoreEntity(AcDbObjectId id);    // an erased entity back; false if none
 ZQ_HOST_API std::vector<EntityInfo> entities();     // not erased, in drawing order
@@ -211,6 +219,9 @@ ZQ_HOST_API bool nextDictionaryEntry(AcDbObjectId dictionary, const std::wstring
 // there were n (false for more than there are), and forgets the steps after.
 ZQ_HOST_API std::size_t undoCheckpoint();
 ZQ_HOST_API bool undoBackTo(std::size_t steps);
+// The steps so far are given up and nothing is kept until the next
+// checkpoint begins the history anew (UNDO Control None).
+ZQ_HOST_API void undoForget();
 
 // ---- Symbol tables: LAYER, LTYPE, STYLE, VIEW, UCS, VPORT, DIMSTYLE, APPID, BLOCK ----
 

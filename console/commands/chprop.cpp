@@ -91,7 +91,10 @@ class Chprop : public SelectingCommand {
       if (property.code == 6 && recordNamed(L"LTYPE", input.text).empty())
         return refuse("Linetype \"" + input.text + "\" not found.");
     }
-    for (AcDbObjectId id : m_objects) changeEntity(id, {{property.code, value}});
+    for (AcDbObjectId id : m_objects) {
+      changeEntity(id, {{property.code, value}});
+      for (AcDbObjectId part : polylineParts(id)) changeEntity(part, {{property.code, value}});  // a polyline whole
+    }
     return Outcome::More;
   }
 

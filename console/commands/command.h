@@ -84,11 +84,13 @@ std::string shownValue(const Value& value);
 // refusal is shown whatever CMDECHO says).
 void say(const std::string& message);
 
-// One row of the table of commands: the English name, upper case, and
-// what starts one.
+// One row of the table of commands: the English name, upper case, what
+// starts one, and whether it may run at another command's prompt ('ZOOM),
+// which then goes on.
 struct CommandReg {
   const char* name;
   std::unique_ptr<Command> (*make)();
+  bool transparent = false;
 };
 
 // The table (table.cpp); null when the name is no command of it.

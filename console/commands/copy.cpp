@@ -118,13 +118,8 @@ class Copy : public SelectingCommand {
   // Copies of the selection into the last step.
   void copyBy(const Point& from, const Point& to) {
     m_copied = true;
-    std::vector<AcDbObjectId>& made = m_copies.back();
-    for (AcDbObjectId id : m_objects) {
-      AcDbObjectId copy = copyEntity(id);
-      if (copy.isNull()) continue;
-      transformEntity(copy, Transform::moved(from, to));
-      made.push_back(copy);
-    }
+    std::vector<AcDbObjectId> made = transformSelection(Transform::moved(from, to), true);
+    m_copies.back().insert(m_copies.back().end(), made.begin(), made.end());
   }
 
   Stage m_stage = Stage::Base;

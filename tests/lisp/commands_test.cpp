@@ -11,10 +11,10 @@
 #include <string>
 
 #include "builtins.h"
-#include "every_builtin.h"
 #include "commands/command_line.h"
 #include "dxf/dxf.h"
 #include "eval.h"
+#include "every_builtin.h"
 #include "host_values.h"
 #include "interpreter.h"
 #include "printer.h"
@@ -154,6 +154,41 @@ const CommandCase kCommandLine[] = {
      "(1 nil)"},
 };
 COMMAND_FAMILY(CommandLine, kCommandLine);
+
+// ---- Transparent commands: 'ZOOM, 'PAN, 'REDRAW, 'SETVAR, 'OSNAP, '-LAYER and variables ----
+
+const CommandCase kTransparent[] = {
+    {"ZoomAtALinesPromptAndTheLineGoesOn",
+     R"((progn (command "_.LINE" "0,0" "'_.ZOOM" "_E" "1,0" "'PAN" "0,0" "5,5" "'REDRAW" "@0,1" "") (mapcar 'ends (list (entnext) (entlast)))))",
+     "(((0.0 0.0 0.0) (1.0 0.0 0.0)) ((1.0 0.0 0.0) (1.0 1.0 0.0)))"},
+    {"SetvarOsnapAndAVariableAtAPrompt",
+     R"((progn (command "_.CIRCLE" "0,0" "'SETVAR" "TEXTSIZE" 5 "'-OSNAP" "_END" "'ORTHOMODE" 1 2)
+        (list (field 40 (entlast)) (mapcar 'getvar '("TEXTSIZE" "OSMODE" "ORTHOMODE" "CMDACTIVE")))))",
+     "(2.0 (5.0 1 1 0))"},
+    {"LayerMadeWithinALineHoldsItsNextSegment",
+     R"((progn (command "_.LINE" "0,0" "1,0" "'-LAYER" "_M" "WALLS" "" "2,0" "") (list (field 8 (entnext)) (field 8 (entlast)))))",
+     R"(("0" "WALLS"))"},
+    {"CmdactiveAddsTwoWhileATransparentCommandWaits",
+     R"((progn (command "_.LINE" "0,0" "'ZOOM") (setq a (getvar "CMDACTIVE")) (command "_W" "0,0")
+        (setq b (getvar "CMDACTIVE")) (command "9,9") (setq c (getvar "CMDACTIVE")) (command "1,1" "") (list a b c (getvar "CMDACTIVE") (types))))",
+     R"((3 3 1 0 ("LINE")))"},
+    {"ATransparentCommandsPointsLeaveTheLastPoint",
+     R"((progn (command "_.LINE" "2,2" "'ZOOM" "_W" "10,10" "20,20" "@1,0" "") (ends (entlast))))",
+     "((2.0 2.0 0.0) (3.0 2.0 0.0))"},
+    {"ACommandThatIsNotTransparentIsRefused",
+     R"((progn (command "_.LINE" "0,0" "'CIRCLE" "1,0" "") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"NoTransparentCommandWithinAnother", R"((progn (command "_.LINE" "0,0" "'ZOOM" "'PAN") (getvar "CMDACTIVE")))",
+     "3"},
+    {"CancelEndsBoth",
+     R"((progn (command "_.LINE" "0,0" "1,0" "'ZOOM") (command) (list (getvar "CMDACTIVE") (types))))",
+     R"((0 ("LINE")))"},
+    {"AQuotedWordOfNoCommandIsThePromptsToRead", R"((progn (command "_.TEXT" "0,0" 2 0 "'tis") (field 1 (entlast))))",
+     R"("'tis")"},
+    {"UndoTakesTheTransparentChangesWithTheCommand",
+     R"((progn (command "_.LINE" "0,0" "'SETVAR" "TEXTSIZE" 7 "1,0" "") (command "_.U") (list (types) (getvar "TEXTSIZE"))))",
+     "(nil 2.5)"},
+};
+COMMAND_FAMILY(Transparent, kTransparent);
 
 // ---- Drawing: LINE, CIRCLE, PLINE, TEXT, INSERT ----
 
@@ -435,6 +470,117 @@ const CommandCase kEditingOptions[] = {
 };
 COMMAND_FAMILY(EditingOptions, kEditingOptions);
 
+// ---- Editing every type: a drawing file's solids, faces, splines, leaders,
+// dimensions, hatches, heavy polylines, rays, lines without end, ellipses ----
+
+// (of TYPE): the drawing's first entity of the type. (codes C E): every
+// value of code C in E's data, in order.
+const char* const kTypeHelpers =
+    R"((defun of (type) (ssname (ssget "X" (list (cons 0 type))) 0))
+       (defun codes (c e) (mapcar 'cdr (vl-remove-if-not '(lambda (g) (= (car g) c)) (entget e))))
+       (defun polyline-parts (/ e r) (setq e (of "POLYLINE")) (while (member (field 0 (setq e (entnext e))) '("VERTEX" "SEQEND")) (setq r (cons e r))) (reverse r))
+       (defun vertices (e / r) (while (= "VERTEX" (field 0 (setq e (entnext e)))) (setq r (cons (field 10 e) r))) (reverse r)))";
+
+const CommandCase kEditingTypes[] = {
+    {"MoveSolidsFacesAndSplines",
+     R"((progn (command "_.MOVE" (all) "" "0,0" "10,5")
+        (list (field 13 (of "SOLID")) (field 13 (of "TRACE")) (field 12 (of "3DFACE")) (codes 10 (of "SPLINE")))))",
+     "((12.0 6.0 0.0) (12.0 6.0 0.0) (11.0 6.0 0.0) ((10.0 5.0 0.0) (11.0 7.0 0.0) (13.0 7.0 0.0) (14.0 5.0 0.0)))"},
+    {"RotateRaysLinesWithoutEndAndLeaders",
+     R"((progn (command "_.ROTATE" (all) "" "0,0" 90) (list (field 11 (of "RAY")) (field 11 (of "XLINE")) (codes 10 (of "LEADER")))))",
+     "((0.0 1.0 0.0) (-1.0 0.0 0.0) ((0.0 0.0 0.0) (-2.0 2.0 0.0) (-2.0 4.0 0.0)))"},
+    {"ScaleKeepsADirectionAUnitVector",
+     R"((progn (command "_.SCALE" (all) "" "1,1" 3) (list (field 10 (of "RAY")) (field 11 (of "RAY")) (field 11 (of "ELLIPSE")))))",
+     "((1.0 1.0 0.0) (1.0 0.0 0.0) (6.0 0.0 0.0))"},
+    {"ScaleAHatchsBoundaryPatternAndSeeds",
+     R"((progn (command "_.SCALE" (of "HATCH") "" "0,0" 2) (setq h (of "HATCH"))
+        (list (codes 10 h) (codes 40 h) (codes 41 h) (codes 45 h) (codes 46 h))))",
+     "(((0.0 0.0 0.0) (0.0 0.0) (8.0 4.0) (8.0 8.0) (0.0 8.0) (2.0 2.0)) (4.0) (2.0) (-4.49013) (4.49013))"},
+    {"RotateAHatchsArcEdgeAndPattern",
+     R"((progn (command "_.ROTATE" (of "HATCH") "" "0,0" 90) (setq h (of "HATCH")) (list (codes 50 h) (codes 51 h) (codes 52 h) (codes 53 h))))",
+     "((0.0) (180.0) (1.5708) (2.35619))"},
+    {"MirrorMakesAHatchsArcEdgeRunClockwise",
+     R"((progn (command "_.MIRROR" (of "HATCH") "" "0,0" "1,0" "_Y") (setq h (of "HATCH"))
+        (list (codes 10 h) (codes 50 h) (codes 51 h) (codes 73 h))))",
+     "(((0.0 0.0 0.0) (0.0 0.0) (4.0 -2.0) (4.0 -4.0) (0.0 -4.0) (1.0 -1.0)) (270.0) (90.0) (0))"},
+    {"AHeavyPolylinesVerticesFollowIt",
+     R"((progn (command "_.MOVE" (of "POLYLINE") "" "0,0" "1,2") (setq a (vertices (of "POLYLINE")))
+        (command "_.SCALE" (of "POLYLINE") "" "0,0" 2) (list a (codes 40 (entnext (entnext (of "POLYLINE")))))))",
+     "(((1.0 2.0 0.0) (5.0 2.0 0.0) (5.0 6.0 0.0)) (1.0))"},
+    {"MirrorTurnsBulgesAndAnEllipsesParameters",
+     R"((progn (command "_.MIRROR" (ssadd (of "ELLIPSE") (ssadd (of "POLYLINE"))) "" "0,0" "0,1" "_Y")
+        (list (field 42 (entnext (of "POLYLINE"))) (field 11 (of "ELLIPSE")) (field 41 (of "ELLIPSE")) (field 42 (of "ELLIPSE")))))",
+     "(-1.0 (-2.0 0.0 0.0) 4.71239 6.28319)"},
+    {"ADimensionsPointsAngleAndMeasurement",
+     R"((progn (command "_.ROTATE" (of "DIMENSION") "" "0,0" 90) (command "_.SCALE" (of "DIMENSION") "" "0,0" 2) (setq d (of "DIMENSION"))
+        (mapcar '(lambda (c) (field c d)) '(10 11 13 14 50))))",
+     "((-6.0 0.0 0.0) (-6.0 4.0 0.0) (0.0 0.0 0.0) (0.0 8.0 0.0) 1.5708)"},
+    {"CopyOfEveryType",
+     R"((progn (command "_.COPY" (all) "" "0,0" "0,10" "") (list (length (types)) (codes 10 (ssname (ssget "X" '((0 . "LEADER"))) 1)))))",
+     "(34 ((0.0 10.0 0.0) (2.0 12.0 0.0) (4.0 12.0 0.0)))"},
+    {"ACopiedPolylineHasVerticesOfItsOwn",
+     R"((progn (command "_.COPY" (of "POLYLINE") "" "0,0" "0,10" "") (setq c (ssname (ssget "X" '((0 . "POLYLINE"))) 1))
+        (list (vertices (of "POLYLINE")) (vertices c) (field 0 (entnext (entnext (entnext (entnext c))))))))",
+     R"((((0.0 0.0 0.0) (4.0 0.0 0.0) (4.0 4.0 0.0)) ((0.0 10.0 0.0) (4.0 10.0 0.0) (4.0 14.0 0.0)) "SEQEND"))"},
+    {"ErasingAPolylineErasesItsVertices",
+     R"((progn (setq p (of "POLYLINE") v (entnext p)) (command "_.ERASE" p "") (setq a (entget v)) (command "_.U")
+        (list a (field 10 v))))",
+     "(nil (0.0 0.0 0.0))"},
+    {"ChpropChangesAPolylineWhole",
+     R"((progn (command "CHPROP" (of "POLYLINE") "" "_LA" "WALLS" "") (mapcar '(lambda (e) (field 8 e)) (cons (of "POLYLINE") (polyline-parts)))))",
+     R"(("WALLS" "WALLS" "WALLS" "WALLS" "WALLS"))"},
+    {"ExplodeAHeavyPolylineIntoAnArcAndALine",
+     R"((progn (command "_.EXPLODE" (of "POLYLINE")) (setq arc (ssname (ssget "X" '((0 . "ARC"))) 0))
+        (list (ssget "X" '((0 . "POLYLINE"))) (mapcar '(lambda (c) (field c arc)) '(10 40 50 51)) (ends (entlast)) (length (types)))))",
+     "(nil ((2.0 0.0 0.0) 2.0 3.14159 0.0) ((4.0 0.0 0.0) (4.0 4.0 0.0)) 14)"},
+    {"ExplodeADimensionIntoItsBlocksEntities",
+     R"((progn (setq n (length (types))) (command "_.EXPLODE" (of "DIMENSION"))
+        (list (ssget "X" '((0 . "DIMENSION"))) (- (length (types)) n) (field 0 (entlast)))))",
+     R"((nil 9 "POINT"))"},
+    {"ExplodeCopiesAFileBlocksEntities",
+     R"((progn (command "_.EXPLODE" (ssget "X" '((2 . "MARK")))) (list (ssget "X" '((2 . "MARK"))) (ends (entlast)))))",
+     "(nil ((10.0 10.0 0.0) (11.0 10.0 0.0)))"},
+    {"ExplodeKeepsAReferenceWhoseBlockItCannotCopy",
+     R"((progn (setq n (length (types))) (command "_.EXPLODE" (ssget "X" '((2 . "FILLED"))))
+        (list (sslength (ssget "X" '((2 . "FILLED")))) (- (length (types)) n))))",
+     "(1 0)"},
+    {"AGroupKeepsItsMovedMembersAndNoCopy",
+     R"((progn (command "-GROUP" "_C" "G" "" (ssadd (of "HATCH") (ssadd (of "POLYLINE"))) "") (command "_.MOVE" (all) "" "0,0" "1,1")
+        (command "_.COPY" (of "HATCH") "" "0,0" "5,5" "") (list (groups) (sslength (ssget "X" '((0 . "HATCH")))))))",
+     R"(((("G" 2 T "")) 2))"},
+    {"UndoGivesTheFileEntitiesBack",
+     R"((progn (setq before (mapcar 'entget (list (of "HATCH") (of "DIMENSION") (entnext (of "POLYLINE")))))
+        (command "_.ROTATE" (all) "" "3,3" 33) (command "_.U") (equal before (mapcar 'entget (list (of "HATCH") (of "DIMENSION") (entnext (of "POLYLINE")))))))",
+     "T"},
+};
+
+class EditingTypes : public Commands {
+ protected:
+  void SetUp() override {
+    Commands::SetUp();
+    std::string error;
+    ASSERT_TRUE(zqsim::openDrawing(ZQ_LISP_FIXTURES "/edit_types.dxf", error)) << error;
+    lisp::evalText(kTypeHelpers);
+  }
+};
+TEST_P(EditingTypes, AnswersAsTheHostDoes) { check(); }
+INSTANTIATE_TEST_SUITE_P(Table, EditingTypes, ::testing::ValuesIn(kEditingTypes), caseName);
+
+// What the edits did to a file's entities is in the drawing saved, and opens again.
+TEST_F(Commands, EditedFileEntitiesAreSaved) {
+  std::string error, path = ::testing::TempDir() + "commands_types.dxf";
+  ASSERT_TRUE(zqsim::openDrawing(ZQ_LISP_FIXTURES "/edit_types.dxf", error)) << error;
+  lisp::evalText(kTypeHelpers);
+  run(R"((progn (command "_.MOVE" (all) "" "0,0" "1,1") (command "_.COPY" (of "POLYLINE") "" "0,0" "0,5" "")))");
+  ASSERT_TRUE(zqsim::saveDrawing(path, error)) << error;
+  ASSERT_TRUE(zqsim::openDrawing(path, error)) << error;
+  std::remove(path.c_str());
+  EXPECT_EQ(
+      run(R"((list (length (types)) (codes 10 (of "HATCH")) (mapcar 'vertices (list (ssname (ssget "X" '((0 . "POLYLINE"))) 0) (entlast)))))"),
+      "(22 ((0.0 0.0 0.0) (1.0 1.0) (5.0 3.0) (5.0 5.0) (1.0 5.0) (2.0 2.0)) "
+      "(((1.0 1.0 0.0) (5.0 1.0 0.0) (5.0 5.0 0.0)) ((1.0 6.0 0.0) (5.0 6.0 0.0) (5.0 10.0 0.0))))");
+}
+
 // ---- Settings: LAYER, SETVAR, OSNAP, the display commands ----
 
 const CommandCase kSettings[] = {
@@ -568,6 +714,36 @@ const CommandCase kUndo[] = {
      R"(("0" 2.5 nil))"},
     {"UndoAutoAndControlAreTaken",
      R"((progn (command "_.UNDO" "_A" "_ON") (command "_.UNDO" "_C" "_ALL") (getvar "CMDACTIVE")))", "0"},
+    {"ControlNoneTurnsUAndUndoOff",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_C" "_N") (command "_.CIRCLE" "0,0" 1) (command "_.U")
+        (command "_.UNDO" 1) (list (types) (getvar "CMDACTIVE") (getvar "UNDOCTL"))))",
+     R"((("LINE" "CIRCLE") 1 48))"},
+    {"ControlNoneForgetsWhatCameBefore",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_C" "_N") (command "_.UNDO" "_A") (command "_.CIRCLE" "0,0" 1)
+        (command "_.UNDO" 5) (list (types) (getvar "UNDOCTL"))))",
+     R"((("LINE") 53))"},
+    {"ControlOneKeepsTheLastOperationOnly",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_C" "_O") (setq a (getvar "UNDOCTL")) (command "_.CIRCLE" "0,0" 1)
+        (command "_.CIRCLE" "0,0" 2) (command "_.UNDO" 5) (setq b (types)) (command "_.U") (list a b (types))))",
+     R"((51 ("LINE" "CIRCLE") ("LINE" "CIRCLE")))"},
+    {"ControlOneHasNoBeginNorMark",
+     R"((progn (command "_.UNDO" "_C" "_O") (command "_.UNDO" "_BE") (setq a (getvar "CMDACTIVE")) (command) (command "_.UNDO" "_M")
+        (list a (getvar "CMDACTIVE"))))",
+     "(1 1)"},
+    {"AutoMakesTheCommandsOfACallOneOperation",
+     R"((progn (command "_.LINE" "0,0" "1,0" "" "_.CIRCLE" "0,0" 1) (command "_.U") (types)))", "nil"},
+    {"AutoGroupsACommandThatGoesOnIntoTheNextCall",
+     R"((progn (command "_.CIRCLE" "0,0" 1 "_.LINE" "0,0") (command "1,0" "") (command "_.U") (types)))", "nil"},
+    {"AutoOffLeavesEachCommandItsOwn",
+     R"((progn (command "_.UNDO" "_A" "_OFF") (command "_.LINE" "0,0" "1,0" "" "_.CIRCLE" "0,0" 1) (command "_.U") (list (types) (getvar "UNDOCTL"))))",
+     R"((("LINE") 49))"},
+    {"UndoctlSaysAGroupIsOpen",
+     R"((progn (command "_.UNDO" "_BE") (setq a (getvar "UNDOCTL")) (command "_.UNDO" "_E") (list a (getvar "UNDOCTL"))))",
+     "(61 53)"},
+    {"CombineAndLayerAreUndoctlsBits",
+     R"((progn (command "_.UNDO" "_C" "_C" "_N") (command "_.UNDO" "_C" "_L" "_N") (setq a (getvar "UNDOCTL"))
+        (command "_.UNDO" "_C" "_C" "") (list a (getvar "UNDOCTL"))))",
+     "(5 5)"},
     {"UndoRefusesANumberBelowOne", R"((progn (command "_.UNDO" 0) (getvar "CMDACTIVE")))", "1"},
     {"AnUndoneEntityIsGoneFromTheDrawing",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (setq e (entlast)) (command "_.U") (list (entget e) (entlast) (ssget "X") (entdel e))))",

@@ -1,5 +1,5 @@
 ;; Blocks with attributes through commands, as a routine numbers rooms:
-;; a tag block of two attribute definitions, inserted with each room's
+;; a tag block of two attribute definitions (one centred on its point), inserted with each room's
 ;; values, one value changed with entmod, a copy and an exploded one, a
 ;; block redefined, and what nothing uses purged; then a look at the
 ;; attributes entnext walks, the tables and a SEQEND.
@@ -10,7 +10,7 @@
   (reverse r))
 (defun c:rooms (/ first)
   (command "-ATTDEF" "" "ROOM" "Room number" "000" "0,0" 2 0)
-  (command "-ATTDEF" "_V" "" "use" "Used as" "" "0,-3" 1.5 0)
+  (command "-ATTDEF" "_V" "" "use" "Used as" "" "_J" "_MC" "0,-3" 1.5 0)
   (command "_.CIRCLE" "1,0" 4)
   (command "-BLOCK" "ROOMTAG" "0,0" (ssget "X") "")
   (command "-INSERT" "ROOMTAG" "10,10" "" "" "" "101" "Office" "Office")

@@ -2,6 +2,7 @@
 // makes one call of a module's function and checks the host's contract
 // around it.
 #include <cstring>
+#include <cwchar>
 
 #include "database.h"
 
@@ -38,23 +39,25 @@ bool knownChain(const resbuf* chain) {
   return true;
 }
 
-std::vector<NodeSnapshot> snapshot(resbuf* chain) {
-  std::vector<NodeSnapshot> nodes;
+// Keeps the chain as delivered in the call's book.
+void snapshot(resbuf* chain, CallBook& call) {
   for (resbuf* node = chain; node != nullptr; node = node->rbnext) {
     const bool isString = valueKindOf(node->restype) == ValueKind::String;
-    NodeSnapshot s{node, node->rbnext, node->restype, isString, node->resval, L""};
-    if (isString && node->resval.rstring) s.text = node->resval.rstring;
-    nodes.push_back(s);
+    NodeSnapshot s{node, node->rbnext, node->restype, isString, node->resval, call.argumentText.size(), 0};
+    if (isString && node->resval.rstring) {
+      s.textSize = std::wcslen(node->resval.rstring);
+      call.argumentText.insert(call.argumentText.end(), node->resval.rstring, node->resval.rstring + s.textSize + 1);
+    }
+    call.arguments.push_back(s);
   }
-  return nodes;
 }
 
 // The first way in which the argument chain differs from the one delivered,
 // or "" when it does not. With `cutAllowed` a link may be cut: the chain
 // ends early.
-std::string argumentChange(const std::vector<NodeSnapshot>& before, bool cutAllowed) {
-  for (std::size_t i = 0; i < before.size(); ++i) {
-    const NodeSnapshot& s = before[i];
+std::string argumentChange(const CallBook& call, bool cutAllowed) {
+  for (std::size_t i = 0; i < call.arguments.size(); ++i) {
+    const NodeSnapshot& s = call.arguments[i];
     const resbuf* node = s.address;
     const char* change = nullptr;
     if (node->rbnext != s.next && !(cutAllowed && node->rbnext == nullptr))
@@ -63,7 +66,7 @@ std::string argumentChange(const std::vector<NodeSnapshot>& before, bool cutAllo
     else if (!s.isString)
       change = std::memcmp(&node->resval, &s.value, sizeof s.value) != 0 ? "changed its value" : nullptr;
     else if (node->resval.rstring != s.value.rstring) change = "has another string pointer";
-    else if (s.value.rstring != nullptr && s.text != s.value.rstring) change = "had its string changed";
+    else if (s.value.rstring != nullptr && !sameText(call, s)) change = "had its string changed";
     if (change != nullptr) return "argument node " + std::to_string(i) + " " + change;
   }
   return "";
@@ -189,9 +192,9 @@ ZQ_HOST_API std::vector<std::pair<std::wstring, int>> definedFunctions() { retur
 void checkArguments(const char* during) {
   LispCall& lisp = lispCall();
   const bool atEnd = during == nullptr;
-  std::string change = argumentChange(lisp.call.arguments, false);
+  std::string change = argumentChange(lisp.call, false);
   if (change.empty()) return;
-  if (!atEnd && std::strcmp(during, "acedSSGet") == 0) change = argumentChange(lisp.call.arguments, true);
+  if (!atEnd && std::strcmp(during, "acedSSGet") == 0) change = argumentChange(lisp.call, true);
   if (change.empty()) return;
   lisp.call.argumentsBreached = true;  // once a call: what follows from it is the same fault
   breach(change + (atEnd ? " after the call" : std::string(" at ") + during));
@@ -203,13 +206,13 @@ void noteSetMade(const ads_name set) {
 
 void noteSetFreed(const ads_name set) {
   LispCall& lisp = lispCall();
-  if (!lisp.inCall || lisp.call.setsMade.erase(set[0]) != 0 || lisp.call.setsReceived.count(set[0]) != 0) return;
+  if (!lisp.inCall || lisp.call.setsMade.erase(set[0]) || lisp.call.setsReceived.contains(set[0])) return;
   breach("acedSSFree of a selection set the call neither made nor received");
 }
 
 ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
   LispCall& lisp = lispCall();
-  lisp.call.arguments = snapshot(args);
+  snapshot(args, lisp.call);
   forEachSetIn(args, [&](Adesk::Int64 set) { lisp.call.setsReceived.insert(set); });
   ++lisp.callSerial;
   lisp.inCall = true;
@@ -248,14 +251,13 @@ ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
   lisp.inCall = false;
   lisp.funCode = -1;
   lisp.args = nullptr;
-  const std::vector<NodeSnapshot> arguments = std::move(lisp.call.arguments);
-  lisp.call = CallBook();  // empty for the next call; costs what this one held
-  for (const NodeSnapshot& node : arguments) {
+  for (const NodeSnapshot& node : lisp.call.arguments) {
     NodeStore::entryOf(node.address).owner = NodeOwner::None;
     node.address->restype = node.type;  // free the string the host made
     node.address->resval = node.value;
     freeNode(node.address);
   }
+  lisp.call.clear();  // empty for the next call; costs what this one held
   return result;
 }
 

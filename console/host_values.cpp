@@ -51,9 +51,9 @@ Value fromHostValue(const zqsim::Value& value) {
     case zqsim::Value::Pickset: return makeHostName(Type::Pickset, value.name);
     case zqsim::Value::Dotted: return cons(fromHostValue(value.items[0]), fromHostValue(value.items[1]));
     case zqsim::Value::List: {
-      std::vector<Value> items;
-      for (const zqsim::Value& item : value.items) items.push_back(fromHostValue(item));
-      return makeList(items);
+      ListBuilder items;
+      for (const zqsim::Value& item : value.items) items.add(fromHostValue(item));
+      return items.take();
     }
   }
   return nullptr;

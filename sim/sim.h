@@ -34,7 +34,7 @@ struct ZQ_HOST_API Value {
   static Value t();
   static Value of(long long integer);
   static Value ofReal(double real);
-  static Value of(const std::wstring& text);
+  static Value of(std::wstring text);
   static Value ename(const ads_name name);
   static Value pickset(const ads_name name);
   static Value list(std::vector<Value> items);

@@ -25,10 +25,10 @@ Value Value::ofReal(double real) {
   v.real = real;
   return v;
 }
-Value Value::of(const std::wstring& text) {
+Value Value::of(std::wstring text) {
   Value v;
   v.kind = Str;
-  v.text = text;
+  v.text = std::move(text);
   return v;
 }
 Value Value::ename(const ads_name name) {

@@ -135,9 +135,10 @@ void HostSession::defineModuleFunctions() {
       std::vector<zqsim::Value> hostArgs;
       hostArgs.reserve(count);
       for (std::size_t i = 0; i < count; ++i) hostArgs.push_back(toHostValue(args[i]));
-      zqsim::CallResult result = zqsim::invoke(*module, functionCode, hostArgs);
+      zqsim::CallResult result = zqsim::invokeReadingChain(*module, functionCode, hostArgs);
       checkBreaches();
-      return ExternalResult{fromHostValue(result.value), result.isVoid};
+      return ExternalResult{result.chain != nullptr ? fromHostChain(result.chain) : fromHostValue(result.value),
+                            result.isVoid};
     };
     as<Symbol>(intern(name)).value = makeObject<ExternalFunction>(name, call);
   }

@@ -10,15 +10,19 @@ namespace zqsim {
 
 namespace {
 
-int setResult(const char* operation, Value value, bool isVoid) {
+// A list result comes as its `chain`, kept as it is where the caller
+// reads it so.
+int setResult(const char* operation, Value value, bool isVoid, const resbuf* chain = nullptr) {
   LispCall& lisp = lispCall();
-  record(operation, [&] { return CallText{isVoid ? L"" : print(value)}; });
+  record(operation, [&] { return CallText{isVoid ? L"" : print(chain != nullptr ? chainToValue(chain) : value)}; });
   if (!lisp.inCall) {
     breach(std::string(operation) + " outside a LISP call");
     return RTERROR;
   }
   ++lisp.resultsSet;
-  lisp.result = std::move(value);
+  lisp.resultIsChain = chain != nullptr && lisp.keepsChain;
+  if (lisp.resultIsChain) lisp.resultChain.keep(chain);
+  lisp.result = chain != nullptr && !lisp.keepsChain ? chainToValue(chain) : std::move(value);
   lisp.resultVoid = isVoid;
   return RTNORM;
 }
@@ -140,7 +144,7 @@ ZQ_HOST_API int acedRetList(const resbuf* chain) {
     return RTERROR;
   }
   forEachSetIn(chain, [](Adesk::Int64 set) { lispCall().call.setsMade.erase(set); });
-  return setResult("acedRetList", chainToValue(chain), false);
+  return setResult("acedRetList", Value::nil(), false, chain);
 }
 
 ZQ_HOST_API int acedDefun(const ACHAR* name, short code) {
@@ -210,6 +214,25 @@ void noteSetFreed(const ads_name set) {
   breach("acedSSFree of a selection set the call neither made nor received");
 }
 
+void KeptChain::keep(const resbuf* chain) {
+  m_nodes.clear();
+  m_text.clear();
+  m_textAt.clear();
+  for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
+    m_nodes.push_back(*node);
+    if (valueKindOf(node->restype) != ValueKind::String || node->resval.rstring == nullptr) continue;
+    m_textAt.push_back(m_text.size());
+    m_text.insert(m_text.end(), node->resval.rstring, node->resval.rstring + std::wcslen(node->resval.rstring) + 1);
+  }
+  std::size_t strings = 0;  // the text is linked once it has stopped moving
+  for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+    resbuf& node = m_nodes[i];
+    node.rbnext = i + 1 < m_nodes.size() ? &m_nodes[i + 1] : nullptr;
+    if (valueKindOf(node.restype) == ValueKind::String && node.resval.rstring != nullptr)
+      node.resval.rstring = m_text.data() + m_textAt[strings++];
+  }
+}
+
 ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
   LispCall& lisp = lispCall();
   snapshot(args, lisp.call);
@@ -220,6 +243,7 @@ ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
   lisp.args = args;
   lisp.resultsSet = 0;
   lisp.resultVoid = false;
+  lisp.resultIsChain = false;
   lisp.result = Value();
 
   CallResult result;
@@ -227,6 +251,7 @@ ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
   result.resultsSet = lisp.resultsSet;
   result.isVoid = lisp.resultVoid;
   result.value = std::move(lisp.result);
+  if (lisp.resultIsChain) result.chain = lisp.resultChain.head();
   lisp.result = Value();
 
   const CallBook& call = lisp.call;
@@ -263,6 +288,14 @@ ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
 
 ZQ_HOST_API CallResult invoke(Module& module, int code, const std::vector<Value>& args) {
   return invoke(module, code, buildArgs(args));
+}
+
+ZQ_HOST_API CallResult invokeReadingChain(Module& module, int code, const std::vector<Value>& args) {
+  LispCall& lisp = lispCall();
+  lisp.keepsChain = true;
+  CallResult result = invoke(module, code, buildArgs(args));
+  lisp.keepsChain = false;
+  return result;
 }
 
 }  // namespace zqsim

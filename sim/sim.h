@@ -427,6 +427,9 @@ struct CallResult {
   int resultsSet = 0;   // how many acedRet* calls the handler made
   bool isVoid = false;  // acedRetVoid
   Value value;          // what LISP receives (nil when nothing was set)
+  // From invokeReadingChain, when the result is a list set by acedRetList:
+  // the host's copy of its chain, in place of `value`, until the next call.
+  const resbuf* chain = nullptr;
   AcRx::AppRetCode answer = AcRx::kRetOK;
 };
 
@@ -438,6 +441,9 @@ struct CallResult {
 // breach. The host frees `args` afterwards.
 ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args);
 ZQ_HOST_API CallResult invoke(Module& module, int code, const std::vector<Value>& args);
+// The same call for a caller that reads a list result itself, with
+// ChainReading (chain_reading.h): it comes back as `chain`, not as `value`.
+ZQ_HOST_API CallResult invokeReadingChain(Module& module, int code, const std::vector<Value>& args);
 
 // A fresh host.
 ZQ_HOST_API void reset();

@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "chain_reading.h"
 #include "node_store.h"
 #include "sim.h"
 
@@ -154,6 +155,19 @@ struct CommandLine {
   std::function<void(const std::wstring&)> sink;
 };
 
+// A copy of a result chain, the host's, kept until the next: its nodes
+// linked in one vector, their strings' text in another.
+class KeptChain {
+ public:
+  void keep(const resbuf* chain);
+  const resbuf* head() const { return m_nodes.empty() ? nullptr : m_nodes.data(); }
+
+ private:
+  std::vector<resbuf> m_nodes;
+  std::vector<ACHAR> m_text;
+  std::vector<std::size_t> m_textAt;  // of each string node, in order
+};
+
 // The LISP call in progress.
 struct LispCall {
   bool inCall = false;
@@ -164,6 +178,11 @@ struct LispCall {
   int resultsSet = 0;
   bool resultVoid = false;
   Value result;
+  // Whether the caller reads a list result as a chain (invokeReadingChain),
+  // and whether the result set last is that chain.
+  bool keepsChain = false;
+  bool resultIsChain = false;
+  KeptChain resultChain;
 };
 
 // Memory handed to modules: chain nodes from acutBuildList, the host's own
@@ -325,9 +344,7 @@ std::wstring decimal(long long value);
 bool sameTextIgnoringCase(const std::wstring& a, const std::wstring& b);
 inline ACHAR foldCase(ACHAR c) { return c >= L'a' && c <= L'z' ? static_cast<ACHAR>(c - L'a' + L'A') : c; }
 
-// Chain nodes. A node's value kind follows its type code.
-enum class ValueKind { None, String, Name, Short, Long, Real, Point, Unknown };
-ValueKind valueKindOf(int type);
+// Chain nodes (a node's value kind: chain_reading.h).
 resbuf* newNode(int type);
 void freeNode(resbuf* node);
 // acutBuildList's (type, value, ..., 0) form; null on an unknown type.

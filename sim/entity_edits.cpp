@@ -69,16 +69,78 @@ AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
   return end->id();
 }
 
+// An insert with attributes is the host's until its SEQEND, as a block
+// definition is until its ENDBLK: the insert, its ATTRIBs and the SEQEND
+// are kept out of sight (erased, out of the drawing's order) and enter it
+// together, the ATTRIBs and SEQEND owned by the insert and following it as
+// its subentities.
+bool followedByAttributes(const std::vector<DataGroup>& data) {
+  return std::any_of(data.begin(), data.end(), [](const DataGroup& g) { return g.code == 66 && g.value.integer == 1; });
+}
+
+AcDbObjectId beginInsert(const std::vector<DataGroup>& data) {
+  AcDbImpObject* header = newEntity(data);
+  header->erased = true;
+  db().pendingInsert = PendingInsert{header->handle, {}};
+  return header->id();
+}
+
+AcDbObjectId addToInsert(const std::vector<DataGroup>& data) {
+  PendingInsert& pending = db().pendingInsert;
+  AcDbImpObject* part = newEntity(data);
+  part->erased = true;
+  part->subentity = true;
+  part->owner = pending.header;
+  setMadeData(part, dataOf(part));
+  pending.parts.push_back(part->handle);
+  return part->id();
+}
+
+AcDbObjectId endInsert(const std::vector<DataGroup>& data) {
+  AcDbObjectId end = addToInsert(data);
+  PendingInsert pending = db().pendingInsert;
+  db().pendingInsert = PendingInsert();
+  std::vector<Adesk::IntDbId>& order = db().entityOrder;
+  pending.parts.insert(pending.parts.begin(), pending.header);
+  for (Adesk::IntDbId handle : pending.parts) {
+    AcDbImpObject* entity = findObject(idOf(handle));
+    entity->erased = false;
+    entity->position = order.size();
+    order.push_back(handle);
+  }
+  return end;
+}
+
+// What was made of something given up never was in the drawing: it goes.
+bool forget(Adesk::IntDbId first, const std::vector<Adesk::IntDbId>& rest) {
+  if (first == 0) return false;
+  db().objects.erase(first);
+  for (Adesk::IntDbId handle : rest) db().objects.erase(handle);
+  return true;
+}
+
+// Within an insert under way only its ATTRIBs and SEQEND are taken; an
+// ATTRIB or SEQEND belongs to no other place. An insert with attributes is
+// not made inside a block definition here.
+bool fitsWhatIsUnderWay(const std::wstring& type, const std::vector<DataGroup>& data) {
+  bool part = type == L"ATTRIB" || type == L"SEQEND";
+  if (db().pendingInsert.header != 0) return part;
+  if (part) return false;
+  return !(type == L"INSERT" && followedByAttributes(data) && db().pendingBlock.begin != 0);
+}
+
 }  // namespace
 
 ZQ_HOST_API AcDbObjectId makeEntity(const std::vector<DataGroup>& data, std::wstring* endedBlock) {
   std::vector<DataGroup> complete = data;
   bool pending = db().pendingBlock.begin != 0;
-  if (!completeEntityData(complete)) {
+  if (!completeEntityData(complete) || !fitsWhatIsUnderWay(complete[0].value.text, complete)) {
     cancelBlock();  // what a definition under way is given must be right, or none of it is
     return AcDbObjectId();
   }
   const std::wstring& type = complete[0].value.text;
+  if (type == L"ATTRIB") return addToInsert(complete);
+  if (type == L"SEQEND") return endInsert(complete);
   if (isRecordType(type)) {
     AcDbImpObject* record = cancelBlock() ? nullptr : addRecord(toUtf8(type), complete);
     return record != nullptr ? record->id() : AcDbObjectId();
@@ -91,17 +153,58 @@ ZQ_HOST_API AcDbObjectId makeEntity(const std::vector<DataGroup>& data, std::wst
     if (endedBlock != nullptr) *endedBlock = name;
     return end;
   }
-  return pending ? addToBlock(complete) : addEntity(complete);
+  if (pending) return addToBlock(complete);
+  return followedByAttributes(complete) ? beginInsert(complete) : addEntity(complete);
 }
 
-// What a definition given up had made was never in the drawing: it goes.
+// A block definition under way is given up, and so is an insert with
+// attributes under way.
 ZQ_HOST_API bool cancelBlock() {
   AcDbImpDatabase& d = db();
+  PendingInsert insert = d.pendingInsert;
   BlockDefinition block = d.pendingBlock;
+  d.pendingInsert = PendingInsert();
   d.pendingBlock = BlockDefinition();
-  if (block.begin == 0) return false;
-  d.objects.erase(block.begin);
-  for (Adesk::IntDbId entity : block.entities) d.objects.erase(entity);
+  bool insertForgotten = forget(insert.header, insert.parts);
+  return forget(block.begin, block.entities) || insertForgotten;
+}
+
+ZQ_HOST_API bool redefineBlock(const std::wstring& name, const Value& base,
+                               const std::vector<std::vector<DataGroup>>& entities) {
+  AcDbImpDatabase& d = db();
+  auto begin = d.blockBegins.find(name);
+  if (begin == d.blockBegins.end() || d.pendingBlock.begin != 0 || d.pendingInsert.header != 0) return false;
+  auto block = std::find_if(d.madeBlocks.begin(), d.madeBlocks.end(),
+                            [&](const BlockDefinition& made) { return made.begin == begin->second; });
+  if (block == d.madeBlocks.end()) return false;
+  std::vector<std::vector<DataGroup>> completed;
+  for (std::vector<DataGroup> data : entities) {
+    if (!completeEntityData(data)) return false;
+    const std::wstring& type = data[0].value.text;
+    bool plain = !isRecordType(type) && type != L"BLOCK" && type != L"ENDBLK" && type != L"ATTRIB" &&
+                 type != L"SEQEND" && !followedByAttributes(data);
+    if (!plain) return false;
+    completed.push_back(std::move(data));
+  }
+  AcDbImpObject* blockBegin = findObject(idOf(block->begin));
+  std::vector<DataGroup> beginData = dataOf(blockBegin);
+  for (DataGroup& group : beginData)
+    if (group.code == 10) group.value = base;
+  noteChange(blockBegin);
+  blockBegin->text = madeTags(beginData);
+  for (Adesk::IntDbId old : block->entities) {
+    AcDbImpObject* entity = findObject(idOf(old));
+    noteChange(entity);
+    entity->erased = true;
+  }
+  block->entities.clear();
+  for (const std::vector<DataGroup>& data : completed) {
+    AcDbImpObject* entity = newEntity(withoutSpace(data));
+    entity->owner = block->record;
+    setMadeData(entity, dataOf(entity));
+    block->entities.push_back(entity->handle);
+  }
+  noteEntityChange();
   return true;
 }
 
@@ -199,12 +302,28 @@ void recount(const std::wstring& type, const std::vector<Change>& changes, Group
       group = fresh(DataGroup{group.group.code, Value::of(vertices)});
 }
 
+// A new value for a group of a type the host does not model, in the
+// shape of the one the entity holds (a real for a real, a point of as
+// many coordinates, all reals), so that its file's tags stay as the type
+// has them; false when it has another shape.
+bool heldShape(const Value& held, Value& given) {
+  auto number = [](const Value& v) { return v.kind == Value::Int || v.kind == Value::Real; };
+  if (held.kind == Value::Real && given.kind == Value::Int) given = Value::ofReal(static_cast<double>(given.integer));
+  if (held.kind != given.kind) return false;
+  if (held.kind != Value::List) return true;
+  if (held.items.size() != given.items.size() || !std::all_of(given.items.begin(), given.items.end(), number))
+    return false;
+  for (Value& item : given.items)
+    if (item.kind == Value::Int) item = Value::ofReal(static_cast<double>(item.integer));
+  return true;
+}
+
 // The n-th group given of a code stands for the entity's n-th of it, as
 // entget listed them (an MTEXT's embedded object repeats its codes); more
 // than the entity has of a field stand for its last, so that the last
 // value given wins. A field the entity lacks is added where it belongs. A
-// group of a type the host does not model must be the one the entity
-// holds, in the same place.
+// group of a type the host does not model must be one the entity holds:
+// it may take a new value of the same shape in its place.
 bool merge(const std::wstring& type, const std::vector<Change>& changes, Groups& groups) {
   std::vector<int> vertexCodes, listCodes;
   for (const Change& change : changes) {
@@ -235,7 +354,9 @@ bool merge(const std::wstring& type, const std::vector<Change>& changes, Groups&
     for (std::size_t n = 0; at != groups.end(); ++at)
       if (at->group.code == group.code && n++ == occurrence) break;
     if (!change.field) {
-      if (at == groups.end() || !(at->group.value == group.value)) return false;
+      DataGroup given = group;
+      if (at == groups.end() || !heldShape(at->group.value, given.value)) return false;
+      if (!(at->group.value == given.value)) *at = fresh(given);
       continue;
     }
     if (at == groups.end()) {
@@ -274,10 +395,9 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   Groups groups = sourcedData(tagsOf(object));
   if (!merge(type, changes, groups)) return false;
   std::vector<DataGroup> merged;
-  for (const SourcedGroup& group : groups)
-    if (!isInternalField(type, group.group.code)) merged.push_back(group.group);
+  for (const SourcedGroup& group : groups) merged.push_back(group.group);
   if (isMadeType(type) && !completeEntityData(merged)) return false;
-  if (object->owner != 0) merged = withoutSpace(merged);
+  if (object->owner != 0 && !object->subentity) merged = withoutSpace(merged);
   if (object->kind != ObjectKind::Entity) {
     auto name = std::find_if(merged.begin(), merged.end(), [](const DataGroup& g) { return g.code == 2; });
     if (name == merged.end() || name->value.text != recordName(object)) return false;

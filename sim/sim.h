@@ -96,11 +96,21 @@ ZQ_HOST_API AcDbObjectId addEntity(const std::wstring& type, const std::wstring&
 // too); null, with nothing changed, when the host refuses the data.
 // A block definition is made as entmake makes one: a BLOCK begins it, the
 // entities made next are its own, and an ENDBLK ends it (`endedBlock`
-// names the block); only then does any of it enter the drawing. Refused
-// data, or a second BLOCK, gives up the definition under way, as does
-// cancelBlock (false when there was none).
+// names the block); only then does any of it enter the drawing. An
+// INSERT with 66 1 is made the same way: its ATTRIBs follow, and its
+// SEQEND puts it, them and the SEQEND into the drawing together. Refused
+// data, a second BLOCK, or what does not belong to the insert under way
+// gives up what is under way, as does cancelBlock (false when there was
+// none).
 ZQ_HOST_API AcDbObjectId makeEntity(const std::vector<DataGroup>& data, std::wstring* endedBlock = nullptr);
 ZQ_HOST_API bool cancelBlock();
+// BLOCK's redefinition of a block made in this session: its base point
+// and entities (their data as entmake takes it) in place of its own, so
+// that every reference to it shows the new definition. False, with
+// nothing changed, for a block read from the file, none of that name, or
+// data entmake refuses.
+ZQ_HOST_API bool redefineBlock(const std::wstring& name, const Value& base,
+                               const std::vector<std::vector<DataGroup>>& entities);
 // entmod: the entity that the -1 group names takes the data's groups,
 // under the rules of entmake, keeping what the data leaves out; its type
 // and handle cannot change. A LAYER, STYLE or APPID record changes as an
@@ -110,6 +120,14 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data);
 // The entity's data in its own order, with its handle (5) after its type;
 // empty when the id names no entity.
 ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id);
+// COPY's way with what entmake does not make (a type the host does not
+// model, read from a file): a new entity of the source's data, its
+// subentities (a polyline's vertices and SEQEND) after it, in the space;
+// null when the id names no live entity that is not a subentity, or one of
+// a type entmake makes.
+ZQ_HOST_API AcDbObjectId cloneEntity(AcDbObjectId id);
+// entdel's two ways; a polyline's vertices or an insert's attributes, with
+// their SEQEND, go and come back with it.
 ZQ_HOST_API bool eraseEntity(AcDbObjectId id);
 ZQ_HOST_API bool restoreEntity(AcDbObjectId id);    // an erased entity back; false if none
 ZQ_HOST_API std::vector<EntityInfo> entities();     // not erased, in drawing order
@@ -201,6 +219,9 @@ ZQ_HOST_API bool nextDictionaryEntry(AcDbObjectId dictionary, const std::wstring
 // there were n (false for more than there are), and forgets the steps after.
 ZQ_HOST_API std::size_t undoCheckpoint();
 ZQ_HOST_API bool undoBackTo(std::size_t steps);
+// The steps so far are given up and nothing is kept until the next
+// checkpoint begins the history anew (UNDO Control None).
+ZQ_HOST_API void undoForget();
 
 // ---- Symbol tables: LAYER, LTYPE, STYLE, VIEW, UCS, VPORT, DIMSTYLE, APPID, BLOCK ----
 
@@ -222,6 +243,25 @@ ZQ_HOST_API std::vector<AcDbObjectId> blockEntities(const std::wstring& name);
 // A new layer as the LAYER command makes one (white, Continuous); null
 // when the name is taken or cannot name a record.
 ZQ_HOST_API AcDbObjectId newLayer(const std::wstring& name);
+// A layer renamed, the entities on it with it; false for layer "0", a
+// layer the drawing lacks, or a name that is taken or cannot name a layer.
+ZQ_HOST_API bool renameLayer(const std::wstring& from, const std::wstring& to);
+// A layer's extended data of one application (what follows its 1001),
+// as the host keeps a layer's description and transparency: the data
+// given replaces the application's, none takes it away, and the APPID
+// table gets the application when it lacks it. False for a layer the
+// drawing lacks. entget does not show extended data.
+ZQ_HOST_API bool setLayerExtendedData(const std::wstring& layer, const std::wstring& application,
+                                      const std::vector<DataGroup>& data);
+// Whether a lineweight (hundredths of a millimetre; -1 ByLayer, -2 ByBlock,
+// -3 the default) is one the host has.
+ZQ_HOST_API bool isLineweight(long long hundredths);
+// PURGE: the record leaves its table (a block with its definition), in
+// the session and in the saved drawing; whether the drawing still uses it
+// is the caller's to know. False for no such record.
+ZQ_HOST_API bool purgeRecord(const std::wstring& table, const std::wstring& name);
+// Every object another object's data points to (340 to 369), once or more.
+ZQ_HOST_API std::vector<AcDbObjectId> pointedTo();
 // A record as tblsearch and tblnext show it: release 12's fields, without
 // handle, owner or markers; a block's from its BLOCK entity, with -2
 // naming the first entity of its definition.

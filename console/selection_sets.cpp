@@ -245,10 +245,12 @@ Value pickAt(const ads_point point) {
 // The entity and the point of the answer; nil for an empty line (ERRNO
 // 52) or a handle of no entity (ERRNO 7). Without a point, the entity's
 // first point stands for it. A point alone (x,y) is a pick there, as
-// the user's click is.
+// the user's click is. A keyword initget set is answered as its name.
 Value pickedEntity(const std::string& prompt) {
+  InputRules rules = takeInputRules();
   std::string line;
   if (!promptLine(prompt, line)) throw LispError("Function cancelled");
+  if (Value keyword = keywordAnswer(rules, trimmed(line))) return keyword;
   std::istringstream words(line);
   std::string handle, point;
   words >> handle;
@@ -289,6 +291,7 @@ Value entsel(Args& a) { return pickedEntity(pickPrompt(a, 0)); }
 Value nentselp(Args& a) {
   std::size_t pointAt = a.has(0) && is(a[0], Type::Str) ? 1 : 0;
   if (!a.has(pointAt) || !a[pointAt]) return pickedEntity(pointAt == 1 ? a.string(0) : kSelectObject);
+  takeInputRules();
   ads_point point;
   readPoint(a[pointAt], point);
   return pickAt(point);

@@ -12,6 +12,7 @@
 #include "console_io.h"
 #include "eval.h"
 #include "host_values.h"
+#include "picks.h"
 #include "printer.h"
 #include "sysvars.h"
 #include "text.h"
@@ -103,19 +104,6 @@ std::vector<AcDbObjectId> g_implied;
 // How far from a point a pick reaches: PICKBOX pixels of a view of
 // VIEWSIZE drawing units a thousand pixels high.
 double pickReach() { return integerVariable("PICKBOX") * numberValue(systemVariable("VIEWSIZE")) / 1000.0; }
-
-// The topmost entity (the last drawn) within reach of the point that
-// passes the filter; null for none.
-AcDbObjectId entityAt(const ads_point point, const resbuf* filter) {
-  double reach = pickReach();
-  ads_point low = {point[0] - reach, point[1] - reach, 0}, high = {point[0] + reach, point[1] + reach, 0};
-  ads_name set;
-  if (zqsim::selectEntities(L"C", low, high, filter, set) != RTNORM) return AcDbObjectId();
-  std::vector<AcDbObjectId> members;
-  zqsim::selectionMembers(set, members);
-  zqsim::releaseSelectionSet(set);
-  return members.empty() ? AcDbObjectId() : members.back();
-}
 
 // ssget "I": the implied selection's members that pass the filter.
 Value impliedSelection(const FilterChain& chain) {
@@ -306,6 +294,17 @@ const BuiltinReg kSelectionSets[] = {
 };
 
 }  // namespace
+
+AcDbObjectId entityAt(const double point[3], const resbuf* filter) {
+  double reach = pickReach();
+  ads_point low = {point[0] - reach, point[1] - reach, 0}, high = {point[0] + reach, point[1] + reach, 0};
+  ads_name set;
+  if (zqsim::selectEntities(L"C", low, high, filter, set) != RTNORM) return AcDbObjectId();
+  std::vector<AcDbObjectId> members;
+  zqsim::selectionMembers(set, members);
+  zqsim::releaseSelectionSet(set);
+  return members.empty() ? AcDbObjectId() : members.back();
+}
 
 void registerSelectionSetBuiltins() { registerBuiltins(kSelectionSets); }
 

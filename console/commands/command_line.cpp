@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 #include "../answers.h"
 #include "../builtins.h"
 #include "../console_io.h"
 #include "../eval.h"
 #include "../host_values.h"
+#include "../picks.h"
 #include "../printer.h"
 #include "../sysvars.h"
 #include "../text.h"
@@ -101,8 +101,18 @@ void addLive(std::vector<AcDbObjectId>& objects, AcDbObjectId id) {
   if (!id.isNull() && zqsim::entityInfo(id, info) && !info.erased) objects.push_back(id);
 }
 
-// Selection keywords of a "Select objects" prompt.
+void addPickAt(std::vector<AcDbObjectId>& objects, const Point& at) {
+  double point[3] = {at.x, at.y, at.z};
+  addLive(objects, entityAt(point));
+}
+
+// Selection keywords of a "Select objects" prompt, and a point: the entity there.
 bool readSelection(const std::string& typed, std::vector<AcDbObjectId>& objects) {
+  Value point = parsePoint(typed);
+  if (point) {
+    addPickAt(objects, pointFrom(point));
+    return true;
+  }
   if (matchesKeyword(typed, "Last")) {
     addLive(objects, zqsim::lastEntity());
     return true;
@@ -185,20 +195,17 @@ bool fromValue(const Value& v, const Ask& ask, Input& input) {
     for (AcDbObjectId id : members) addLive(input.objects, id);
   } else if (is(v, Type::List) && is(car(v), Type::Ename)) {  // what entsel answers
     addLive(input.objects, zqsim::entityByName(as<HostName>(car(v)).words));
+  } else if (isPointList(v)) {
+    addPickAt(input.objects, pointFrom(v));
   } else {
     return false;
   }
   return true;
 }
 
-// An answer typed at a selection prompt: entity handles, or "*" for all.
-void fromHandles(const std::string& line, Input& input) {
-  std::istringstream words(line);
-  std::string word;
-  while (words >> word) {
-    if (word == "*") input.objects = liveEntityIds();
-    else addLive(input.objects, liveEntityByHandle(word));
-  }
+// An answer typed at a selection prompt, as the module's selection prompts read it.
+void fromPicks(const std::string& line, Input& input) {
+  input.objects = picksOfAnswer(line);
   input.kind = input.objects.empty() ? Input::Enter : Input::Objects;
 }
 
@@ -291,7 +298,7 @@ class CommandLine {
         throw LispError("Function cancelled");
       }
       m_shown = m_written = false;
-      if (ask.accepts & kObjects) fromHandles(line, input);
+      if (ask.accepts & kObjects) fromPicks(line, input);
       else if (!fromText(line, ask, input)) return refused(required(ask));
       return deliver(ask, input);
     }

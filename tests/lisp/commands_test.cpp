@@ -150,6 +150,10 @@ const CommandCase kCommandLine[] = {
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.LINE" "0,0" "0,1" "") (command "_.ERASE" "_L" "") (setq n (length (types)))
         (command "_.ERASE" "ALL" "") (list n (types))))",
      "(1 nil)"},
+    {"APointAtSelectObjectsPicksTheEntityThere",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (command "_.CIRCLE" "20,20" 2) (command "_.LINE" "0,5" "10,5" "")
+        (command "_.ERASE" "5,0.1" '(22 20) "50,50" "") (list (types) (field 10 (entlast)))))",
+     R"((("LINE") (0.0 5.0 0.0)))"},
 };
 COMMAND_FAMILY(CommandLine, kCommandLine);
 

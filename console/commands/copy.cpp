@@ -2,6 +2,7 @@
 //   Select objects:  Specify base point or [Displacement/mOde] <Displacement>:
 //   Specify second point or [Array] <use first point as displacement>:
 //   Specify second point or [Array/Exit/Undo] <Exit>:
+#include "../sysvars.h"
 #include "selecting.h"
 
 namespace lisp::commands {
@@ -40,7 +41,8 @@ class Copy : public SelectingCommand {
         }
         return Outcome::More;
       case Stage::Mode:
-        m_single = input.kind == Input::Option && input.text == "Single";
+        if (input.kind == Input::Option) m_single = input.text == "Single";
+        setSystemVariable("COPYMODE", makeInt(m_single ? 1 : 0));
         m_stage = Stage::Base;
         return Outcome::More;
       case Stage::Displacement:
@@ -80,7 +82,7 @@ class Copy : public SelectingCommand {
 
   Stage m_stage = Stage::Base;
   Point m_base;
-  bool m_single = false;
+  bool m_single = integerVariable("COPYMODE") == 1;  // 1: one copy, 0: until Enter
   std::vector<std::vector<AcDbObjectId>> m_copies;
 };
 

@@ -251,6 +251,15 @@ const CommandCase kEditing[] = {
         (command "_.MOVE" (entlast) "" "_D" "1,1") (list a (field 10 (entlast)))))",
      "((3.0 4.0 0.0) (4.0 5.0 0.0))"},
     {"MoveOfNothingEnds", R"((progn (command "_.MOVE" "") (getvar "CMDACTIVE")))", "0"},
+    {"CopyModeOneMakesOneCopy",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (setvar "COPYMODE" 1) (command "_.COPY" (entlast) "" "0,0" "1,0")
+        (list (getvar "CMDACTIVE") (length (types)))))",
+     "(0 2)"},
+    {"CopyModeOptionSetsCopyMode",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "_O" "_S" "0,0" "1,0")
+        (setq a (list (getvar "COPYMODE") (getvar "CMDACTIVE"))) (command "_.COPY" (entlast) "" "_O" "_M" "0,0" "1,0" "2,0" "")
+        (list a (getvar "COPYMODE") (length (types)))))",
+     "((1 0) 0 4)"},
     {"CopyToSeveralPoints",
      R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "0,0" "1,0" "2,0" "")
         (mapcar '(lambda (e) (field 10 e)) (list (entnext) (entnext (entnext)) (entlast)))))",

@@ -14,6 +14,10 @@ namespace lisp {
 // passes the filter; null for none.
 AcDbObjectId entityAt(const double point[3], const resbuf* filter = nullptr);
 
+// The pick-first set sssetfirst made, its erased entities left out, taken:
+// the set is empty afterwards, as after a command that used it.
+std::vector<AcDbObjectId> takeImpliedSelection();
+
 // The entities a line typed at a selection prompt picks, each once: entity
 // handles, points x,y[,z] (the entity there), "*" or ALL, L, P, and W or C
 // with two corners. What names nothing is reported and skipped.

@@ -206,12 +206,17 @@ Value sssetfirst(Args& a) {
   return makeList({a[0], pickset});
 }
 
-// A set of the implied selection's entities that are still there.
-Value ssgetfirst(Args&) {
+std::vector<AcDbObjectId> liveImplied() {
   std::vector<AcDbObjectId> live;
   zqsim::EntityInfo info;
   for (AcDbObjectId id : g_implied)
     if (zqsim::entityInfo(id, info) && !info.erased) live.push_back(id);
+  return live;
+}
+
+// A set of the implied selection's entities that are still there.
+Value ssgetfirst(Args&) {
+  std::vector<AcDbObjectId> live = liveImplied();
   return makeList({nullptr, live.empty() ? nullptr : newSet(live)});
 }
 
@@ -304,6 +309,12 @@ AcDbObjectId entityAt(const double point[3], const resbuf* filter) {
   zqsim::selectionMembers(set, members);
   zqsim::releaseSelectionSet(set);
   return members.empty() ? AcDbObjectId() : members.back();
+}
+
+std::vector<AcDbObjectId> takeImpliedSelection() {
+  std::vector<AcDbObjectId> live = liveImplied();
+  g_implied.clear();
+  return live;
 }
 
 void registerSelectionSetBuiltins() { registerBuiltins(kSelectionSets); }

@@ -273,7 +273,20 @@ class CommandLine {
     m_name = found != nullptr ? found->name : name;
     m_shown = m_written = false;
     if (m_command->immediate()) finish();
+    else takePickFirst();
     return true;
+  }
+
+  // A command that begins by selecting takes the pick-first set (PICKFIRST 1)
+  // without asking, and the set is spent.
+  void takePickFirst() {
+    if (!(m_command->ask().accepts & kObjects) || integerVariable("PICKFIRST") != 1) return;
+    Input input;
+    input.objects = takeImpliedSelection();
+    if (input.objects.empty()) return;
+    input.kind = Input::Objects;
+    say(found(input));
+    if (m_command->take(input) == Outcome::Done) finish();
   }
 
   void showPrompt() {

@@ -251,6 +251,18 @@ const CommandCase kEditing[] = {
         (command "_.MOVE" (entlast) "" "_D" "1,1") (list a (field 10 (entlast)))))",
      "((3.0 4.0 0.0) (4.0 5.0 0.0))"},
     {"MoveOfNothingEnds", R"((progn (command "_.MOVE" "") (getvar "CMDACTIVE")))", "0"},
+    {"ThePickFirstSetIsTakenWithoutAskingAndSpent",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (sssetfirst nil (all)) (command "scale" "0,0" 2)
+        (list (ends (entlast)) (ssgetfirst) (getvar "CMDACTIVE"))))",
+     "(((0.0 0.0 0.0) (2.0 0.0 0.0)) (nil nil) 0)"},
+    {"ThePickFirstSetWithPickfirstOffIsNotTaken",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (setvar "PICKFIRST" 0) (sssetfirst nil (all)) (command "_.ERASE" "")
+        (list (types) (sslength (cadr (ssgetfirst))))))",
+     R"((("LINE") 1))"},
+    {"ACommandThatDoesNotSelectLeavesThePickFirstSet",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (sssetfirst nil (all)) (command "_.CIRCLE" "0,0" 1)
+        (sslength (cadr (ssgetfirst)))))",
+     "1"},
     {"CopyModeOneMakesOneCopy",
      R"((progn (command "_.CIRCLE" "0,0" 1) (setvar "COPYMODE" 1) (command "_.COPY" (entlast) "" "0,0" "1,0")
         (list (getvar "CMDACTIVE") (length (types)))))",

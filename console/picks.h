@@ -14,6 +14,10 @@ namespace lisp {
 // passes the filter; null for none.
 AcDbObjectId entityAt(const double point[3], const resbuf* filter = nullptr);
 
+// The snap point of the modes ("end,mid,cen,...", three letters each)
+// nearest `pick` on the entities within APERTURE of it; false for none.
+bool snapNear(const double pick[3], const std::string& modes, double snapped[3]);
+
 // The pick-first set sssetfirst made, its erased entities left out, taken:
 // the set is empty afterwards, as after a command that used it.
 std::vector<AcDbObjectId> takeImpliedSelection();

@@ -124,6 +124,9 @@ std::unique_ptr<Command> makeU();
 std::unique_ptr<Command> makeUndo();
 std::unique_ptr<Command> makeUngroup();
 std::unique_ptr<Command> makeZoom();
+// The object snap mode (ENDpoint, NONe, OFF, ...) a word names by its name
+// or its capitals, after an optional "_"; null for none (osnap.cpp).
+const char* snapModeNamed(const std::string& word);
 // SETVAR with the variable named already: a system variable given as a command.
 std::unique_ptr<Command> makeVariable(const std::string& name);
 

@@ -1,6 +1,7 @@
 ;; The command line as scripts drive it: prompts echoed, prefixes, a
 ;; command that waits across calls, what the host refuses, pause answered
-;; from the input, vl-cmdf and command-s, and CMDECHO 0.
+;; from the input, object snaps for the next
+;; point, vl-cmdf and command-s, and CMDECHO 0.
 (command "_.LINE" '(0 0) '(10 0) "")
 (princ (strcat "\nlast: " (cdr (assoc 0 (entget (entlast))))))
 (command "._-circle" "5,5" 2.5)
@@ -14,6 +15,10 @@
 (princ "\npause:")
 (command "_.CIRCLE" pause pause)
 (princ (strcat "\nradius: " (rtos (cdr (assoc 40 (entget (entlast)))) 2 2)))
+(princ "\nsnaps before paused points:")
+(command "line" "END" pause "MID" pause "")
+(princ (strcat "\nsnapped: " (vl-princ-to-string (mapcar 'cdr (list (assoc 10 (entget (entlast))) (assoc 11 (entget (entlast))))))))
+(command "_.COPY" (entlast) "" "_non" '(0 0) "_non" '(0 5) "")
 (princ (strcat "\nvl-cmdf: " (vl-princ-to-string (list (vl-cmdf "_.ZOOM" "_E") (vl-cmdf "NOSUCH") (vl-cmdf "_.LINE" 'oops)))))
 (setq result (vl-catch-all-apply 'command-s '("_.LINE" "0,0" "1,1")))
 (princ (strcat "\ncommand-s: " (vl-catch-all-error-message result)))

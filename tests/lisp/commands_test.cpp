@@ -154,6 +154,30 @@ const CommandCase kCommandLine[] = {
      R"((progn (command "_.LINE" "0,0" "10,0" "") (command "_.CIRCLE" "20,20" 2) (command "_.LINE" "0,5" "10,5" "")
         (command "_.ERASE" "5,0.1" '(22 20) "50,50" "") (list (types) (field 10 (entlast)))))",
      R"((("LINE") (0.0 5.0 0.0)))"},
+    // A snap override at a point prompt, for the next point only.
+    {"SnapNoneTakesThePointAsGiven",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (command "_.COPY" (entlast) "" "_non" '(0 0) "_non" '(0 5) "")
+        (ends (entlast))))",
+     "((0.0 5.0 0.0) (10.0 5.0 0.0))"},
+    {"SnapEndAndMidByTheirShortForms",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (command "line" "END" "9.9,0.1" "_mid" "5.2,0.1" "") (ends (entlast))))",
+     "((10.0 0.0 0.0) (5.0 0.0 0.0))"},
+    {"SnapCenterQuadrantAndIntersection",
+     R"((progn (command "_.CIRCLE" "3,3" 1) (command "_.LINE" "0,0" "10,10" "") (command "_.LINE" "0,10" "10,0" "")
+        (setq e (entlast)) (command "_.LINE" "_cen" "3.9,3.1" "_QUAdrant" "4.1,3.1" "_int" "5.1,5" "")
+        (list (ends (entnext e)) (ends (entlast)))))",
+     "(((3.0 3.0 0.0) (4.0 3.0 0.0)) ((4.0 3.0 0.0) (5.0 5.0 0.0)))"},
+    {"SnapFromABaseByAnOffset",
+     R"((progn (command "_.LINE" "_from" '(1 1) "@2,0" "_fro" "1,1" '(0 2) "") (ends (entlast))))",
+     "((3.0 1.0 0.0) (1.0 3.0 0.0))"},
+    {"SnapMidwayBetweenTwoPoints",
+     R"((progn (command "_.LINE" "_m2p" "0,0" "4,2" "MTP" '(0 0) '(0 6) "") (ends (entlast))))",
+     "((2.0 1.0 0.0) (0.0 3.0 0.0))"},
+    {"ASnapThatFindsNothingIsRefused",
+     R"((progn (command "_.LINE" "_end" "50,50" "1,1" "") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"AnOptionOfThePromptComesBeforeASnapMode",
+     R"((progn (command "_.ARC" "_cen" "0,0" "1,0" "0,1") (list (field 0 (entlast)) (field 10 (entlast)))))",
+     R"(("ARC" (0.0 0.0 0.0)))"},
 };
 COMMAND_FAMILY(CommandLine, kCommandLine);
 

@@ -281,7 +281,17 @@ class CommandLine {
     return result;
   }
 
-  bool start(const Value& arg) {
+  // Pause at the Command prompt: the user names the command.
+  bool startTyped() {
+    out().freshLine();
+    out().write("Command: ");
+    std::string line;
+    if (!answerWrittenPrompt("Command: ", line)) throw LispError("Function cancelled");
+    return start(makeString(trimmed(line)), false);
+  }
+
+  bool start(const Value& arg, bool echo = true) {
+    if (isPause(arg)) return startTyped();
     if (is(arg, Type::Str) && trimmed(as<String>(arg).text).empty()) return true;  // Enter at the Command prompt
     std::string name = commandName(shownValue(arg));
     const CommandReg* found = is(arg, Type::Str) ? findCommand(name) : nullptr;
@@ -290,7 +300,7 @@ class CommandLine {
       complain("Unknown command \"" + name + "\".  Press F1 for help.");
       return false;
     }
-    if (echoing()) say("Command: " + as<String>(arg).text);
+    if (echo) say("Command: " + as<String>(arg).text);
     beginOperation();
     m_command = found != nullptr ? found->make() : makeVariable(name);
     m_name = found != nullptr ? found->name : name;

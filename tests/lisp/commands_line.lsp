@@ -1,6 +1,6 @@
 ;; The command line as scripts drive it: prompts echoed, prefixes, a
 ;; command that waits across calls, what the host refuses, pause answered
-;; from the input, object snaps for the next
+;; from the input (at the Command prompt, too), object snaps for the next
 ;; point, vl-cmdf and command-s, and CMDECHO 0.
 (command "_.LINE" '(0 0) '(10 0) "")
 (princ (strcat "\nlast: " (cdr (assoc 0 (entget (entlast))))))
@@ -15,7 +15,8 @@
 (princ "\npause:")
 (command "_.CIRCLE" pause pause)
 (princ (strcat "\nradius: " (rtos (cdr (assoc 40 (entget (entlast)))) 2 2)))
-(princ "\nsnaps before paused points:")
+(princ "\npause at the Command prompt, and snaps before paused points:")
+(command pause "0,0" "10,0" "")
 (command "line" "END" pause "MID" pause "")
 (princ (strcat "\nsnapped: " (vl-princ-to-string (mapcar 'cdr (list (assoc 10 (entget (entlast))) (assoc 11 (entget (entlast))))))))
 (command "_.COPY" (entlast) "" "_non" '(0 0) "_non" '(0 5) "")

@@ -49,6 +49,12 @@ bool isPointList(const Value& v) {
   return items.size() == 2 || items.size() == 3;
 }
 
+// What entsel answers: (name point).
+bool isPickList(const Value& v) {
+  return is(v, Type::List) && is(car(v), Type::Ename) && is(cdr(v), Type::List) && isPointList(car(cdr(v))) &&
+         !cdr(cdr(v));
+}
+
 // "x,y[,z]", "@dx,dy[,dz]" from the last point, "d<a" and "@d<a" (a in
 // degrees) in polar form.
 bool readPoint(const std::string& typed, Point& p) {
@@ -185,6 +191,12 @@ bool fromValue(const Value& v, const Ask& ask, Input& input) {
     input.point = pointFrom(v);
     return true;
   }
+  if (isPickList(v) && (ask.accepts & kPoint) && !(ask.accepts & kObjects)) {  // the object picked, and where
+    input.kind = Input::Point;
+    input.point = pointFrom(car(cdr(v)));
+    addLive(input.objects, zqsim::entityByName(as<HostName>(car(v)).words));
+    return true;
+  }
   if (!(ask.accepts & kObjects)) return false;
   input.kind = Input::Objects;
   if (is(v, Type::Ename)) {
@@ -223,12 +235,6 @@ const char* snapOverride(const std::string& typed, const Ask& ask) {
   return mode != nullptr && std::string(mode) != "OFF" ? mode : nullptr;
 }
 
-// A prompt as the command line writes it: its text and a colon, unless
-// the text ends in a blank of its own ("of ").
-std::string promptText(const Ask& ask) {
-  return !ask.text.empty() && ask.text.back() == ' ' ? ask.text : ask.text + ": ";
-}
-
 // "_.-LAYER" and the like: the name without its prefixes, upper case.
 std::string commandName(const std::string& given) {
   std::size_t start = given.find_first_not_of("_.-'");
@@ -247,37 +253,40 @@ class CommandLine {
 
   // Feeds the arguments in turn; false once one was refused (the rest dropped).
   bool feed(const std::vector<Value>& args) {
+    beginCall();
     for (const Value& arg : args) {
       if (!arg) continue;
-      if (!m_command) {
-        if (!start(arg)) return waiting(false);
-        continue;
-      }
-      if (!give(arg)) return waiting(false);
+      bool taken = !m_command ? start(arg) : isQuoted(arg) ? startTransparent(arg) : give(arg);
+      if (!taken) return waiting(false);
     }
     return waiting(true);
   }
 
-  // Esc: the command ends where it stands.
+  // Esc: the command ends where it stands, and one it interrupted with it.
   void cancel() {
     if (!m_command) return;
     complain("*Cancel*");
+    if (m_outer) resume();
     finish();
-    setHostVariable("CMDACTIVE", makeInt(0));
+    waiting(true);
   }
 
   void reset() {
     m_command.reset();
+    m_outer.reset();
     m_picked.clear();
     m_override = Override{};
+    m_outerPicked.clear();
     setHostVariable("CMDACTIVE", makeInt(0));
   }
 
  private:
   // The prompt a command waits at is shown when its input comes, so that
-  // what the script prints between two calls stands before it.
+  // what the script prints between two calls stands before it. CMDACTIVE
+  // adds 2 while a transparent command runs.
   bool waiting(bool result) {
-    setHostVariable("CMDACTIVE", makeInt(m_command ? 1 : 0));
+    setHostVariable("CMDACTIVE", makeInt(!m_command ? 0 : m_outer ? 3 : 1));
+    endCall(m_command != nullptr);
     return result;
   }
 
@@ -288,6 +297,50 @@ class CommandLine {
     std::string line;
     if (!answerWrittenPrompt("Command: ", line)) throw LispError("Function cancelled");
     return start(makeString(trimmed(line)), false);
+  }
+
+  static bool isQuoted(const Value& arg) {
+    if (!is(arg, Type::Str)) return false;
+    std::string word = trimmed(as<String>(arg).text);
+    return word.size() > 1 && word[0] == '\'';
+  }
+
+  // "'ZOOM" at a prompt: the transparent command runs there, and the
+  // command it interrupted asks its prompt again when it is done. A name of
+  // no command is the prompt's to read.
+  bool startTransparent(const Value& arg) {
+    const std::string& typed = as<String>(arg).text;
+    std::string name = commandName(typed);
+    const CommandReg* found = findCommand(name);
+    if (found == nullptr && !systemVariable(name)) return give(arg);
+    showPrompt();
+    if (echoing()) out().write(typed + "\n");
+    m_shown = m_written = false;
+    if (m_outer || (found != nullptr && !found->transparent))
+      return refused("** That command may not be invoked transparently **");
+    m_outer = std::move(m_command);
+    m_outerName = m_name;
+    m_outerPicked.swap(m_picked);
+    m_command = found != nullptr ? found->make() : makeVariable(name);
+    m_name = found != nullptr ? found->name : name;
+    if (m_command->immediate()) finish();
+    return true;
+  }
+
+  // The interrupted command takes over again.
+  void resume() {
+    m_command = std::move(m_outer);
+    m_name = m_outerName;
+    m_picked.swap(m_outerPicked);
+    m_outerPicked.clear();
+    m_shown = m_written = false;
+  }
+
+  // A prompt as the command line writes it: its text and a colon, unless
+  // the text ends in a blank of its own ("of ").
+  std::string promptText(const Ask& ask) const {
+    bool bare = !ask.text.empty() && ask.text.back() == ' ';
+    return (m_outer ? ">>" : "") + ask.text + (bare ? "" : ": ");
   }
 
   bool start(const Value& arg, bool echo = true) {
@@ -427,7 +480,7 @@ class CommandLine {
       std::string mode = m_override.mode;
       Snapped snapped = mode.empty() ? Snapped::Ready : applySnap(input.point);
       if (snapped == Snapped::Missed) return refused("No " + upperAscii(mode) + " snap point found.");
-      setLastPoint(input.point);
+      if (!m_outer) setLastPoint(input.point);  // a transparent command's points are the view's
       if (snapped == Snapped::Waiting) return true;
     }
     if ((ask.accepts & kObjects) && !(ask.accepts & kOnePick) && input.kind == Input::Objects) {
@@ -449,7 +502,13 @@ class CommandLine {
     setSystemVariable("LASTPOINT", makeList({makeReal(p.x), makeReal(p.y), makeReal(p.z)}));
   }
 
+  // A transparent command's changes are the interrupted command's operation.
   void finish() {
+    if (m_outer) {
+      resume();
+      say("Resuming " + m_name + " command.");
+      return;
+    }
     m_command.reset();
     m_picked.clear();
     m_override = Override{};
@@ -458,7 +517,10 @@ class CommandLine {
 
   std::unique_ptr<Command> m_command;
   std::string m_name;
+  std::unique_ptr<Command> m_outer;  // the command a transparent one interrupted
+  std::string m_outerName;
   std::vector<AcDbObjectId> m_picked;  // at a "Select objects" prompt, so far
+  std::vector<AcDbObjectId> m_outerPicked;
   // A one-shot object snap typed at a point prompt, for the point that follows.
   struct Override {
     std::string mode;  // as its table names it: ENDpoint, NONe, FROm, M2P, ...
@@ -466,8 +528,8 @@ class CommandLine {
     Point first;
   };
   Override m_override;
-  bool m_shown = false;                // the prompt it waits at has had its turn
-  bool m_written = false;              // and is on the command line
+  bool m_shown = false;    // the prompt it waits at has had its turn
+  bool m_written = false;  // and is on the command line
 };
 
 CommandLine& commandLine() {

@@ -155,6 +155,34 @@ const CommandCase kCommandLine[] = {
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.LINE" "0,0" "0,1" "") (command "_.ERASE" "_L" "") (setq n (length (types)))
         (command "_.ERASE" "ALL" "") (list n (types))))",
      "(1 nil)"},
+    {"APointAtSelectObjectsPicksTheEntityThere",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (command "_.CIRCLE" "20,20" 2) (command "_.LINE" "0,5" "10,5" "")
+        (command "_.ERASE" "5,0.1" '(22 20) "50,50" "") (list (types) (field 10 (entlast)))))",
+     R"((("LINE") (0.0 5.0 0.0)))"},
+    // A snap override at a point prompt, for the next point only.
+    {"SnapNoneTakesThePointAsGiven",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (command "_.COPY" (entlast) "" "_non" '(0 0) "_non" '(0 5) "")
+        (ends (entlast))))",
+     "((0.0 5.0 0.0) (10.0 5.0 0.0))"},
+    {"SnapEndAndMidByTheirShortForms",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (command "line" "END" "9.9,0.1" "_mid" "5.2,0.1" "") (ends (entlast))))",
+     "((10.0 0.0 0.0) (5.0 0.0 0.0))"},
+    {"SnapCenterQuadrantAndIntersection",
+     R"((progn (command "_.CIRCLE" "3,3" 1) (command "_.LINE" "0,0" "10,10" "") (command "_.LINE" "0,10" "10,0" "")
+        (setq e (entlast)) (command "_.LINE" "_cen" "3.9,3.1" "_QUAdrant" "4.1,3.1" "_int" "5.1,5" "")
+        (list (ends (entnext e)) (ends (entlast)))))",
+     "(((3.0 3.0 0.0) (4.0 3.0 0.0)) ((4.0 3.0 0.0) (5.0 5.0 0.0)))"},
+    {"SnapFromABaseByAnOffset",
+     R"((progn (command "_.LINE" "_from" '(1 1) "@2,0" "_fro" "1,1" '(0 2) "") (ends (entlast))))",
+     "((3.0 1.0 0.0) (1.0 3.0 0.0))"},
+    {"SnapMidwayBetweenTwoPoints",
+     R"((progn (command "_.LINE" "_m2p" "0,0" "4,2" "MTP" '(0 0) '(0 6) "") (ends (entlast))))",
+     "((2.0 1.0 0.0) (0.0 3.0 0.0))"},
+    {"ASnapThatFindsNothingIsRefused",
+     R"((progn (command "_.LINE" "_end" "50,50" "1,1" "") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"AnOptionOfThePromptComesBeforeASnapMode",
+     R"((progn (command "_.ARC" "_cen" "0,0" "1,0" "0,1") (list (field 0 (entlast)) (field 10 (entlast)))))",
+     R"(("ARC" (0.0 0.0 0.0)))"},
 };
 COMMAND_FAMILY(CommandLine, kCommandLine);
 
@@ -357,6 +385,27 @@ const CommandCase kEditing[] = {
         (command "_.MOVE" (entlast) "" "_D" "1,1") (list a (field 10 (entlast)))))",
      "((3.0 4.0 0.0) (4.0 5.0 0.0))"},
     {"MoveOfNothingEnds", R"((progn (command "_.MOVE" "") (getvar "CMDACTIVE")))", "0"},
+    {"ThePickFirstSetIsTakenWithoutAskingAndSpent",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (sssetfirst nil (all)) (command "scale" "0,0" 2)
+        (list (ends (entlast)) (ssgetfirst) (getvar "CMDACTIVE"))))",
+     "(((0.0 0.0 0.0) (2.0 0.0 0.0)) (nil nil) 0)"},
+    {"ThePickFirstSetWithPickfirstOffIsNotTaken",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (setvar "PICKFIRST" 0) (sssetfirst nil (all)) (command "_.ERASE" "")
+        (list (types) (sslength (cadr (ssgetfirst))))))",
+     R"((("LINE") 1))"},
+    {"ACommandThatDoesNotSelectLeavesThePickFirstSet",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (sssetfirst nil (all)) (command "_.CIRCLE" "0,0" 1)
+        (sslength (cadr (ssgetfirst)))))",
+     "1"},
+    {"CopyModeOneMakesOneCopy",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (setvar "COPYMODE" 1) (command "_.COPY" (entlast) "" "0,0" "1,0")
+        (list (getvar "CMDACTIVE") (length (types)))))",
+     "(0 2)"},
+    {"CopyModeOptionSetsCopyMode",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "_O" "_S" "0,0" "1,0")
+        (setq a (list (getvar "COPYMODE") (getvar "CMDACTIVE"))) (command "_.COPY" (entlast) "" "_O" "_M" "0,0" "1,0" "2,0" "")
+        (list a (getvar "COPYMODE") (length (types)))))",
+     "((1 0) 0 4)"},
     {"CopyToSeveralPoints",
      R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "0,0" "1,0" "2,0" "")
         (mapcar '(lambda (e) (field 10 e)) (list (entnext) (entnext (entnext)) (entlast)))))",

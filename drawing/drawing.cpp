@@ -21,12 +21,14 @@ long long anonymousNumber(const std::wstring& key) {
 }  // namespace
 
 Object* Drawing::add(Kind kind, Handle handle) {
-  std::unique_ptr<Object> made = newObject();
+  if (handle == 0) handle = nextHandle++;
+  if (find(handle) != nullptr) return nullptr;
+  Object* made = newObject();
   made->kind = kind;
   if (kind == Kind::Group) made->group = std::make_unique<GroupState>();
-  made->handle = handle != 0 ? handle : nextHandle++;
-  Object* raw = made.get();
-  return objects.emplace(raw->handle, std::move(made)).second ? raw : nullptr;
+  made->handle = handle;
+  objects.insert(handle, made);
+  return made;
 }
 
 Object* Drawing::addRun(Kind kind, Handle handle, std::size_t run) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,12 +17,13 @@
 #include <vector>
 
 #include "drawing_file.h"
+#include "object_table.h"
 #include "object_tags.h"
 #include "tags.h"
 
 namespace drawing {
 
-enum class Kind { Entity, Group, Dictionary, Foreign };
+enum class Kind : unsigned char { Entity, Group, Dictionary, Foreign };
 
 // What only a group holds: its members in order, its flags and its
 // description. Membership is a scan of the members while the group is
@@ -52,26 +54,29 @@ struct GroupState {
   std::wstring description;
 };
 
+// The drawing keeps its objects where they were made, in its own storage,
+// until it goes: nothing deletes one through this type, which has no
+// virtual destructor, so that an object carries no table pointer. The
+// small members come last, where a class built on it puts its own.
 class Object {
  public:
-  virtual ~Object() = default;
-  Kind kind = Kind::Entity;
-  bool erased = false;
-  // Entities: whether they belong to the entity before them (a polyline's
-  // vertices, a block reference's attributes, the end of either).
-  bool subentity = false;
   Handle handle = 0;
+  Handle owner = 0;  // entities of a block definition: its record (its BLOCK until it ends)
   // Groups only (null for every other kind): members, flags, description.
   std::unique_ptr<GroupState> group;
   // Objects read from a file: their run of it (kNone for new ones).
   std::size_t run = kNone;
   // Entities: their place in the drawing order.
   std::size_t position = 0;
-  Handle owner = 0;  // entities of a block definition: its record (its BLOCK until it ends)
   // Objects made since the drawing was read (entities, table records, a
   // block's BLOCK and ENDBLK): their tags, the type (0) first, as
   // madeText reads them.
   std::string text;
+  Kind kind = Kind::Entity;
+  bool erased = false;
+  // Entities: whether they belong to the entity before them (a polyline's
+  // vertices, a block reference's attributes, the end of either).
+  bool subentity = false;
 };
 
 // Dictionary keys compare as drawing dictionaries compare them: ignoring
@@ -113,13 +118,13 @@ class Drawing {
   virtual ~Drawing() = default;
 
   // The object under a handle; null when the drawing has none.
-  Object* find(Handle handle) const {
-    auto found = objects.find(handle);
-    return found == objects.end() ? nullptr : found->second.get();
-  }
+  Object* find(Handle handle) const { return objects.find(handle); }
   // A new object of the kind under the handle (0: the next free one); null
   // when an object has the handle already.
   Object* add(Kind kind, Handle handle = 0);
+  // Takes the object under the handle out of the drawing; its storage stays
+  // until the drawing goes, as anything that still points to it may read it.
+  void remove(Handle handle) { objects.erase(handle); }
   // Appends an entity to the drawing order; a subentity belongs to the
   // entity before it.
   void appendEntity(Object* entity, bool subentity = false);
@@ -152,7 +157,7 @@ class Drawing {
   // Appends a member to a group; false when the group holds it already.
   bool addMember(Object& group, Handle member);
 
-  std::unordered_map<Handle, std::unique_ptr<Object>> objects;
+  ObjectTable objects;
   std::vector<Handle> entityOrder;
   GroupKeys groupKeys;
   // The key each entry of the group dictionary was put under, kept while
@@ -170,8 +175,12 @@ class Drawing {
   std::vector<BlockDefinition> madeBlocks;
 
  protected:
-  // The object a new one is made as: the host keeps more for each.
-  virtual std::unique_ptr<Object> newObject() const { return std::make_unique<Object>(); }
+  // A new object in the drawing's storage, not yet under a handle: the host
+  // keeps more for each, in storage of its own.
+  virtual Object* newObject() { return &m_made.emplace_back(); }
+
+ private:
+  std::deque<Object> m_made;
 };
 
 }  // namespace drawing

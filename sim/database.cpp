@@ -86,8 +86,7 @@ void installDrawing(AcDbImpDatabase* d) {
   invalidateIterators();
   if (working.db != nullptr) {
     tearingDown = true;
-    for (auto& entry : working.db->objects)
-      if (auto* imp = static_cast<AcDbImpObject*>(entry.second.get()); imp->object != nullptr) delete imp->object;
+    working.db->forEachKept([](AcDbImpObject& imp) { delete imp.object; });
     tearingDown = false;
     delete working.db;
     delete working.database;
@@ -389,7 +388,7 @@ ZQ_HOST_API void entityName(AcDbObjectId id, ads_name name) {
 ZQ_HOST_API AcDbObjectId addGroup(const std::wstring& name, const std::vector<AcDbObjectId>& members, bool anonymous) {
   AcDbImpObject* group = addObject(ObjectKind::Group);
   if (addKey(group, name) != Acad::eOk) {
-    db().objects.erase(group->handle);
+    db().remove(group->handle);
     return AcDbObjectId();
   }
   GroupState& state = *group->group;
@@ -401,7 +400,7 @@ ZQ_HOST_API AcDbObjectId addGroup(const std::wstring& name, const std::vector<Ac
 ZQ_HOST_API AcDbObjectId addForeignEntry(const std::wstring& name) {
   AcDbImpObject* entry = addObject(ObjectKind::Foreign);
   if (addKey(entry, name) != Acad::eOk) {
-    db().objects.erase(entry->handle);
+    db().remove(entry->handle);
     return AcDbObjectId();
   }
   return entry->id();

@@ -301,7 +301,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* object, Ac
   noteOpened(entry);
   workingDrawing().unattached.erase(entry);
   lispCall().call.unattached.erase(entry);
-  d.objects[entry->handle].reset(entry);
+  d.adopt(std::unique_ptr<AcDbImpObject>(entry));
   id = entry->id();
   return Acad::eOk;
 }

@@ -100,8 +100,8 @@ ZQ_HOST_API bool cancelBlock() {
   BlockDefinition block = d.pendingBlock;
   d.pendingBlock = BlockDefinition();
   if (block.begin == 0) return false;
-  d.objects.erase(block.begin);
-  for (Adesk::IntDbId entity : block.entities) d.objects.erase(entity);
+  d.remove(block.begin);
+  for (Adesk::IntDbId entity : block.entities) d.remove(entity);
   return true;
 }
 

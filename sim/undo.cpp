@@ -154,7 +154,7 @@ Step changesSinceCheckpoint(UndoHistory& h) {
     if (object != nullptr && !standsAs(*object, image)) step.objects.emplace_back(handle, std::move(image));
   }
   for (Adesk::IntDbId handle = h.firstMade; handle < d.nextHandle; ++handle)
-    if (d.objects.count(handle) != 0) step.objects.emplace_back(handle, ObjectImage());
+    if (d.find(handle) != nullptr) step.objects.emplace_back(handle, ObjectImage());
   h.before.clear();
   h.firstMade = d.nextHandle;
   if (!recordsStandAs(d, h.records)) {

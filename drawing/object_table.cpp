@@ -1,0 +1,55 @@
+#include "object_table.h"
+
+namespace drawing {
+
+bool ObjectTable::insert(Handle handle, Object* object) {
+  if (find(handle) != nullptr) return false;
+  if ((m_count + 1) * 4 > m_slots.size() * 3) rebuild(m_slots.empty() ? 16 : m_slots.size() * 2);
+  std::size_t i = home(handle);
+  while (m_slots[i].handle != 0) i = (i + 1) & m_mask;
+  m_slots[i] = Slot{handle, object};
+  ++m_count;
+  return true;
+}
+
+// The slots after the one emptied move back over it where their probe
+// passed it, so that no search stops short of them: no tombstones.
+Object* ObjectTable::erase(Handle handle) {
+  if (find(handle) == nullptr) return nullptr;
+  std::size_t hole = home(handle);
+  while (m_slots[hole].handle != handle) hole = (hole + 1) & m_mask;
+  Object* erased = m_slots[hole].object;
+  for (std::size_t i = (hole + 1) & m_mask; m_slots[i].handle != 0; i = (i + 1) & m_mask) {
+    std::size_t wanted = home(m_slots[i].handle);
+    // Whether `wanted` lies cyclically in (hole, i]: then the slot stays.
+    bool stays = hole < i ? hole < wanted && wanted <= i : hole < wanted || wanted <= i;
+    if (stays) continue;
+    m_slots[hole] = m_slots[i];
+    hole = i;
+  }
+  m_slots[hole] = Slot();
+  --m_count;
+  return erased;
+}
+
+void ObjectTable::reserve(std::size_t count) {
+  std::size_t capacity = 16;
+  while (count * 4 > capacity * 3) capacity *= 2;
+  if (capacity > m_slots.size()) rebuild(capacity);
+}
+
+void ObjectTable::rebuild(std::size_t capacity) {
+  std::vector<Slot> old(capacity);
+  old.swap(m_slots);
+  m_mask = capacity - 1;
+  m_shift = 64;
+  for (std::size_t c = capacity; c > 1; c /= 2) --m_shift;
+  for (const Slot& slot : old) {
+    if (slot.handle == 0) continue;
+    std::size_t i = home(slot.handle);
+    while (m_slots[i].handle != 0) i = (i + 1) & m_mask;
+    m_slots[i] = slot;
+  }
+}
+
+}  // namespace drawing

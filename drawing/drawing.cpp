@@ -22,13 +22,19 @@ long long anonymousNumber(const std::wstring& key) {
 
 Object* Drawing::add(Kind kind, Handle handle) {
   if (handle == 0) handle = nextHandle++;
-  if (find(handle) != nullptr) return nullptr;
-  Object* made = newObject();
+  Object** place = objects.claim(handle);
+  if (place == nullptr) return nullptr;
+  Object* made = nullptr;
+  try {
+    made = newObject();
+    if (kind == Kind::Group) made->group = std::make_unique<GroupState>();
+  } catch (...) {  // out of memory: no handle is left without its object
+    objects.erase(handle);
+    throw;
+  }
   made->kind = kind;
-  if (kind == Kind::Group) made->group = std::make_unique<GroupState>();
   made->handle = handle;
-  objects.insert(handle, made);
-  return made;
+  return *place = made;
 }
 
 Object* Drawing::addRun(Kind kind, Handle handle, std::size_t run) {

@@ -2,22 +2,23 @@
 
 namespace drawing {
 
-bool ObjectTable::insert(Handle handle, Object* object) {
-  if (find(handle) != nullptr) return false;
+Object** ObjectTable::claim(Handle handle) {
   if ((m_count + 1) * 4 > m_slots.size() * 3) rebuild(m_slots.empty() ? 16 : m_slots.size() * 2);
   std::size_t i = home(handle);
-  while (m_slots[i].handle != 0) i = (i + 1) & m_mask;
-  m_slots[i] = Slot{handle, object};
+  for (; m_slots[i].handle != 0; i = (i + 1) & m_mask)
+    if (m_slots[i].handle == handle) return nullptr;
+  m_slots[i].handle = handle;
   ++m_count;
-  return true;
+  return &m_slots[i].object;
 }
 
 // The slots after the one emptied move back over it where their probe
 // passed it, so that no search stops short of them: no tombstones.
 Object* ObjectTable::erase(Handle handle) {
-  if (find(handle) == nullptr) return nullptr;
+  if (m_count == 0 || handle == 0) return nullptr;
   std::size_t hole = home(handle);
-  while (m_slots[hole].handle != handle) hole = (hole + 1) & m_mask;
+  for (; m_slots[hole].handle != handle; hole = (hole + 1) & m_mask)
+    if (m_slots[hole].handle == 0) return nullptr;
   Object* erased = m_slots[hole].object;
   for (std::size_t i = (hole + 1) & m_mask; m_slots[i].handle != 0; i = (i + 1) & m_mask) {
     std::size_t wanted = home(m_slots[i].handle);
@@ -43,7 +44,7 @@ void ObjectTable::rebuild(std::size_t capacity) {
   old.swap(m_slots);
   m_mask = capacity - 1;
   m_shift = 64;
-  for (std::size_t c = capacity; c > 1; c /= 2) --m_shift;
+  for (std::size_t quads = capacity / 4; quads > 1; quads /= 2) --m_shift;
   for (const Slot& slot : old) {
     if (slot.handle == 0) continue;
     std::size_t i = home(slot.handle);

@@ -1,8 +1,7 @@
 // The drawing's objects by handle: one array of (handle, object) slots,
-// open addressing with linear probing. A drawing's handles are mostly
-// consecutive, and the multiplicative hash spreads them over the array;
-// a slot is 16 bytes and the array at most three quarters full, where a
-// node-based map costs a node of 32 bytes and a bucket for each object.
+// open addressing with linear probing. A slot is 16 bytes and the array
+// at most three quarters full, where a node-based map costs a node of 32
+// bytes and a bucket for each object.
 #pragma once
 
 #include <cstddef>
@@ -50,7 +49,14 @@ class ObjectTable {
     }
   }
   // False, and nothing changed, when an object has the handle already.
-  bool insert(Handle handle, Object* object);
+  bool insert(Handle handle, Object* object) {
+    Object** place = claim(handle);
+    if (place != nullptr) *place = object;
+    return place != nullptr;
+  }
+  // The place for the object of a handle no object has yet, to be filled
+  // at once; null when an object has it: one probe for a check and an insert.
+  Object** claim(Handle handle);
   // The object under the handle taken out of the table; null when there is none.
   Object* erase(Handle handle);
   // Room for `count` objects without growing.
@@ -61,14 +67,18 @@ class ObjectTable {
   Iterator end() const { return Iterator(m_slots.data() + m_slots.size(), m_slots.data() + m_slots.size()); }
 
  private:
+  // Four consecutive handles share four neighbouring slots (a cache line),
+  // as consecutive handles are filled and read one after the other; each
+  // such quad goes where the multiplicative hash of the rest puts it.
   std::size_t home(Handle handle) const {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(handle) * 0x9E3779B97F4A7C15ull) >> m_shift);
+    std::uint64_t quad = (static_cast<std::uint64_t>(handle) >> 2) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>((quad >> m_shift) << 2 | (static_cast<std::uint64_t>(handle) & 3));
   }
   void rebuild(std::size_t capacity);
 
   std::vector<Slot> m_slots;  // a power of two of them, or none
   std::size_t m_mask = 0;
-  unsigned m_shift = 64;
+  unsigned m_shift = 64;  // 64 less the bits of a quad's number
   std::size_t m_count = 0;
 };
 

@@ -56,8 +56,8 @@ class AcDbImpDatabase : public drawing::Drawing {
   }
   // Takes in a module's new object under its handle, which no object has.
   void adopt(std::unique_ptr<AcDbImpObject> object) {
-    objects.insert(object->handle, object.get());
-    m_adopted.push_back(std::move(object));
+    AcDbImpObject* kept = m_adopted.emplace_back(std::move(object)).get();
+    objects.insert(kept->handle, kept);
   }
   // Every object the drawing has made or taken in, those taken out of it too.
   template <typename Visit>

@@ -129,4 +129,30 @@ TEST(DrawingLayer, TheHandleTableKeepsEveryObjectThroughInsertsAndErasures) {
   EXPECT_EQ(table.find(0), nullptr);
 }
 
+// The tag reader finds line ends a word at a time: values of every length
+// across the word's edges, line ends of either kind, and a last line
+// without its end read as the bytes say.
+TEST(DrawingLayer, TheTagReaderSplitsLinesOfEveryLength) {
+  for (std::size_t length = 0; length <= 20; ++length) {
+    for (const std::string newline : {"\n", "\r\n"}) {
+      std::string value(length, 'x');
+      for (std::size_t i = 0; i < length; ++i) value[i] = static_cast<char>('a' + i);
+      std::string text = "  5" + newline + value + newline + "999" + newline + value + "z";
+      drawing::TagReader reader(text, 0, text.size());
+      drawing::Tag tag;
+      SCOPED_TRACE("a value of " + std::to_string(length) + (newline == "\n" ? " bytes, LF" : " bytes, CRLF"));
+      ASSERT_TRUE(reader.next(tag)) << reader.error();
+      EXPECT_EQ(tag.code, 5);
+      EXPECT_EQ(tag.value, value);
+      EXPECT_EQ(tag.end, 3 + 2 * newline.size() + length);
+      ASSERT_TRUE(reader.next(tag)) << reader.error();
+      EXPECT_EQ(tag.code, 999);
+      EXPECT_EQ(tag.value, value + "z") << "the last line, with no line end";
+      EXPECT_EQ(tag.end, text.size());
+      EXPECT_FALSE(reader.next(tag));
+      EXPECT_EQ(reader.error(), "");
+    }
+  }
+}
+
 }  // namespace

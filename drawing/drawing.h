@@ -19,6 +19,7 @@
 #include "drawing_file.h"
 #include "object_table.h"
 #include "object_tags.h"
+#include "own_text.h"
 #include "tags.h"
 
 namespace drawing {
@@ -71,7 +72,7 @@ class Object {
   // Objects made since the drawing was read (entities, table records, a
   // block's BLOCK and ENDBLK): their tags, the type (0) first, as
   // madeText reads them.
-  std::string text;
+  OwnText text;
   Kind kind = Kind::Entity;
   bool erased = false;
   // Entities: whether they belong to the entity before them (a polyline's

@@ -20,7 +20,7 @@ struct ObjectImage {
   bool subentity = false;
   std::size_t position = 0;
   Adesk::IntDbId owner = 0;
-  std::string text;
+  drawing::OwnText text;
   std::optional<GroupState> group;
 };
 

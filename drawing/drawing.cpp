@@ -55,8 +55,8 @@ TagText Drawing::tagsOf(const Object& object) const {
 
 const std::wstring& Drawing::keyOf(const Object& object) const {
   static const std::wstring none;
-  auto found = entryKeys.find(object.handle);
-  return found == entryKeys.end() ? none : found->second;
+  const std::wstring* key = entryKeys.find(object.handle);
+  return key == nullptr ? none : *key;
 }
 
 Handle Drawing::spaceRecord(bool paper) const {
@@ -78,10 +78,12 @@ void Drawing::addRecord(const std::string& table, const std::wstring& name, Hand
 }
 
 bool Drawing::addGroupKey(const std::wstring& key, Handle handle) {
-  bool keyed = find(handle) != nullptr && entryKeys.count(handle) != 0;
-  if (key.empty() || keyed || !groupKeys.emplace(key, handle).second) return false;
+  bool keyed = find(handle) != nullptr && entryKeys.find(handle) != nullptr;
+  if (key.empty() || keyed) return false;
+  auto [entry, added] = groupKeys.emplace(key, handle);
+  if (!added) return false;
   noteAnonymousKey(key);
-  if (find(handle) != nullptr) entryKeys.emplace(handle, key);
+  if (find(handle) != nullptr) entryKeys.inDictionary(handle, entry->first);
   return true;
 }
 

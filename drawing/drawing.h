@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "drawing_file.h"
+#include "group_keys.h"
 #include "object_table.h"
 #include "object_tags.h"
 #include "own_text.h"
@@ -79,23 +80,6 @@ class Object {
   // vertices, a block reference's attributes, the end of either).
   bool subentity = false;
 };
-
-// Dictionary keys compare as drawing dictionaries compare them: ignoring
-// case, otherwise by code unit, so "*A..." keys come first.
-struct KeyLess {
-  using is_transparent = void;  // a key is looked up as it comes, never copied for that
-  static wchar_t fold(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
-  bool operator()(std::wstring_view a, std::wstring_view b) const {
-    std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      wchar_t x = fold(a[i]), y = fold(b[i]);
-      if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-  }
-};
-
-using GroupKeys = std::map<std::wstring, Handle, KeyLess>;
 
 // A symbol table: its records in the table's order and by name (names
 // ignore case), and where tblnext goes on.
@@ -163,7 +147,7 @@ class Drawing {
   GroupKeys groupKeys;
   // The key each entry of the group dictionary was put under, kept while
   // it is erased too, so that it comes back under the same key.
-  std::unordered_map<Handle, std::wstring> entryKeys;
+  EntryKeys entryKeys;
   Object* groupDictionary = nullptr;
   Handle nextHandle = 0x20;
   long long highestAnonymous = 0;

@@ -115,8 +115,8 @@ Acad::ErrorStatus addKey(AcDbImpObject* object, const std::wstring& key) {
   if (name.empty()) return Acad::eInvalidInput;
   if (d.groupKeys.count(name) != 0) return Acad::eDuplicateKey;
   d.noteAnonymousKey(name);
-  d.groupKeys[name] = object->handle;
-  d.entryKeys[object->handle] = name;
+  auto entry = d.groupKeys.emplace(std::move(name), object->handle).first;
+  d.entryKeys.inDictionary(object->handle, entry->first);
   noteGroupsChanged();
   return Acad::eOk;
 }

@@ -121,6 +121,7 @@ void zqsim::invalidateIterators() {
 
 void zqsim::eraseGroupKey(GroupKeys::iterator entry) {
   for (AcDbDictionaryIterator* it : workingDrawing().iterators) static_cast<SimIterator*>(it)->entryErased(entry);
+  db().entryKeys.keepCopy(entry->second, entry->first);
   db().groupKeys.erase(entry);
   noteGroupsChanged();
 }

@@ -70,7 +70,7 @@ void restoreObject(AcDbImpObject& object, const ObjectImage& image) {
 struct RecordsImage {
   std::size_t entities = 0;
   GroupKeys groupKeys;
-  std::unordered_map<Adesk::IntDbId, std::wstring> entryKeys;
+  drawing::EntryKeys::Copy entryKeys;
   std::map<std::string, SymbolTable> tables;
   std::map<std::wstring, Adesk::IntDbId, KeyLess> blockBegins;
   std::vector<BlockDefinition> madeBlocks;
@@ -100,7 +100,7 @@ bool recordsStandAs(const AcDbImpDatabase& d, const RecordsImage& image) {
 }
 
 RecordsImage recordsOf(const AcDbImpDatabase& d) {
-  RecordsImage image{d.entityOrder.size(), d.groupKeys, d.entryKeys, d.tables, d.blockBegins, d.madeBlocks, {}};
+  RecordsImage image{d.entityOrder.size(), d.groupKeys, d.entryKeys.copy(), d.tables, d.blockBegins, d.madeBlocks, {}};
   if (d.file) image.changedRuns = d.file->changedRuns;
   return image;
 }
@@ -108,7 +108,7 @@ RecordsImage recordsOf(const AcDbImpDatabase& d) {
 void restoreRecords(AcDbImpDatabase& d, const RecordsImage& image) {
   d.entityOrder.resize(image.entities);
   d.groupKeys = image.groupKeys;
-  d.entryKeys = image.entryKeys;
+  d.entryKeys.restore(image.entryKeys, d.groupKeys);
   for (auto& [name, table] : image.tables) {
     std::size_t cursor = d.tables[name].cursor;
     d.tables[name] = table;

@@ -108,6 +108,9 @@ bool GroupState::holds(Handle member) const {
 
 bool GroupState::add(Handle member) {
   if (holds(member)) return false;
+  // Half as much room again when full, not twice as much: most groups stay
+  // small, and the room a doubling leaves is their members' largest waste.
+  if (members.size() == members.capacity()) members.reserve(members.size() + members.size() / 2 + 1);
   members.push_back(member);
   if (index) index->insert(member);
   else if (members.size() >= kIndexedFrom)

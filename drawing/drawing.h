@@ -53,7 +53,7 @@ struct GroupState {
   static const std::size_t kIndexedFrom = 16;
   bool anonymous = false;
   bool selectable = true;
-  std::wstring description;
+  OwnWideText description;
 };
 
 // The drawing keeps its objects where they were made, in its own storage,
@@ -63,7 +63,6 @@ struct GroupState {
 class Object {
  public:
   Handle handle = 0;
-  Handle owner = 0;  // entities of a block definition: its record (its BLOCK until it ends)
   // Groups only (null for every other kind): members, flags, description.
   std::unique_ptr<GroupState> group;
   // Objects read from a file: their run of it (kNone for new ones).
@@ -109,7 +108,10 @@ class Drawing {
   Object* add(Kind kind, Handle handle = 0);
   // Takes the object under the handle out of the drawing; its storage stays
   // until the drawing goes, as anything that still points to it may read it.
-  void remove(Handle handle) { objects.erase(handle); }
+  void remove(Handle handle) {
+    objects.erase(handle);
+    blockOwners.erase(handle);
+  }
   // Appends an entity to the drawing order; a subentity belongs to the
   // entity before it.
   void appendEntity(Object* entity, bool subentity = false);
@@ -117,6 +119,17 @@ class Drawing {
   TagText tagsOf(const Object& object) const;
   // The key of an entry of the group dictionary; "" for an object that has none.
   const std::wstring& keyOf(const Object& object) const;
+  // What owns an entity of a block definition: the block's record (its
+  // BLOCK until the definition ends); 0 for every other object. Kept beside
+  // the objects, as few have one.
+  Handle ownerOf(const Object& object) const {
+    auto found = blockOwners.find(object.handle);
+    return found == blockOwners.end() ? 0 : found->second;
+  }
+  void setOwner(const Object& object, Handle owner) {
+    if (owner != 0) blockOwners[object.handle] = owner;
+    else blockOwners.erase(object.handle);
+  }
   // The block record that owns the entities of model space (or paper space); 0 for none.
   Handle spaceRecord(bool paper) const;
   // Keeps new anonymous keys after a "*A<n>" key the drawing has.
@@ -144,6 +157,7 @@ class Drawing {
 
   ObjectTable objects;
   std::vector<Handle> entityOrder;
+  std::unordered_map<Handle, Handle> blockOwners;  // read and set through ownerOf and setOwner
   GroupKeys groupKeys;
   // The key each entry of the group dictionary was put under, kept while
   // it is erased too, so that it comes back under the same key.

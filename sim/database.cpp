@@ -251,7 +251,8 @@ void setMadeData(AcDbImpObject* entity, std::vector<DataGroup> data) {
   bool paper = std::any_of(data.begin(), data.end(), [](const DataGroup& g) {
     return g.code == 67 && g.value.kind == Value::Int && g.value.integer == 1;
   });
-  Adesk::IntDbId owner = entity->owner != 0 ? entity->owner : spaceRecord(paper);
+  Adesk::IntDbId owner = db().ownerOf(*entity);
+  if (owner == 0) owner = spaceRecord(paper);
   auto handle = data.insert(data.begin() + 1, DataGroup{5, Value::of(idText(entity->id()))});
   if (owner != 0) data.insert(handle, DataGroup{330, Value::of(idText(AcDbObjectId().setFromOldId(owner)))});
   noteChange(entity);
@@ -279,7 +280,7 @@ ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id) {
 // Entities of a block definition are the block's, not the drawing's to delete.
 ZQ_HOST_API bool eraseEntity(AcDbObjectId id) {
   AcDbImpObject* entity = liveEntity(id);
-  if (entity == nullptr || entity->owner != 0) return false;
+  if (entity == nullptr || db().ownerOf(*entity) != 0) return false;
   noteChange(entity);
   entity->erased = true;
   return true;
@@ -287,7 +288,8 @@ ZQ_HOST_API bool eraseEntity(AcDbObjectId id) {
 
 ZQ_HOST_API bool restoreEntity(AcDbObjectId id) {
   AcDbImpObject* entity = findObject(id);
-  if (entity == nullptr || entity->kind != ObjectKind::Entity || !entity->erased || entity->owner != 0) return false;
+  if (entity == nullptr || entity->kind != ObjectKind::Entity || !entity->erased || db().ownerOf(*entity) != 0)
+    return false;
   // One whose making UNDO took back is out of the drawing's order: gone for good.
   const std::vector<Adesk::IntDbId>& order = db().entityOrder;
   if (entity->position >= order.size() || order[entity->position] != entity->handle) return false;

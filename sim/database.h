@@ -81,7 +81,7 @@ class AcDbImpDatabase : public drawing::Drawing {
 
  private:
   std::deque<AcDbImpObject> m_made;
-  std::vector<std::unique_ptr<AcDbImpObject>> m_adopted;
+  std::deque<std::unique_ptr<AcDbImpObject>> m_adopted;
 };
 
 namespace zqsim {

@@ -38,7 +38,7 @@ AcDbObjectId beginBlock(const std::vector<DataGroup>& data) {
 AcDbObjectId addToBlock(const std::vector<DataGroup>& data) {
   AcDbImpObject* entity = newEntity(withoutSpace(data));
   entity->erased = true;
-  entity->owner = db().pendingBlock.begin;
+  db().setOwner(*entity, db().pendingBlock.begin);
   setMadeData(entity, dataOf(entity));
   db().pendingBlock.entities.push_back(entity->handle);
   return entity->id();
@@ -61,7 +61,7 @@ AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
     AcDbImpObject* entity = findObject(AcDbObjectId().setFromOldId(handle));
     noteChange(entity);
     entity->erased = false;
-    entity->owner = block.record;
+    d.setOwner(*entity, block.record);
     setMadeData(entity, dataOf(entity));
   }
   d.blockBegins[name] = block.begin;
@@ -277,7 +277,7 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   for (const SourcedGroup& group : groups)
     if (!isInternalField(type, group.group.code)) merged.push_back(group.group);
   if (isMadeType(type) && !completeEntityData(merged)) return false;
-  if (object->owner != 0) merged = withoutSpace(merged);
+  if (db().ownerOf(*object) != 0) merged = withoutSpace(merged);
   if (object->kind != ObjectKind::Entity) {
     auto name = std::find_if(merged.begin(), merged.end(), [](const DataGroup& g) { return g.code == 2; });
     if (name == merged.end() || name->value.text != recordName(object)) return false;

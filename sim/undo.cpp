@@ -33,7 +33,7 @@ bool sameGroup(const GroupState& a, const GroupState& b) {
 // checkpoint copies only what changed.
 bool standsAs(const AcDbImpObject& object, const ObjectImage& image) {
   if (!image.present || image.erased != object.erased || image.subentity != object.subentity ||
-      image.position != object.position || image.owner != object.owner || image.text != object.text ||
+      image.position != object.position || image.owner != db().ownerOf(object) || image.text != object.text ||
       image.group.has_value() != (object.group != nullptr))
     return false;
   return !image.group || sameGroup(*image.group, *object.group);
@@ -45,7 +45,7 @@ ObjectImage imageOf(const AcDbImpObject& object) {
   image.erased = object.erased;
   image.subentity = object.subentity;
   image.position = object.position;
-  image.owner = object.owner;
+  image.owner = db().ownerOf(object);
   image.text = object.text;
   if (object.group) image.group = *object.group;
   return image;
@@ -59,7 +59,7 @@ void restoreObject(AcDbImpObject& object, const ObjectImage& image) {
   object.erased = image.erased;
   object.subentity = image.subentity;
   object.position = image.position;
-  object.owner = image.owner;
+  db().setOwner(object, image.owner);
   object.text = image.text;
   if (object.group && image.group) *object.group = *image.group;
 }

@@ -2,21 +2,21 @@
 
 namespace drawing {
 
-void EntryKeys::keepCopy(Handle entry, const std::wstring& key) {
-  auto in = m_inDictionary.find(entry);
-  if (in == m_inDictionary.end() || in->second != &key) return;
-  m_kept[entry] = key;
-  m_inDictionary.erase(in);
+void EntryKeys::keep(Handle entry, std::wstring&& key) {
+  auto found = m_keys.find(entry);
+  if (found == m_keys.end() || found->second.kept) return;
+  found->second.kept = std::make_unique<std::wstring>(std::move(key));
+  found->second.text = found->second.kept.get();
 }
 
 EntryKeys::Copy EntryKeys::copy() const {
-  Copy all(m_kept);
-  for (const auto& [entry, key] : m_inDictionary) all.emplace(entry, *key);
+  Copy all;
+  for (const auto& [entry, key] : m_keys) all.emplace(entry, *key.text);
   return all;
 }
 
 bool EntryKeys::operator==(const Copy& copy) const {
-  if (copy.size() != m_inDictionary.size() + m_kept.size()) return false;
+  if (copy.size() != m_keys.size()) return false;
   for (const auto& [entry, key] : copy) {
     const std::wstring* mine = find(entry);
     if (mine == nullptr || *mine != key) return false;
@@ -25,12 +25,16 @@ bool EntryKeys::operator==(const Copy& copy) const {
 }
 
 void EntryKeys::restore(const Copy& copy, const GroupKeys& keys) {
-  m_inDictionary.clear();
-  m_kept.clear();
+  m_keys.clear();
   for (const auto& [entry, key] : copy) {
     auto held = keys.find(key);
-    if (held != keys.end() && held->second == entry && held->first == key) m_inDictionary.emplace(entry, &held->first);
-    else m_kept.emplace(entry, key);
+    if (held != keys.end() && held->second == entry && held->first == key) {
+      m_keys.emplace(entry, Key{&held->first, nullptr});
+    } else {
+      auto kept = std::make_unique<std::wstring>(key);
+      const std::wstring* text = kept.get();
+      m_keys.emplace(entry, Key{text, std::move(kept)});
+    }
   }
 }
 

@@ -2,11 +2,12 @@
 // order, and each entry's key by its handle, kept while the entry is out of
 // the dictionary too (an erased group), so that it comes back under the
 // same key. A key is held once: while the dictionary holds the entry under
-// it, the entry points to the dictionary's own string, and an entry keeps
-// a copy only once it is out.
+// it, the entry points to the dictionary's own string, and once it is out
+// the entry keeps that string.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,21 +40,15 @@ class EntryKeys {
 
   // The entry's key; null when it has none.
   const std::wstring* find(Handle entry) const {
-    if (auto in = m_inDictionary.find(entry); in != m_inDictionary.end()) return in->second;
-    auto kept = m_kept.find(entry);
-    return kept == m_kept.end() ? nullptr : &kept->second;
+    auto found = m_keys.find(entry);
+    return found == m_keys.end() ? nullptr : found->second.text;
   }
   // The dictionary holds the entry under this key, its own string.
-  void inDictionary(Handle entry, const std::wstring& key) {
-    m_kept.erase(entry);
-    m_inDictionary[entry] = &key;
-  }
-  // The dictionary's string of the entry's key goes: the entry keeps a copy.
-  void keepCopy(Handle entry, const std::wstring& key);
-  void erase(Handle entry) {
-    m_inDictionary.erase(entry);
-    m_kept.erase(entry);
-  }
+  void inDictionary(Handle entry, const std::wstring& key) { m_keys[entry] = Key{&key, nullptr}; }
+  // The dictionary lets the key of the entry go, given here: the entry
+  // keeps it, its characters moved, not copied.
+  void keep(Handle entry, std::wstring&& key);
+  void erase(Handle entry) { m_keys.erase(entry); }
   Copy copy() const;
   bool operator==(const Copy& copy) const;
   bool operator!=(const Copy& copy) const { return !(*this == copy); }
@@ -62,8 +57,11 @@ class EntryKeys {
   void restore(const Copy& copy, const GroupKeys& keys);
 
  private:
-  std::unordered_map<Handle, const std::wstring*> m_inDictionary;
-  std::unordered_map<Handle, std::wstring> m_kept;
+  struct Key {
+    const std::wstring* text;            // the dictionary's, or `kept`
+    std::unique_ptr<std::wstring> kept;  // null while the dictionary holds it
+  };
+  std::unordered_map<Handle, Key> m_keys;
 };
 
 }  // namespace drawing

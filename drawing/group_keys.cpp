@@ -2,11 +2,9 @@
 
 namespace drawing {
 
-void EntryKeys::keep(Handle entry, std::wstring&& key) {
-  auto found = m_keys.find(entry);
-  if (found == m_keys.end() || found->second.kept) return;
-  found->second.kept = std::make_unique<std::wstring>(std::move(key));
-  found->second.text = found->second.kept.get();
+void EntryKeys::keep(GroupKeys::node_type&& node) {
+  auto found = m_keys.find(node.mapped());
+  if (found != m_keys.end() && found->second.text == &node.key()) found->second.kept = std::move(node);
 }
 
 EntryKeys::Copy EntryKeys::copy() const {
@@ -29,10 +27,11 @@ void EntryKeys::restore(const Copy& copy, const GroupKeys& keys) {
   for (const auto& [entry, key] : copy) {
     auto held = keys.find(key);
     if (held != keys.end() && held->second == entry && held->first == key) {
-      m_keys.emplace(entry, Key{&held->first, nullptr});
+      m_keys.emplace(entry, Key{&held->first, {}});
     } else {
-      auto kept = std::make_unique<std::wstring>(key);
-      const std::wstring* text = kept.get();
+      GroupKeys own;
+      GroupKeys::node_type kept = own.extract(own.emplace(key, entry).first);
+      const std::wstring* text = &kept.key();
       m_keys.emplace(entry, Key{text, std::move(kept)});
     }
   }

@@ -3,11 +3,10 @@
 // the dictionary too (an erased group), so that it comes back under the
 // same key. A key is held once: while the dictionary holds the entry under
 // it, the entry points to the dictionary's own string, and once it is out
-// the entry keeps that string.
+// the entry keeps the dictionary's node of it.
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,10 +43,10 @@ class EntryKeys {
     return found == m_keys.end() ? nullptr : found->second.text;
   }
   // The dictionary holds the entry under this key, its own string.
-  void inDictionary(Handle entry, const std::wstring& key) { m_keys[entry] = Key{&key, nullptr}; }
-  // The dictionary lets the key of the entry go, given here: the entry
-  // keeps it, its characters moved, not copied.
-  void keep(Handle entry, std::wstring&& key);
+  void inDictionary(Handle entry, const std::wstring& key) { m_keys[entry] = Key{&key, {}}; }
+  // The dictionary's node of the entry's key, taken out of it: the entry
+  // keeps the node, and its key where it was, when the node names it.
+  void keep(GroupKeys::node_type&& node);
   void erase(Handle entry) { m_keys.erase(entry); }
   Copy copy() const;
   bool operator==(const Copy& copy) const;
@@ -58,8 +57,8 @@ class EntryKeys {
 
  private:
   struct Key {
-    const std::wstring* text;            // the dictionary's, or `kept`
-    std::unique_ptr<std::wstring> kept;  // null while the dictionary holds it
+    const std::wstring* text;  // in the dictionary's node, or in `kept`
+    GroupKeys::node_type kept;  // empty while the dictionary holds the node
   };
   std::unordered_map<Handle, Key> m_keys;
 };

@@ -121,11 +121,7 @@ void zqsim::invalidateIterators() {
 
 void zqsim::eraseGroupKey(GroupKeys::iterator entry) {
   for (AcDbDictionaryIterator* it : workingDrawing().iterators) static_cast<SimIterator*>(it)->entryErased(entry);
-  AcDbImpDatabase& d = db();
-  const std::wstring* key = d.entryKeys.find(entry->second);
-  GroupKeys::node_type node = d.groupKeys.extract(entry);
-  // The entry the key named keeps it, unless it had a key of its own.
-  if (key == &node.key()) d.entryKeys.keep(node.mapped(), std::move(node.key()));
+  db().entryKeys.keep(db().groupKeys.extract(entry));
   noteGroupsChanged();
 }
 

@@ -25,14 +25,13 @@
 
 #include "../common/utf8.h"
 #include "../dxf/dxf.h"
-#include "../objects/builtins.h"
 #include "../picture/picture.h"
 #include "answer_file.h"
 #include "builtins.h"
 #include "code_page.h"
-#include "commands/command_line.h"
 #include "console_io.h"
 #include "drawing_variables.h"
+#include "every_builtin.h"
 #include "eval.h"
 #include "interpreter.h"
 #include "line_editor.h"
@@ -266,15 +265,6 @@ std::string builtinList() {
   };
   return line("Functions", functions) + "\n" + line("System variables", settable) + "\n" +
          line("Read-only system variables", readOnly);
-}
-
-void registerEveryBuiltin() {
-  lisp::registerCoreBuiltins();
-  lisp::registerEntityBuiltins();
-  lisp::registerDrawingBuiltins();
-  lisp::registerSelectionSetBuiltins();
-  lisp::commands::registerCommandBuiltins();
-  lisp::objects::registerObjectModelBuiltins();
 }
 
 int console(int argc, char** argv) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "answers.h"
 #include "builtins.h"
 #include "console_io.h"
 #include "eval.h"
@@ -230,9 +231,21 @@ Value ssgetfirst(Args&) {
 
 void setErrno(int code) { setSystemVariable("ERRNO", makeInt(code)); }
 
+// The entity at a point picked and the point; nil (ERRNO 7) where the
+// pick finds none.
+Value pickAt(const ads_point point) {
+  AcDbObjectId found = entityAt(point, nullptr);
+  if (found.isNull()) {
+    setErrno(7);
+    return nullptr;
+  }
+  return makeList({enameOf(found), makeList({makeReal(point[0]), makeReal(point[1]), makeReal(point[2])})});
+}
+
 // The entity and the point of the answer; nil for an empty line (ERRNO
 // 52) or a handle of no entity (ERRNO 7). Without a point, the entity's
-// first point stands for it.
+// first point stands for it. A point alone (x,y) is a pick there, as
+// the user's click is.
 Value pickedEntity(const std::string& prompt) {
   std::string line;
   if (!promptLine(prompt, line)) throw LispError("Function cancelled");
@@ -244,6 +257,8 @@ Value pickedEntity(const std::string& prompt) {
     setErrno(52);
     return nullptr;
   }
+  ads_point picked;
+  if (pointOf(parsePoint(handle), picked)) return pickAt(picked);
   AcDbObjectId id = liveEntityByHandle(handle);
   if (id.isNull()) {
     setErrno(7);
@@ -276,12 +291,7 @@ Value nentselp(Args& a) {
   if (!a.has(pointAt) || !a[pointAt]) return pickedEntity(pointAt == 1 ? a.string(0) : kSelectObject);
   ads_point point;
   readPoint(a[pointAt], point);
-  AcDbObjectId found = entityAt(point, nullptr);
-  if (found.isNull()) {
-    setErrno(7);
-    return nullptr;
-  }
-  return makeList({enameOf(found), makeList({makeReal(point[0]), makeReal(point[1]), makeReal(point[2])})});
+  return pickAt(point);
 }
 
 const BuiltinReg kSelectionSets[] = {

@@ -67,6 +67,7 @@ const char* const kPlatform = "\"Linux (x86-64)\"";
 const int kShortMin = -32768, kShortMax = 32767;
 
 const Definition kVariables[] = {
+    {"3DOSMODE", Kind::Integer, "139", 0, kShortMax, false},
     {"ACADVER", Kind::Text, "\"25.0s (LMS Tech)\"", 0, 0, true},
     {"ANGBASE", Kind::Real, "0.0", 0, 0, false},
     {"ANGDIR", Kind::Integer, "0", 0, 1, false},
@@ -80,6 +81,7 @@ const Definition kVariables[] = {
     {"BLIPMODE", Kind::Integer, "0", 0, 1, false},
     {"CDATE", Kind::Real, "0.0", 0, 0, true, calendarDateNow},
     {"CECOLOR", Kind::Text, "\"BYLAYER\"", 0, 0, false},
+    {"CELTSCALE", Kind::Real, "1.0", 0, 0, false},
     {"CELTYPE", Kind::Text, "\"BYLAYER\"", 0, 0, false},
     {"CELWEIGHT", Kind::Integer, "-1", -3, 211, false},
     {"CLAYER", Kind::Text, "\"0\"", 0, 0, false},
@@ -94,6 +96,7 @@ const Definition kVariables[] = {
     {"DRAGMODE", Kind::Integer, "2", 0, 2, false},
     {"DWGNAME", Kind::Text, "\"Drawing1.dwg\"", 0, 0, true},
     {"DWGPREFIX", Kind::Text, "\"\"", 0, 0, true},
+    {"DWGTITLED", Kind::Integer, "0", 0, 1, true},
     {"ELEVATION", Kind::Real, "0.0", 0, 0, false},
     {"ERRNO", Kind::Integer, "0", kShortMin, kShortMax, false},
     {"EXPERT", Kind::Integer, "0", 0, 5, false},
@@ -107,6 +110,7 @@ const Definition kVariables[] = {
     {"HIGHLIGHT", Kind::Integer, "1", 0, 1, false},
     {"INSBASE", Kind::Point, "(0.0 0.0 0.0)", 0, 0, false},
     {"INSUNITS", Kind::Integer, "4", 0, 24, false},
+    {"ISOLINES", Kind::Integer, "4", 0, 2047, false},
     {"LASTPOINT", Kind::Point, "(0.0 0.0 0.0)", 0, 0, false},
     {"LIMMAX", Kind::Point, "(420.0 297.0 0.0)", 0, 0, false},
     {"LIMMIN", Kind::Point, "(0.0 0.0 0.0)", 0, 0, false},
@@ -118,6 +122,7 @@ const Definition kVariables[] = {
     {"MENUECHO", Kind::Integer, "0", 0, 15, false},
     {"MILLISECS", Kind::Integer, "0", 0, 0, true, millisecondsNow},
     {"MIRRTEXT", Kind::Integer, "0", 0, 1, false},
+    {"MSLTSCALE", Kind::Integer, "1", 0, 1, false},
     {"NOMUTT", Kind::Integer, "0", 0, 1, false},
     {"ORTHOMODE", Kind::Integer, "0", 0, 1, false},
     {"OSMODE", Kind::Integer, "4133", 0, kShortMax, false},

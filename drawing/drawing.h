@@ -110,7 +110,7 @@ class Drawing {
   // until the drawing goes, as anything that still points to it may read it.
   void remove(Handle handle) {
     objects.erase(handle);
-    blockOwners.erase(handle);
+    owners.erase(handle);
   }
   // Appends an entity to the drawing order; a subentity belongs to the
   // entity before it.
@@ -119,16 +119,17 @@ class Drawing {
   TagText tagsOf(const Object& object) const;
   // The key of an entry of the group dictionary; "" for an object that has none.
   const std::wstring& keyOf(const Object& object) const;
-  // What owns an entity of a block definition: the block's record (its
-  // BLOCK until the definition ends); 0 for every other object. Kept beside
-  // the objects, as few have one.
+  // What owns an entity of a block definition (the block's record, its
+  // BLOCK until the definition ends) or an insert's attribute or SEQEND
+  // (the insert); 0 for every other object. Kept beside the objects, as
+  // few have one.
   Handle ownerOf(const Object& object) const {
-    auto found = blockOwners.find(object.handle);
-    return found == blockOwners.end() ? 0 : found->second;
+    auto found = owners.find(object.handle);
+    return found == owners.end() ? 0 : found->second;
   }
   void setOwner(const Object& object, Handle owner) {
-    if (owner != 0) blockOwners[object.handle] = owner;
-    else blockOwners.erase(object.handle);
+    if (owner != 0) owners[object.handle] = owner;
+    else owners.erase(object.handle);
   }
   // The block record that owns the entities of model space (or paper space); 0 for none.
   Handle spaceRecord(bool paper) const;
@@ -157,7 +158,7 @@ class Drawing {
 
   ObjectTable objects;
   std::vector<Handle> entityOrder;
-  std::unordered_map<Handle, Handle> blockOwners;  // read and set through ownerOf and setOwner
+  std::unordered_map<Handle, Handle> owners;  // read and set through ownerOf and setOwner
   GroupKeys groupKeys;
   // The key each entry of the group dictionary was put under, kept while
   // it is erased too, so that it comes back under the same key.

@@ -351,7 +351,7 @@ void OpenedDrawingWriter::writeRun(std::size_t i) {
                            [&](const Entry& e) { return drawing::KeyLess()(group.key, e.key); });
     entries.insert(at, group);
     writeDictionary(i, entries);
-  } else {
+  } else if (!object->erased) {  // an erased one is a purged record, or a purged block's BLOCK or ENDBLK
     m_saving.out.bytes(m_file.run(i));
   }
   if (i == m_file.rootDictionary && m_dictionaryNew)

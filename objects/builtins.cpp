@@ -8,13 +8,14 @@
 //   (vlax-erased-p o) (vlax-release-object o) (vlax-object-released-p o)
 //   (vlax-for symbol collection body...) (vlax-map-collection collection function)
 //   (vla-get-PROPERTY o) (vla-put-PROPERTY o value) (vla-METHOD o args...)
-// and the variants and safearrays of variants.cpp.
+// and the variants and safearrays of variants.cpp, the curves of curves.cpp.
 #include "builtins.h"
 
 #include <array>
 #include <utility>
 
 #include "classes.h"
+#include "curves.h"
 #include "console/host_values.h"
 #include "console/printer.h"
 #include "console/text.h"
@@ -253,6 +254,7 @@ Value loadCom(Args&) {
   registerSpecials(kObjectForms);
   registerVariantBuiltins();
   registerMemberFunctions();
+  registerCurveBuiltins();
   defineConstants();
   return nullptr;
 }

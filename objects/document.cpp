@@ -1,5 +1,6 @@
 // The application and its one document, the drawing the console has open.
 #include "classes.h"
+#include "console/commands/history.h"
 #include "console/sysvars.h"
 #include "console/text.h"
 #include "fields.h"
@@ -54,6 +55,22 @@ Value objectIdToObject(const VlaObject&, const std::vector<Value>& args) {
   return object;
 }
 
+// An undo mark groups what comes until its end into one operation, as
+// UNDO BEgin ... End does: each call is a step of its own on the record.
+Value startUndoMark(const VlaObject&, const std::vector<Value>&) {
+  commands::beginOperation();
+  commands::beginGroup();
+  commands::endOperation("UNDO");
+  return nullptr;
+}
+
+Value endUndoMark(const VlaObject&, const std::vector<Value>&) {
+  commands::beginOperation();
+  commands::endGroup();
+  commands::endOperation("UNDO");
+  return nullptr;
+}
+
 const Property kDocumentProperties[] = {
     {"Application", Kind::Object, applicationOf, nullptr},
     {"ModelSpace", Kind::Object, modelSpace, nullptr},
@@ -71,6 +88,8 @@ const Method kDocumentMethods[] = {
     {"HandleToObject", Kind::Object, {Kind::String}, 1, handleToObject},
     {"ObjectIdToObject", Kind::Object, {Kind::Integer}, 1, objectIdToObject},
     {"Regen", Kind::None, {Kind::Integer}, 1, accepted},
+    {"StartUndoMark", Kind::None, {}, 0, startUndoMark},
+    {"EndUndoMark", Kind::None, {}, 0, endUndoMark},
     {nullptr, Kind::None, {}, 0, nullptr},
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "classes.h"
+#include "curves.h"
 #include "console/host_values.h"
 #include "fields.h"
 
@@ -233,27 +234,16 @@ const Property kMTextProperties[] = {
 
 // ---- Lightweight polyline ----
 
-struct Vertex {
-  double x, y, bulge;
-};
-
-std::vector<Vertex> vertices(const VlaObject& object) {
-  std::vector<Vertex> out;
-  for (const zqsim::DataGroup& group : liveData(object)) {
-    if (group.code == 10) out.push_back({group.value.items[0].real, group.value.items[1].real, 0});
-    if (group.code == 42 && !out.empty()) out.back().bulge = group.value.real;
-  }
-  return out;
-}
 
 bool isClosed(const VlaObject& object) { return (integerOf(field(object, 70, makeInt(0))) & 1) != 0; }
 
 Value coordinates(const VlaObject& object) {
   std::vector<Value> reals;
-  for (const Vertex& v : vertices(object)) {
-    reals.push_back(makeReal(v.x));
-    reals.push_back(makeReal(v.y));
-  }
+  for (const zqsim::DataGroup& group : liveData(object))
+    if (group.code == 10) {
+      reals.push_back(makeReal(group.value.items[0].real));
+      reals.push_back(makeReal(group.value.items[1].real));
+    }
   return makeList(reals);
 }
 
@@ -272,37 +262,20 @@ void setClosed(const VlaObject& object, const Value& closing) {
   setField(object, 70, makeInt(bits));
 }
 
-// A segment's length along its bulge (the tangent of a quarter of its arc's angle).
+// Bulges counted: the lengths and areas of the vlax-curve- functions.
 Value polylineLength(const VlaObject& object) {
-  std::vector<Vertex> points = vertices(object);
-  std::size_t segments = isClosed(object) ? points.size() : points.size() - 1;
   double length = 0;
-  for (std::size_t i = 0; i < segments; ++i) {
-    const Vertex& a = points[i];
-    const Vertex& b = points[(i + 1) % points.size()];
-    double chord = std::hypot(b.x - a.x, b.y - a.y);
-    double angle = 4 * std::atan(std::fabs(a.bulge));
-    length += angle == 0 ? chord : chord * angle / (2 * std::sin(angle / 2));
-  }
+  liveData(object);  // "Object was erased" for one that is gone
+  curveLength(object.id, length);
   return makeReal(length);
 }
 
-// The area the outline encloses, closed or not: the polygon of its vertices
-// (the shoelace sum) and, for each bulged segment, the circular segment
-// between its chord and its arc, on the side the bulge's sign gives.
+// The area the outline encloses, closed or not.
 Value polylineArea(const VlaObject& object) {
-  std::vector<Vertex> points = vertices(object);
-  double twice = 0, segments = 0;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const Vertex& a = points[i];
-    const Vertex& b = points[(i + 1) % points.size()];
-    twice += a.x * b.y - b.x * a.y;
-    if (a.bulge == 0) continue;
-    double angle = 4 * std::atan(a.bulge);
-    double radius = std::hypot(b.x - a.x, b.y - a.y) / (2 * std::sin(angle / 2));
-    segments += radius * radius * (angle - std::sin(angle)) / 2;
-  }
-  return makeReal(std::fabs(twice / 2 + segments));
+  double area = 0;
+  liveData(object);  // "Object was erased" for one that is gone
+  curveArea(object.id, area);
+  return makeReal(area);
 }
 
 Value constantWidth(const VlaObject& object) { return makeReal(realOf(object, 43)); }

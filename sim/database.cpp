@@ -277,24 +277,42 @@ ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id) {
   return dataOf(entity);
 }
 
-// Entities of a block definition are the block's, not the drawing's to delete.
+namespace {
+
+// An entity's subentities (an insert's attributes and their SEQEND, a
+// polyline's vertices) go and come back with it.
+void markWithParts(AcDbImpObject* entity, bool erased) {
+  const std::vector<Adesk::IntDbId>& order = db().entityOrder;
+  noteChange(entity);
+  entity->erased = erased;
+  for (std::size_t i = entity->position + 1; i < order.size(); ++i) {
+    AcDbImpObject* part = findObject(idOf(order[i]));
+    if (part == nullptr || !part->subentity) break;
+    noteChange(part);
+    part->erased = erased;
+  }
+}
+
+}  // namespace
+
+// Entities of a block definition are the block's, not the drawing's to
+// delete; an insert's attributes are the insert's.
 ZQ_HOST_API bool eraseEntity(AcDbObjectId id) {
   AcDbImpObject* entity = liveEntity(id);
-  if (entity == nullptr || db().ownerOf(*entity) != 0) return false;
-  noteChange(entity);
-  entity->erased = true;
+  if (entity == nullptr || db().ownerOf(*entity) != 0 || entity->subentity) return false;
+  markWithParts(entity, true);
   return true;
 }
 
 ZQ_HOST_API bool restoreEntity(AcDbObjectId id) {
   AcDbImpObject* entity = findObject(id);
-  if (entity == nullptr || entity->kind != ObjectKind::Entity || !entity->erased || db().ownerOf(*entity) != 0)
+  if (entity == nullptr || entity->kind != ObjectKind::Entity || !entity->erased || db().ownerOf(*entity) != 0 ||
+      entity->subentity)
     return false;
   // One whose making UNDO took back is out of the drawing's order: gone for good.
   const std::vector<Adesk::IntDbId>& order = db().entityOrder;
   if (entity->position >= order.size() || order[entity->position] != entity->handle) return false;
-  noteChange(entity);
-  entity->erased = false;
+  markWithParts(entity, false);
   return true;
 }
 

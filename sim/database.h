@@ -24,6 +24,13 @@ using drawing::SymbolTable;
 
 struct UndoHistory;
 
+// An insert entmake is given with its attributes to follow (66 1): the
+// insert, then its ATTRIBs and SEQEND as they come.
+struct PendingInsert {
+  Adesk::IntDbId header = 0;
+  std::vector<Adesk::IntDbId> parts;
+};
+
 }  // namespace zqsim
 
 // What the host knows of one database object: the drawing's object with
@@ -69,6 +76,8 @@ class AcDbImpDatabase : public drawing::Drawing {
   Adesk::Int64 nameTag = 0;  // second word of every entity name of this drawing
   // The block definition entmake is making.
   zqsim::BlockDefinition pendingBlock;
+  // The insert with attributes entmake is making.
+  zqsim::PendingInsert pendingInsert;
   // What UNDO can take back, from the first checkpoint on (undo.cpp).
   std::shared_ptr<zqsim::UndoHistory> undo;
 

@@ -69,16 +69,78 @@ AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
   return end->id();
 }
 
+// An insert with attributes is the host's until its SEQEND, as a block
+// definition is until its ENDBLK: the insert, its ATTRIBs and the SEQEND
+// are kept out of sight (erased, out of the drawing's order) and enter it
+// together, the ATTRIBs and SEQEND owned by the insert and following it as
+// its subentities.
+bool followedByAttributes(const std::vector<DataGroup>& data) {
+  return std::any_of(data.begin(), data.end(), [](const DataGroup& g) { return g.code == 66 && g.value.integer == 1; });
+}
+
+AcDbObjectId beginInsert(const std::vector<DataGroup>& data) {
+  AcDbImpObject* header = newEntity(data);
+  header->erased = true;
+  db().pendingInsert = PendingInsert{header->handle, {}};
+  return header->id();
+}
+
+AcDbObjectId addToInsert(const std::vector<DataGroup>& data) {
+  PendingInsert& pending = db().pendingInsert;
+  AcDbImpObject* part = newEntity(data);
+  part->erased = true;
+  part->subentity = true;
+  db().setOwner(*part, pending.header);
+  setMadeData(part, dataOf(part));
+  pending.parts.push_back(part->handle);
+  return part->id();
+}
+
+AcDbObjectId endInsert(const std::vector<DataGroup>& data) {
+  AcDbObjectId end = addToInsert(data);
+  PendingInsert pending = db().pendingInsert;
+  db().pendingInsert = PendingInsert();
+  std::vector<Adesk::IntDbId>& order = db().entityOrder;
+  pending.parts.insert(pending.parts.begin(), pending.header);
+  for (Adesk::IntDbId handle : pending.parts) {
+    AcDbImpObject* entity = findObject(idOf(handle));
+    entity->erased = false;
+    entity->position = order.size();
+    order.push_back(handle);
+  }
+  return end;
+}
+
+// What was made of something given up never was in the drawing: it goes.
+bool forget(Adesk::IntDbId first, const std::vector<Adesk::IntDbId>& rest) {
+  if (first == 0) return false;
+  db().remove(first);
+  for (Adesk::IntDbId handle : rest) db().remove(handle);
+  return true;
+}
+
+// Within an insert under way only its ATTRIBs and SEQEND are taken; an
+// ATTRIB or SEQEND belongs to no other place. An insert with attributes is
+// not made inside a block definition here.
+bool fitsWhatIsUnderWay(const std::wstring& type, const std::vector<DataGroup>& data) {
+  bool part = type == L"ATTRIB" || type == L"SEQEND";
+  if (db().pendingInsert.header != 0) return part;
+  if (part) return false;
+  return !(type == L"INSERT" && followedByAttributes(data) && db().pendingBlock.begin != 0);
+}
+
 }  // namespace
 
 ZQ_HOST_API AcDbObjectId makeEntity(const std::vector<DataGroup>& data, std::wstring* endedBlock) {
   std::vector<DataGroup> complete = data;
   bool pending = db().pendingBlock.begin != 0;
-  if (!completeEntityData(complete)) {
+  if (!completeEntityData(complete) || !fitsWhatIsUnderWay(complete[0].value.text, complete)) {
     cancelBlock();  // what a definition under way is given must be right, or none of it is
     return AcDbObjectId();
   }
   const std::wstring& type = complete[0].value.text;
+  if (type == L"ATTRIB") return addToInsert(complete);
+  if (type == L"SEQEND") return endInsert(complete);
   if (isRecordType(type)) {
     AcDbImpObject* record = cancelBlock() ? nullptr : addRecord(toUtf8(type), complete);
     return record != nullptr ? record->id() : AcDbObjectId();
@@ -91,17 +153,58 @@ ZQ_HOST_API AcDbObjectId makeEntity(const std::vector<DataGroup>& data, std::wst
     if (endedBlock != nullptr) *endedBlock = name;
     return end;
   }
-  return pending ? addToBlock(complete) : addEntity(complete);
+  if (pending) return addToBlock(complete);
+  return followedByAttributes(complete) ? beginInsert(complete) : addEntity(complete);
 }
 
-// What a definition given up had made was never in the drawing: it goes.
+// A block definition under way is given up, and so is an insert with
+// attributes under way.
 ZQ_HOST_API bool cancelBlock() {
   AcDbImpDatabase& d = db();
+  PendingInsert insert = d.pendingInsert;
   BlockDefinition block = d.pendingBlock;
+  d.pendingInsert = PendingInsert();
   d.pendingBlock = BlockDefinition();
-  if (block.begin == 0) return false;
-  d.remove(block.begin);
-  for (Adesk::IntDbId entity : block.entities) d.remove(entity);
+  bool insertForgotten = forget(insert.header, insert.parts);
+  return forget(block.begin, block.entities) || insertForgotten;
+}
+
+ZQ_HOST_API bool redefineBlock(const std::wstring& name, const Value& base,
+                               const std::vector<std::vector<DataGroup>>& entities) {
+  AcDbImpDatabase& d = db();
+  auto begin = d.blockBegins.find(name);
+  if (begin == d.blockBegins.end() || d.pendingBlock.begin != 0 || d.pendingInsert.header != 0) return false;
+  auto block = std::find_if(d.madeBlocks.begin(), d.madeBlocks.end(),
+                            [&](const BlockDefinition& made) { return made.begin == begin->second; });
+  if (block == d.madeBlocks.end()) return false;
+  std::vector<std::vector<DataGroup>> completed;
+  for (std::vector<DataGroup> data : entities) {
+    if (!completeEntityData(data)) return false;
+    const std::wstring& type = data[0].value.text;
+    bool plain = !isRecordType(type) && type != L"BLOCK" && type != L"ENDBLK" && type != L"ATTRIB" &&
+                 type != L"SEQEND" && !followedByAttributes(data);
+    if (!plain) return false;
+    completed.push_back(std::move(data));
+  }
+  AcDbImpObject* blockBegin = findObject(idOf(block->begin));
+  std::vector<DataGroup> beginData = dataOf(blockBegin);
+  for (DataGroup& group : beginData)
+    if (group.code == 10) group.value = base;
+  noteChange(blockBegin);
+  blockBegin->text = madeTags(beginData);
+  for (Adesk::IntDbId old : block->entities) {
+    AcDbImpObject* entity = findObject(idOf(old));
+    noteChange(entity);
+    entity->erased = true;
+  }
+  block->entities.clear();
+  for (const std::vector<DataGroup>& data : completed) {
+    AcDbImpObject* entity = newEntity(withoutSpace(data));
+    d.setOwner(*entity, block->record);
+    setMadeData(entity, dataOf(entity));
+    block->entities.push_back(entity->handle);
+  }
+  noteEntityChange();
   return true;
 }
 
@@ -274,10 +377,9 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   Groups groups = sourcedData(tagsOf(object));
   if (!merge(type, changes, groups)) return false;
   std::vector<DataGroup> merged;
-  for (const SourcedGroup& group : groups)
-    if (!isInternalField(type, group.group.code)) merged.push_back(group.group);
+  for (const SourcedGroup& group : groups) merged.push_back(group.group);
   if (isMadeType(type) && !completeEntityData(merged)) return false;
-  if (db().ownerOf(*object) != 0) merged = withoutSpace(merged);
+  if (db().ownerOf(*object) != 0 && !object->subentity) merged = withoutSpace(merged);
   if (object->kind != ObjectKind::Entity) {
     auto name = std::find_if(merged.begin(), merged.end(), [](const DataGroup& g) { return g.code == 2; });
     if (name == merged.end() || name->value.text != recordName(object)) return false;

@@ -27,7 +27,8 @@ enum class Check {
   Direction,
   Attachment,
   VertexCount,
-  NoAttributes,  // entmake makes no ATTRIB, so no insert it makes has attributes to follow
+  AttributesFollow,  // 0 or 1; once made, the host's own: whether the insert has its ATTRIBs after it
+  Tag,               // an attribute's tag: not empty, no blank in it
   Layer,
   Linetype,
   TextStyle,
@@ -92,6 +93,16 @@ const Subclass& baseOf(const EntityType& type) { return type.record ? recordSubc
 
 Field extrusion() { return fallback(210, Kind::Point, point(0, 0, 1), Check::Direction); }
 
+// TEXT's first subclass, which attributes share; `value` is their 1.
+Subclass textFields(Field value) {
+  return {L"AcDbText",
+          {optional(39, Kind::Real), required(10, Kind::Point), required(40, Kind::Real, Check::Positive),
+           std::move(value), fallback(50, Kind::Real, real(0)), fallback(41, Kind::Real, real(1), Check::Positive),
+           fallback(51, Kind::Real, real(0)), fallback(7, Kind::Text, Value::of(L"Standard"), Check::TextStyle),
+           fallback(71, Kind::Integer, integer(0)), fallback(72, Kind::Integer, integer(0)),
+           fallback(11, Kind::Point, point(0, 0, 0)), extrusion()}};
+}
+
 const std::vector<EntityType>& entityTypes() {
   static const std::vector<EntityType> types = {
       {L"LINE",
@@ -117,15 +128,24 @@ const std::vector<EntityType>& entityTypes() {
          {required(10, Kind::Point), required(11, Kind::Point, Check::Direction), extrusion(),
           required(40, Kind::Real, Check::Ratio), fallback(41, Kind::Real, real(0)),
           fallback(42, Kind::Real, real(2 * kPi))}}}},
-      {L"TEXT",
+      {L"TEXT", false, {textFields(required(1, Kind::Text)), {L"AcDbText", {fallback(73, Kind::Integer, integer(0))}}}},
+      // An attribute's definition in a block, and its value after an insert
+      // of that block: text with a tag.
+      {L"ATTDEF",
        false,
-       {{L"AcDbText",
-         {optional(39, Kind::Real), required(10, Kind::Point), required(40, Kind::Real, Check::Positive),
-          required(1, Kind::Text), fallback(50, Kind::Real, real(0)),
-          fallback(41, Kind::Real, real(1), Check::Positive), fallback(51, Kind::Real, real(0)),
-          fallback(7, Kind::Text, Value::of(L"Standard"), Check::TextStyle), fallback(71, Kind::Integer, integer(0)),
-          fallback(72, Kind::Integer, integer(0)), fallback(11, Kind::Point, point(0, 0, 0)), extrusion()}},
-        {L"AcDbText", {fallback(73, Kind::Integer, integer(0))}}}},
+       {textFields(fallback(1, Kind::Text, Value::of(L""))),
+        {L"AcDbAttributeDefinition",
+         {fallback(3, Kind::Text, Value::of(L"")), required(2, Kind::Text, Check::Tag),
+          fallback(70, Kind::Integer, integer(0)), fallback(73, Kind::Integer, integer(0)),
+          fallback(74, Kind::Integer, integer(0))}}}},
+      {L"ATTRIB",
+       false,
+       {textFields(required(1, Kind::Text)),
+        {L"AcDbAttribute",
+         {required(2, Kind::Text, Check::Tag), fallback(70, Kind::Integer, integer(0)),
+          fallback(73, Kind::Integer, integer(0)), fallback(74, Kind::Integer, integer(0))}}}},
+      // The end of an insert's attributes.
+      {L"SEQEND", false, {}},
       {L"MTEXT",
        true,
        {{L"AcDbMText",
@@ -179,7 +199,7 @@ const std::vector<EntityType>& entityTypes() {
       {L"INSERT",
        false,
        {{L"AcDbBlockReference",
-         {optional(66, Kind::Integer, Check::NoAttributes), required(2, Kind::Text, Check::Block),
+         {optional(66, Kind::Integer, Check::AttributesFollow), required(2, Kind::Text, Check::Block),
           required(10, Kind::Point), fallback(41, Kind::Real, real(1), Check::NonZero),
           fallback(42, Kind::Real, real(1), Check::NonZero), fallback(43, Kind::Real, real(1), Check::NonZero),
           fallback(50, Kind::Real, real(0)), fallback(70, Kind::Integer, integer(0)),
@@ -308,7 +328,8 @@ bool passes(Check check, Value& value) {
     case Check::Color: return value.integer >= 0 && value.integer <= 256;
     case Check::Lineweight: return isValidLineweight(value.integer);
     case Check::Attachment: return value.integer >= 1 && value.integer <= 9;
-    case Check::NoAttributes: return value.integer == 0;
+    case Check::AttributesFollow: return value.integer == 0 || value.integer == 1;
+    case Check::Tag: return !value.text.empty() && value.text.find_first_of(L" \t") == std::wstring::npos;
     case Check::Direction:
       return std::any_of(value.items.begin(), value.items.end(), [](const Value& v) { return v.real != 0; });
     case Check::Layer:
@@ -518,7 +539,7 @@ Value fromFileUnits(const std::wstring& type, int code, const Value& value) {
 
 bool isInternalField(const std::wstring& type, int code) {
   const Field* field = fieldOf(type, code);
-  return field != nullptr && findType(type) != nullptr && field->check == Check::NoAttributes;
+  return field != nullptr && findType(type) != nullptr && field->check == Check::AttributesFollow;
 }
 
 bool isVertexCount(const std::wstring& type, int code) {

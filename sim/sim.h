@@ -96,11 +96,21 @@ ZQ_HOST_API AcDbObjectId addEntity(const std::wstring& type, const std::wstring&
 // too); null, with nothing changed, when the host refuses the data.
 // A block definition is made as entmake makes one: a BLOCK begins it, the
 // entities made next are its own, and an ENDBLK ends it (`endedBlock`
-// names the block); only then does any of it enter the drawing. Refused
-// data, or a second BLOCK, gives up the definition under way, as does
-// cancelBlock (false when there was none).
+// names the block); only then does any of it enter the drawing. An
+// INSERT with 66 1 is made the same way: its ATTRIBs follow, and its
+// SEQEND puts it, them and the SEQEND into the drawing together. Refused
+// data, a second BLOCK, or what does not belong to the insert under way
+// gives up what is under way, as does cancelBlock (false when there was
+// none).
 ZQ_HOST_API AcDbObjectId makeEntity(const std::vector<DataGroup>& data, std::wstring* endedBlock = nullptr);
 ZQ_HOST_API bool cancelBlock();
+// BLOCK's redefinition of a block made in this session: its base point
+// and entities (their data as entmake takes it) in place of its own, so
+// that every reference to it shows the new definition. False, with
+// nothing changed, for a block read from the file, none of that name, or
+// data entmake refuses.
+ZQ_HOST_API bool redefineBlock(const std::wstring& name, const Value& base,
+                               const std::vector<std::vector<DataGroup>>& entities);
 // entmod: the entity that the -1 group names takes the data's groups,
 // under the rules of entmake, keeping what the data leaves out; its type
 // and handle cannot change. A LAYER, STYLE or APPID record changes as an
@@ -222,6 +232,12 @@ ZQ_HOST_API std::vector<AcDbObjectId> blockEntities(const std::wstring& name);
 // A new layer as the LAYER command makes one (white, Continuous); null
 // when the name is taken or cannot name a record.
 ZQ_HOST_API AcDbObjectId newLayer(const std::wstring& name);
+// PURGE: the record leaves its table (a block with its definition), in
+// the session and in the saved drawing; whether the drawing still uses it
+// is the caller's to know. False for no such record.
+ZQ_HOST_API bool purgeRecord(const std::wstring& table, const std::wstring& name);
+// Every object another object's data points to (340 to 369), once or more.
+ZQ_HOST_API std::vector<AcDbObjectId> pointedTo();
 // A record as tblsearch and tblnext show it: release 12's fields, without
 // handle, owner or markers; a block's from its BLOCK entity, with -2
 // naming the first entity of its definition.

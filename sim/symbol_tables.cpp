@@ -222,6 +222,71 @@ ZQ_HOST_API std::vector<AcDbObjectId> blockEntities(const std::wstring& name) {
   return block != nullptr ? entitiesOf(block) : std::vector<AcDbObjectId>();
 }
 
+namespace {
+
+void eraseObject(Adesk::IntDbId handle) {
+  AcDbImpObject* object = findObject(idOf(handle));
+  if (object == nullptr) return;
+  noteChange(object);
+  object->erased = true;
+}
+
+// A block's BLOCK, entities and ENDBLK leave with its record; false, and
+// nothing erased, for a definition whose parts the drawing cannot name
+// (a file's without handles).
+bool eraseDefinition(const std::wstring& name) {
+  AcDbImpDatabase& d = db();
+  auto begin = d.blockBegins.find(name);
+  if (begin == d.blockBegins.end()) return false;
+  AcDbImpObject* block = findObject(idOf(begin->second));
+  auto made = std::find_if(d.madeBlocks.begin(), d.madeBlocks.end(),
+                           [&](const BlockDefinition& b) { return b.begin == begin->second; });
+  Adesk::IntDbId end = made != d.madeBlocks.end() ? made->end : 0;
+  if (const drawing::DrawingFile* file = d.file.get(); end == 0 && file != nullptr && block->run != drawing::kNone) {
+    std::size_t run = block->run + 1;
+    while (run < file->runs.size() && drawing::runType(*file, run) != "ENDBLK") ++run;
+    if (run < file->runs.size()) end = file->runs[run].id;
+  }
+  if (end == 0) return false;
+  for (AcDbObjectId entity : entitiesOf(block)) eraseObject(entity.asOldId());
+  if (made != d.madeBlocks.end()) d.madeBlocks.erase(made);
+  eraseObject(end);
+  eraseObject(begin->second);
+  d.blockBegins.erase(begin);
+  return true;
+}
+
+}  // namespace
+
+// Pointers, soft and hard (340 to 369): a dimension style's arrow blocks
+// and text style, a layout's block, and the like. An owner (330) is not
+// one: a block's own entities name its record so.
+ZQ_HOST_API std::vector<AcDbObjectId> pointedTo() {
+  std::vector<AcDbObjectId> ids;
+  for (const auto& [handle, object] : db().objects) {
+    if (object->erased) continue;
+    for (const DataGroup& group : dataOf(object))
+      if (group.code >= 340 && group.code <= 369 && group.value.kind == Value::Str)
+        if (AcDbObjectId id = objectByHandle(group.value.text); !id.isNull()) ids.push_back(id);
+  }
+  return ids;
+}
+
+ZQ_HOST_API bool purgeRecord(const std::wstring& table, const std::wstring& name) {
+  std::string t = tableOf(table);
+  AcDbImpObject* record = t.empty() ? nullptr : findRecord(t, name);
+  if (!listed(t, record)) return false;
+  std::wstring spelt = recordName(record);
+  if (t == "BLOCK_RECORD" && !eraseDefinition(spelt)) return false;
+  SymbolTable& records = db().tables[t];
+  records.records.erase(std::find(records.records.begin(), records.records.end(), record->handle));
+  records.byName.erase(spelt);
+  records.cursor = 0;
+  eraseObject(record->handle);
+  noteEntityChange();
+  return true;
+}
+
 ZQ_HOST_API AcDbObjectId newLayer(const std::wstring& name) {
   if (!isValidSymbolName(name) || findRecord("LAYER", name) != nullptr) return AcDbObjectId();
   AcDbImpObject* layer = addLayer(name);

@@ -96,6 +96,7 @@ const CommandReg* findCommand(const std::string& name);
 
 // Each command's maker, one a file.
 std::unique_ptr<Command> makeArc();
+std::unique_ptr<Command> makeAttdef();
 std::unique_ptr<Command> makeBlock();
 std::unique_ptr<Command> makeChange();
 std::unique_ptr<Command> makeChprop();

@@ -38,6 +38,10 @@ zqsim::Value text(const std::string& utf8) { return zqsim::Value::of(toWide(utf8
 zqsim::Value real(double value) { return zqsim::Value::ofReal(value); }
 zqsim::Value integer(long long value) { return zqsim::Value::of(value); }
 
+double numberOf(const zqsim::Value& v) {
+  return v.kind == zqsim::Value::Real ? v.real : static_cast<double>(v.integer);
+}
+
 namespace {
 
 zqsim::Value nameOf(AcDbObjectId id) {
@@ -108,6 +112,20 @@ Transform Transform::mirrored(const Point& a, const Point& b) {
   return t;
 }
 
+Transform Transform::placed(const Point& base, const Point& at, double x, double y, double radians) {
+  Transform t = rotated(at, radians);
+  t.from = base;
+  t.m[0][0] *= x, t.m[1][0] *= x;
+  t.m[0][1] *= y, t.m[1][1] *= y;
+  return t;
+}
+
+Point Transform::operator()(const Point& p) const {
+  double x = p.x - from.x, y = p.y - from.y;
+  return Point{cleaned(base.x + m[0][0] * x + m[0][1] * y), cleaned(base.y + m[1][0] * x + m[1][1] * y),
+               cleaned(p.z + base.z - from.z)};
+}
+
 namespace {
 
 // How each code of a type maps: a point, a direction, a length, an angle.
@@ -127,6 +145,8 @@ const TypeRoles kRoles[] = {
     {"CIRCLE", {{10, Role::Point}, {40, Role::Length}}},
     {"ARC", {{10, Role::Point}, {40, Role::Length}, {50, Role::Angle}, {51, Role::Angle}}},
     {"TEXT", {{10, Role::Point}, {11, Role::Point}, {40, Role::Length}, {50, Role::Angle}}},
+    {"ATTDEF", {{10, Role::Point}, {11, Role::Point}, {40, Role::Length}, {50, Role::Angle}}},
+    {"ATTRIB", {{10, Role::Point}, {11, Role::Point}, {40, Role::Length}, {50, Role::Angle}}},
     {"MTEXT", {{10, Role::Point}, {11, Role::Vector}, {40, Role::Length}}},
     {"ELLIPSE", {{10, Role::Point}, {11, Role::Vector}}},
     {"INSERT", {{10, Role::Point}, {41, Role::Length}, {42, Role::Length}, {43, Role::Length}, {50, Role::Angle}}},
@@ -145,32 +165,32 @@ Role roleOf(const TypeRoles& roles, int code) {
   return Role::None;
 }
 
-double number(const zqsim::Value& v) { return v.kind == zqsim::Value::Real ? v.real : static_cast<double>(v.integer); }
-
 zqsim::Value cleanReal(double value) { return zqsim::Value::ofReal(cleaned(value)); }
 
 zqsim::Value mapped(const Transform& t, Role role, const zqsim::Value& value) {
   double det = t.m[0][0] * t.m[1][1] - t.m[0][1] * t.m[1][0];
   switch (role) {
-    case Role::Point:
+    case Role::Point: {
+      if (value.items.size() < 2) return value;
+      Point p = t(pointOf(value));
+      std::vector<zqsim::Value> items = {real(p.x), real(p.y)};
+      if (value.items.size() > 2) items.push_back(real(p.z));
+      return zqsim::Value::list(items);
+    }
     case Role::Vector: {
       std::vector<zqsim::Value> items = value.items;
       if (items.size() < 2) return value;
-      double x = number(items[0]), y = number(items[1]);
-      if (role == Role::Point) x -= t.from.x, y -= t.from.y;
-      double nx = t.m[0][0] * x + t.m[0][1] * y, ny = t.m[1][0] * x + t.m[1][1] * y;
-      if (role == Role::Point) nx += t.base.x, ny += t.base.y;
-      items[0] = cleanReal(nx);
-      items[1] = cleanReal(ny);
-      if (role == Role::Point && items.size() > 2) items[2] = cleanReal(number(items[2]) + t.base.z - t.from.z);
+      double x = numberOf(items[0]), y = numberOf(items[1]);
+      items[0] = cleanReal(t.m[0][0] * x + t.m[0][1] * y);
+      items[1] = cleanReal(t.m[1][0] * x + t.m[1][1] * y);
       return zqsim::Value::list(items);
     }
-    case Role::Length: return cleanReal(number(value) * std::sqrt(std::fabs(det)));
+    case Role::Length: return cleanReal(numberOf(value) * std::sqrt(std::fabs(det)));
     case Role::Angle: {
       if (det < 0) return value;  // a mirror leaves text and blocks upright
-      return cleanReal(number(value) + std::atan2(t.m[1][0], t.m[0][0]));
+      return cleanReal(numberOf(value) + std::atan2(t.m[1][0], t.m[0][0]));
     }
-    case Role::Bulge: return det < 0 ? cleanReal(-number(value)) : value;
+    case Role::Bulge: return det < 0 ? cleanReal(-numberOf(value)) : value;
     case Role::None: break;
   }
   return value;
@@ -182,8 +202,8 @@ void mirrorArc(const Transform& t, Data& changes) {
   double axis = std::atan2(t.m[1][0], t.m[0][0]) / 2;
   zqsim::Value start = real(0), end = real(0);
   for (zqsim::DataGroup& g : changes)
-    if (g.code == 50) start = real(2 * axis - number(g.value));
-    else if (g.code == 51) end = real(2 * axis - number(g.value));
+    if (g.code == 50) start = real(2 * axis - numberOf(g.value));
+    else if (g.code == 51) end = real(2 * axis - numberOf(g.value));
   for (zqsim::DataGroup& g : changes)
     if (g.code == 50) g.value = end;
     else if (g.code == 51) g.value = start;
@@ -202,7 +222,18 @@ bool transformEntity(AcDbObjectId id, const Transform& map) {
   }
   bool mirrored = map.m[0][0] * map.m[1][1] - map.m[0][1] * map.m[1][0] < 0;
   if (mirrored && type == "ARC") mirrorArc(map, changes);
-  return changeEntity(id, changes);
+  if (!changeEntity(id, changes)) return false;
+  for (AcDbObjectId attribute : attributesOf(id)) transformEntity(attribute, map);
+  return true;
+}
+
+std::vector<AcDbObjectId> attributesOf(AcDbObjectId insert) {
+  std::vector<AcDbObjectId> attributes;
+  if (entityType(insert) != "INSERT") return attributes;
+  for (AcDbObjectId id = zqsim::nextEntity(insert); !id.isNull() && entityType(id) == "ATTRIB";
+       id = zqsim::nextEntity(id))
+    attributes.push_back(id);
+  return attributes;
 }
 
 Data copyData(AcDbObjectId id) {
@@ -213,7 +244,14 @@ Data copyData(AcDbObjectId id) {
   return data;
 }
 
-AcDbObjectId copyEntity(AcDbObjectId id) { return drawEntity(copyData(id)); }
+// An insert's attributes are copied after it, and a SEQEND ends them.
+AcDbObjectId copyEntity(AcDbObjectId id) {
+  Data data = copyData(id);
+  AcDbObjectId copy = drawEntity(data);
+  if (copy.isNull() || groupValue(data, 66).integer != 1) return copy;
+  for (AcDbObjectId attribute : attributesOf(id)) drawEntity(copyData(attribute));
+  return drawEntity({{0, text("SEQEND")}, {8, groupValue(data, 8)}}).isNull() ? AcDbObjectId() : copy;
+}
 
 std::string recordNamed(const wchar_t* table, const std::string& name) {
   AcDbObjectId record = zqsim::tableRecord(table, toWide(name));

@@ -23,6 +23,8 @@ Point pointOf(const zqsim::Value& value);
 zqsim::Value text(const std::string& utf8);
 zqsim::Value real(double value);
 zqsim::Value integer(long long value);
+// A number group's value, integer or real.
+double numberOf(const zqsim::Value& value);
 
 // entmake's way: on the current layer when the data names none; null
 // when the host refuses the data.
@@ -53,11 +55,18 @@ struct Transform {
   static Transform rotated(const Point& base, double radians);
   static Transform scaled(const Point& base, double factor);
   static Transform mirrored(const Point& a, const Point& b);
+  // As a block reference places its block's entities: the block's base at
+  // `at`, scaled by x and y, then turned.
+  static Transform placed(const Point& base, const Point& at, double x, double y, double radians);
+  Point operator()(const Point& p) const;
 };
-// The changes that map the entity's data; false for a type the map does
-// not know.
+// The changes that map the entity's data (and an insert's attributes);
+// false for a type the map does not know.
 bool transformEntity(AcDbObjectId id, const Transform& map);
-// A copy of the entity, as entmake makes one from its entget data.
+// A copy of the entity (an insert with its attributes), as entmake makes
+// one from its entget data.
 AcDbObjectId copyEntity(AcDbObjectId id);
+// The ATTRIBs that follow an insert, in order.
+std::vector<AcDbObjectId> attributesOf(AcDbObjectId insert);
 
 }  // namespace lisp::commands

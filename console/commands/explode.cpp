@@ -1,6 +1,7 @@
 // EXPLODE: a polyline into its lines and arcs, on its layer; a block
 // reference into copies of its block's entities, placed as the reference
-// places them.
+// places them: its attributes go with it, and the block's attribute
+// definitions come out as definitions again, as the host's EXPLODE leaves them.
 //   Select objects:  (one answer: an entity, a set, "L" ...; no "" after it)
 // Other objects, and references scaled unequally in X and Y, are not
 // exploded here: the command says how many.
@@ -9,10 +10,6 @@
 
 namespace lisp::commands {
 namespace {
-
-double numberOf(const zqsim::Value& v) {
-  return v.kind == zqsim::Value::Real ? v.real : static_cast<double>(v.integer);
-}
 
 struct Vertex {
   Point point;
@@ -68,10 +65,7 @@ bool explodeReference(AcDbObjectId id) {
   double x = scale(41), y = scale(42), rotation = numberOf(groupValue(data, 50));
   if (x != y || x == 0) return false;
   Point base = pointOf(groupValue(zqsim::tableRecordData(zqsim::tableRecord(L"BLOCK", toWide(name))), 10));
-  Transform placed = Transform::rotated(pointOf(groupValue(data, 10)), rotation);
-  placed.from = base;
-  for (auto& row : placed.m)
-    for (double& cell : row) cell *= x;
+  Transform placed = Transform::placed(base, pointOf(groupValue(data, 10)), x, y, rotation);
   for (AcDbObjectId part : zqsim::blockEntities(toWide(name))) {
     AcDbObjectId copy = copyEntity(part);
     if (!copy.isNull()) transformEntity(copy, placed);

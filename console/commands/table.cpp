@@ -8,17 +8,18 @@ namespace lisp::commands {
 namespace {
 
 const CommandReg kCommands[] = {
-    {"ARC", makeArc},         {"BLOCK", makeBlock},   {"CHANGE", makeChange},
-    {"CHPROP", makeChprop},   {"CIRCLE", makeCircle}, {"COPY", makeCopy},
-    {"DTEXT", makeText},      {"ERASE", makeErase},   {"EXPLODE", makeExplode},
-    {"GROUP", makeGroup},     {"INSERT", makeInsert}, {"LAYER", makeLayer},
-    {"LINE", makeLine},       {"MIRROR", makeMirror}, {"MOVE", makeMove},
-    {"MTEXT", makeMtext},     {"OSNAP", makeOsnap},   {"PAN", makePan},
-    {"PLINE", makePline},     {"PURGE", makePurge},   {"REDRAW", makeRegen},
-    {"REDRAWALL", makeRegen}, {"REGEN", makeRegen},   {"REGENALL", makeRegen},
-    {"ROTATE", makeRotate},   {"SCALE", makeScale},   {"SETVAR", makeSetvar},
-    {"TEXT", makeText},       {"U", makeU},           {"UNDO", makeUndo},
-    {"UNGROUP", makeUngroup}, {"ZOOM", makeZoom},     {nullptr, nullptr},
+    {"ARC", makeArc},         {"ATTDEF", makeAttdef},   {"BLOCK", makeBlock},
+    {"CHANGE", makeChange},   {"CHPROP", makeChprop},   {"CIRCLE", makeCircle},
+    {"COPY", makeCopy},       {"DTEXT", makeText},      {"ERASE", makeErase},
+    {"EXPLODE", makeExplode}, {"GROUP", makeGroup},     {"INSERT", makeInsert},
+    {"LAYER", makeLayer},     {"LINE", makeLine},       {"MIRROR", makeMirror},
+    {"MOVE", makeMove},       {"MTEXT", makeMtext},     {"OSNAP", makeOsnap},
+    {"PAN", makePan},         {"PLINE", makePline},     {"PURGE", makePurge},
+    {"REDRAW", makeRegen},    {"REDRAWALL", makeRegen}, {"REGEN", makeRegen},
+    {"REGENALL", makeRegen},  {"ROTATE", makeRotate},   {"SCALE", makeScale},
+    {"SETVAR", makeSetvar},   {"TEXT", makeText},       {"U", makeU},
+    {"UNDO", makeUndo},       {"UNGROUP", makeUngroup}, {"ZOOM", makeZoom},
+    {nullptr, nullptr},
 };
 
 }  // namespace

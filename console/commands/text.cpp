@@ -7,7 +7,7 @@
 #include "../answers.h"
 #include "../sysvars.h"
 #include "../value.h"
-#include "selecting.h"
+#include "text_style.h"
 
 namespace lisp::commands {
 namespace {
@@ -62,20 +62,12 @@ class Text : public Command {
           if (input.text == j.name) m_justification = &j;
         m_stage = Stage::Start;
         return Outcome::More;
-      case Stage::Style: {
-        std::string name = input.kind == Input::Enter ? m_style : input.text;
-        std::string style = recordNamed(L"STYLE", name);
-        if (style.empty()) return refuse("Cannot find text style \"" + name + "\".");
-        m_style = style;
+      case Stage::Style:
+        if (std::string refusal = takeStyle(input, m_style); !refusal.empty()) return refuse(refusal);
         m_stage = Stage::Start;
         return Outcome::More;
-      }
       case Stage::Height:
-        if (input.kind != Input::Enter) {
-          double height = input.kind == Input::Number ? input.number : distanceTo(m_start, input.point);
-          if (height <= 0) return refuse("Value must be positive and nonzero.");
-          setSystemVariable("TEXTSIZE", makeReal(height));
-        }
+        if (std::string refusal = takeHeight(input, m_start); !refusal.empty()) return refuse(refusal);
         m_stage = Stage::Rotation;
         return Outcome::More;
       case Stage::Rotation:

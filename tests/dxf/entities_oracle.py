@@ -1,6 +1,7 @@
 """Entities that scripts make and change, saved by zqhost and read by ezdxf.
 
 A script makes every type entmake makes, a block definition and a layer,
+a block with an attribute definition and an insert of it with its value,
 changes some entities with entmod and deletes one; zqhost saves the drawing
 it built as a new file, and a drawing that ezdxf wrote after the same
 changes to it. ezdxf must read each entity as the script left it, the
@@ -43,6 +44,12 @@ SCRIPT = r'''
 (entmake '((0 . "ARC") (10 0 0) (40 . 2) (50 . 0) (51 . 1.5708)))
 (entmake '((0 . "ENDBLK")))
 (entmakex '((0 . "INSERT") (2 . "DOOR") (10 7 7) (41 . 2) (50 . 0.5)))
+(entmake '((0 . "BLOCK") (2 . "TAG") (10 0 0 0)))
+(entmake '((0 . "ATTDEF") (10 0 0) (40 . 1) (1 . "?") (3 . "Room") (2 . "ROOM")))
+(entmake '((0 . "ENDBLK")))
+(entmake '((0 . "INSERT") (66 . 1) (2 . "TAG") (10 3 3)))
+(entmake '((0 . "ATTRIB") (10 3 3) (40 . 1) (1 . "101") (2 . "ROOM")))
+(entmake '((0 . "SEQEND")))
 (setq gone (entmakex '((0 . "POINT") (10 9 9))))
 (modify line '((8 . "MOVED") (62 . 3) (11 20 5)))
 (modify circle '((40 . 1.5)))
@@ -62,6 +69,7 @@ EXPECTED = [
     ("ELLIPSE", "0", {"center": (0, 0, 0), "major_axis": (2, 0, 0), "ratio": 0.5}),
     ("LWPOLYLINE", "0", {"flags": 1}),
     ("INSERT", "0", {"name": "DOOR", "insert": (7, 7, 0), "xscale": 2, "rotation": math.degrees(0.5)}),
+    ("INSERT", "0", {"name": "TAG", "insert": (3, 3, 0)}),
 ]
 
 
@@ -102,6 +110,9 @@ def check_made(case, doc, entities):
             actual = entity.dxf.get(name)
             if actual is None or not same(actual, wanted):
                 fail(case, f"{where}: {name} is {actual}, not {wanted}")
+        if kind == "INSERT" and [(a.dxf.tag, a.dxf.text, a.dxf.insert) for a in entity.attribs] != (
+                [("ROOM", "101", (3, 3, 0))] if entity.dxf.name == "TAG" else []):
+            fail(case, f"{where}: attributes {[(a.dxf.tag, a.dxf.text) for a in entity.attribs]}")
         if kind == "LWPOLYLINE" and [tuple(p) for p in entity.get_points("xy")] != [(1, 1), (2, 1), (2, 2), (1, 2)]:
             fail(case, f"{where}: vertices {list(entity.get_points('xy'))}")
     for name in ("WALLS", "MOVED", "COLUMNS", "NOTES", "Red", "DOORS"):
@@ -112,6 +123,9 @@ def check_made(case, doc, entities):
     block = doc.blocks.get("DOOR")
     if block is None or [(e.dxftype(), e.dxf.layer) for e in block] != [("LINE", "DOORS"), ("ARC", "0")]:
         fail(case, f"block DOOR: {None if block is None else [(e.dxftype(), e.dxf.layer) for e in block]}")
+    definitions = [(e.dxftype(), e.dxf.tag, e.dxf.prompt, e.dxf.text) for e in doc.blocks.get("TAG") or []]
+    if definitions != [("ATTDEF", "ROOM", "Room", "?")]:
+        fail(case, f"block TAG: {definitions}")
     problems = [e.message for e in doc.audit().errors + doc.audit().fixes]
     if problems:
         fail(case, f"audit: {problems}")

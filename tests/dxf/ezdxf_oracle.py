@@ -5,7 +5,8 @@ the groups the module reports through zqhost are the groups ezdxf reads;
 after a script changes groups and zqhost saves, ezdxf reads the saved file,
 finds the groups as the script left them, and its audit finds no error the
 input did not have; and the release answers T with its entity in no
-group. Ends with the count of cases it checked and of those that failed;
+group; PURGE of a real drawing leaves nothing dangling. Ends with the
+count of cases it checked and of those that failed;
 exits 77 (skipped) when ezdxf is missing. MODULE, when given, is the
 module zqhost loads (a mutant, which must fail here).
 
@@ -343,9 +344,27 @@ def comparable(path):
 # without them still checks the drawings made here.
 if not os.path.isdir(SHARED):
     print(f"{SHARED} is not there: the real drawings not compared")
-for name in sorted(os.listdir(SHARED)) if os.path.isdir(SHARED) else []:
-    if name.endswith(".dxf") and comparable(os.path.join(SHARED, name)):
-        check_drawing(name, os.path.join(SHARED, name))
+real = [name for name in (sorted(os.listdir(SHARED)) if os.path.isdir(SHARED) else [])
+        if name.endswith(".dxf") and comparable(os.path.join(SHARED, name))]
+for name in real:
+    check_drawing(name, os.path.join(SHARED, name))
+
+
+def audit_problems(doc):
+    result = doc.audit()
+    return collections.Counter(problem.code for problem in result.errors + result.fixes)
+
+
+# PURGE of everything it finds unused leaves nothing that points to what
+# went: ezdxf's audit finds nothing in the saved drawing the input lacked.
+for name in real:
+    case = name + " purged"
+    ran.append(case)
+    source, saved = os.path.join(SHARED, name), os.path.join(WORK, name + ".purged.dxf")
+    zqhost(case, '(command "-PURGE" "_A" "" "_N")', open_path=source, save_path=saved)
+    new_problems = audit_problems(ezdxf_read(saved)) - audit_problems(ezdxf_read(source))
+    if new_problems:
+        fail(case, f"audit problems the input did not have: {dict(new_problems)}")
 
 for case, path in made_drawings():
     check_drawing(case, path)

@@ -1,8 +1,9 @@
 // The host's commands through command, vl-cmdf and command-s, one table
 // of cases for each family: the command line itself, the commands that
 // draw, those that edit, the settings (layers, variables, snaps, display),
-// UNDO, and groups. Each row runs on a new drawing with CMDECHO 0 and
-// answers what its last expression prints as (prin1), or "; error: ...".
+// UNDO, blocks and their attributes, and groups. Each row runs on a new
+// drawing with CMDECHO 0 and answers what its last expression prints as
+// (prin1), or "; error: ...".
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "builtins.h"
+#include "every_builtin.h"
 #include "commands/command_line.h"
 #include "dxf/dxf.h"
 #include "eval.h"
@@ -38,12 +40,23 @@ lisp::Value groupsFn(lisp::Args&) {
 const lisp::BuiltinReg kTestBuiltins[] = {{"groups", groupsFn, 0, 0}, {nullptr, nullptr, 0, 0}};
 
 // (types): the types of the drawing's entities, in order. (ends e): a
-// line's two points. (all): every entity as a selection set.
+// line's two points. (all): every entity as a selection set. (tagged):
+// block DOOR of two attribute definitions (NO, asked with default 1, and
+// SIDE, preset to L) and a line. (attribs e): the tag, value and point of
+// each ATTRIB after the insert e. (layers): the first four layers.
 const char* const kHelpers = R"(
 (defun types (/ e r) (setq e (entnext)) (while e (setq r (cons (cdr (assoc 0 (entget e))) r) e (entnext e))) (reverse r))
 (defun ends (e) (list (cdr (assoc 10 (entget e))) (cdr (assoc 11 (entget e)))))
 (defun field (code e) (cdr (assoc code (entget e))))
 (defun all () (ssget "X"))
+(defun tagged ()
+  (command "-ATTDEF" "" "NO" "Number" "1" "0,0" 1 0) (command "-ATTDEF" "_P" "" "SIDE" "" "L" "0,-2" 1 0)
+  (command "_.LINE" "0,0" "2,0" "") (command "-BLOCK" "DOOR" "0,0" (all) ""))
+(defun attribs (e / r)
+  (setq e (entnext e))
+  (while (and e (= (field 0 e) "ATTRIB")) (setq r (cons (list (field 2 e) (field 1 e) (field 10 e)) r) e (entnext e)))
+  (reverse r))
+(defun layers () (mapcar '(lambda (e) (cdr (assoc 2 e))) (list (tblnext "LAYER" T) (tblnext "LAYER") (tblnext "LAYER") (tblnext "LAYER"))))
 )";
 
 struct CommandCase {
@@ -58,11 +71,7 @@ class Commands : public ::testing::TestWithParam<CommandCase> {
  protected:
   static void SetUpTestSuite() {
     static const bool registered = [] {
-      lisp::registerCoreBuiltins();
-      lisp::registerEntityBuiltins();
-      lisp::registerDrawingBuiltins();
-      lisp::registerSelectionSetBuiltins();
-      lisp::commands::registerCommandBuiltins();
+      registerEveryBuiltin();
       lisp::registerBuiltins(kTestBuiltins);
       lisp::evalText(kHelpers);
       return true;
@@ -445,6 +454,86 @@ const CommandCase kGroups[] = {
 };
 COMMAND_FAMILY(Groups, kGroups);
 
+// ---- Blocks: ATTDEF, INSERT's attributes, BLOCK's redefinition, PURGE ----
+
+const CommandCase kBlocks[] = {
+    {"AttdefMakesADefinition",
+     R"((progn (command "-ATTDEF" "_I" "" "room" "Room?" "101" "1,2" 2 45) (mapcar '(lambda (c) (field c (entlast))) '(0 2 3 1 10 40 50 70))))",
+     R"(("ATTDEF" "ROOM" "Room?" "101" (1.0 2.0 0.0) 2.0 0.785398 1))"},
+    {"AttdefConstantAsksItsValueOnly",
+     R"((progn (command "-ATTDEF" "_C" "" "KIND" "door" "0,0" 1 0) (mapcar '(lambda (c) (field c (entlast))) '(3 1 70))))",
+     R"(("" "door" 2))"},
+    {"AttdefModesTurnOver", R"((progn (command "-ATTDEF" "_I" "_V" "_I" "" "T" "" "" "0,0" 1 0) (field 70 (entlast))))",
+     "4"},
+    {"AttdefRefusesATagWithABlank", R"((progn (command "-ATTDEF" "" "room no") (list (getvar "CMDACTIVE") (entlast))))",
+     "(1 nil)"},
+    {"InsertAsksEachValueButPresetOnes",
+     R"((progn (tagged) (command "-INSERT" "DOOR" "10,10" 2 "" 90 "7") (list (getvar "CMDACTIVE") (field 66 (entlast)) (attribs (entlast)))))",
+     R"((0 1 (("NO" "7" (10.0 10.0 0.0)) ("SIDE" "L" (14.0 10.0 0.0)))))"},
+    {"InsertTakesTheDefaultOnEnter",
+     R"((progn (tagged) (command "-INSERT" "DOOR" "0,0" "" "" "" "") (attribs (entlast))))",
+     R"((("NO" "1" (0.0 0.0 0.0)) ("SIDE" "L" (0.0 -2.0 0.0))))"},
+    {"AttributesTakeTheSizeAndTurnOfTheReference",
+     R"((progn (tagged) (command "-INSERT" "DOOR" "0,0" 2 "" 90 "") (setq a (entnext (entlast))) (list (field 40 a) (field 50 a))))",
+     "(2.0 1.5708)"},
+    {"AttreqZeroTakesTheDefaults",
+     R"((progn (tagged) (setvar "ATTREQ" 0) (command "-INSERT" "DOOR" "0,0" "" "" "") (list (getvar "CMDACTIVE") (mapcar 'cadr (attribs (entlast))))))",
+     R"((0 ("1" "L")))"},
+    {"AConstantAttributeMakesNoAttrib",
+     R"((progn (command "-ATTDEF" "_C" "" "KIND" "door" "0,0" 1 0) (command "-BLOCK" "K" "0,0" (all) "")
+        (command "-INSERT" "K" "0,0" "" "" "") (list (field 66 (entlast)) (types))))",
+     R"((nil ("INSERT")))"},
+    {"AVerifiedAttributeIsAskedAgain",
+     R"((progn (command "-ATTDEF" "_V" "" "CODE" "Code" "x" "0,0" 1 0) (command "-BLOCK" "V" "0,0" (all) "")
+        (command "-INSERT" "V" "0,0" "" "" "" "first" "second") (list (getvar "CMDACTIVE") (mapcar 'cadr (attribs (entlast))))))",
+     R"((0 ("second")))"},
+    {"ASelectionHoldsTheInsertNotItsAttributes",
+     R"((progn (tagged) (command "-INSERT" "DOOR" "0,0" "" "" "" "") (list (sslength (all)) (types))))",
+     R"((1 ("INSERT" "ATTRIB" "ATTRIB" "SEQEND")))"},
+    {"MoveAndCopyTakeTheAttributes",
+     R"((progn (tagged) (command "-INSERT" "DOOR" "0,0" "" "" "" "") (setq i (entlast))
+        (command "_.MOVE" i "" "0,0" "5,0") (command "_.COPY" i "" "0,0" "0,5" "")
+        (list (mapcar 'caddr (attribs i)) (mapcar 'caddr (attribs (entlast))))))",
+     R"((((5.0 0.0 0.0) (5.0 -2.0 0.0)) ((5.0 5.0 0.0) (5.0 3.0 0.0))))"},
+    {"EraseTakesTheAttributes",
+     R"((progn (tagged) (command "-INSERT" "DOOR" "0,0" "" "" "" "") (command "_.ERASE" (entlast) "") (types)))",
+     "nil"},
+    {"ExplodeLeavesTheDefinitions",
+     R"((progn (tagged) (command "-INSERT" "DOOR" "5,5" "" "" "" "") (command "_.EXPLODE" (entlast))
+        (list (types) (field 10 (entnext)))))",
+     R"((("ATTDEF" "ATTDEF" "LINE") (5.0 5.0 0.0)))"},
+    {"BlockRedefinesAfterYes",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "-BLOCK" "B" "0,0" (all) "") (command "-INSERT" "B" "5,5" "" "" "")
+        (command "_.CIRCLE" "0,0" 1) (command "-BLOCK" "B" "_Y" "1,1" (entlast) "")
+        (list (getvar "CMDACTIVE") (types) (field 0 (cdr (assoc -2 (tblsearch "BLOCK" "B")))) (cdr (assoc 10 (tblsearch "BLOCK" "B"))))))",
+     R"((0 ("INSERT") "CIRCLE" (1.0 1.0 0.0)))"},
+    {"BlockAsksTheNameAgainAfterNo",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "-BLOCK" "B" "0,0" (all) "") (command "_.CIRCLE" "0,0" 1)
+        (command "-BLOCK" "B" "" "C" "0,0" (entlast) "") (list (field 0 (cdr (assoc -2 (tblsearch "BLOCK" "B")))) (field 0 (cdr (assoc -2 (tblsearch "BLOCK" "C")))))))",
+     R"(("LINE" "CIRCLE"))"},
+    {"PurgeTakesWhatNothingUses",
+     R"((progn (command "-LAYER" "_M" "A" "_M" "B" "_M" "C" "_S" "0" "")
+        (entmake '((0 . "STYLE") (100 . "AcDbSymbolTableRecord") (100 . "AcDbTextStyleTableRecord") (2 . "Mono") (3 . "m.shx")))
+        (entmake '((0 . "STYLE") (100 . "AcDbSymbolTableRecord") (100 . "AcDbTextStyleTableRecord") (2 . "Used") (3 . "m.shx")))
+        (command "_.TEXT" "_S" "Used" "0,0" 1 0 "x") (command "_.LINE" "0,0" "1,0" "") (command "_.CHPROP" (entlast) "" "_LA" "B" "")
+        (command "-BLOCK" "GONE" "0,0" (entlast) "") (command "-LAYER" "_S" "C" "")
+        (command "_.LINE" "0,0" "1,1" "") (command "-BLOCK" "KEPT" "0,0" (entlast) "") (command "-INSERT" "KEPT" "0,0" "" "" "")
+        (command "-PURGE" "_A" "" "_N")
+        (list (layers) (tblsearch "STYLE" "Mono") (cdr (assoc 2 (tblsearch "STYLE" "Used"))) (tblsearch "BLOCK" "GONE") (cdr (assoc 2 (tblsearch "BLOCK" "KEPT"))))))",
+     R"((("0" "B" "C" nil) nil "Used" nil "KEPT"))"},
+    {"PurgeOfOneKindByName",
+     R"((progn (command "-LAYER" "_M" "A1" "_M" "A2" "_M" "B1" "_S" "0" "") (command "-PURGE" "_LA" "A*" "_N") (layers)))",
+     R"(("0" "B1" nil nil))"},
+    {"PurgeVerifiesEachName",
+     R"((progn (command "-LAYER" "_M" "D" "_M" "E" "_S" "0" "") (command "-PURGE" "_LA" "" "" "_Y" "") (layers)))",
+     R"(("0" "E" nil nil))"},
+    {"UndoBringsAPurgedBlockBack",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "-BLOCK" "B" "0,0" (all) "") (command "-PURGE" "_B" "" "_N")
+        (setq a (tblsearch "BLOCK" "B")) (command "_.UNDO" 1) (list a (field 0 (cdr (assoc -2 (tblsearch "BLOCK" "B")))))))",
+     R"((nil "LINE"))"},
+};
+COMMAND_FAMILY(Blocks, kBlocks);
+
 // What commands made is in the saved drawing, and opens again.
 TEST_F(Commands, WhatCommandsMakeIsSaved) {
   run(R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.CIRCLE" "0,0" 1) (command "-GROUP" "_C" "PAIR" "both" (all) "")
@@ -455,6 +544,17 @@ TEST_F(Commands, WhatCommandsMakeIsSaved) {
   std::remove(path.c_str());
   EXPECT_EQ(run("(list (types) (groups) (cdr (assoc 8 (entget (entlast)))))"),
             R"((("LINE" "CIRCLE" "TEXT") (("PAIR" 2 T "both")) "WALLS"))");
+}
+
+// An insert's attributes are saved after it, and open again as its own.
+TEST_F(Commands, AttributesAreSavedWithTheirInsert) {
+  run(R"((progn (tagged) (command "-INSERT" "DOOR" "3,4" "" "" "" "12")))");
+  std::string path = ::testing::TempDir() + "commands_attributes.dxf", error;
+  ASSERT_TRUE(zqsim::saveDrawing(path, error)) << error;
+  ASSERT_TRUE(zqsim::openDrawing(path, error)) << error;
+  std::remove(path.c_str());
+  EXPECT_EQ(run("(list (types) (attribs (entlast)) (sslength (all)))"),
+            R"((("INSERT" "ATTRIB" "ATTRIB" "SEQEND") (("NO" "12" (3.0 4.0 0.0)) ("SIDE" "L" (3.0 2.0 0.0))) 1))");
 }
 
 }  // namespace

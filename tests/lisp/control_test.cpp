@@ -54,6 +54,10 @@ const LispCase kControl[] = {
     {"(list (setvar \"APERTURE\" 5) (setvar \"UCSICON\" 0) (setvar \"FONTALT\" \"txt.shx\") (getvar \"fontalt\") (getvar \"TILEMODE\"))",
      "(5 0 \"txt.shx\" \"txt.shx\" 1)"},
     {"(setvar \"APERTURE\" 0)", "; error: AutoCAD variable setting rejected: \"APERTURE\" 0"},
+    {"(list (mapcar 'getvar '(ISOLINES 3DOSMODE CELTSCALE MSLTSCALE DWGTITLED)) (setvar \"isolines\" 20) (setvar \"3DOSMODE\" 0) (setvar \"CELTSCALE\" 0.05))",
+     "((4 139 1.0 1 0) 20 0 0.05)"},
+    {"(setvar \"ISOLINES\" 2048)", "; error: AutoCAD variable setting rejected: \"ISOLINES\" 2048"},
+    {"(setvar \"DWGTITLED\" 1)", "; error: AutoCAD variable setting rejected: \"DWGTITLED\" 1"},
     // The session's own, read-only: the clock, the user, the program.
     {"(mapcar 'type (mapcar 'getvar '(DATE CDATE MILLISECS LOGINNAME TDCREATE TDUPDATE PLATFORM DWGPREFIX SAVENAME VIEWCTR)))",
      "(REAL REAL INT STR REAL REAL STR STR STR LIST)"},

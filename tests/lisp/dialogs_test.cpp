@@ -9,9 +9,10 @@ namespace {
 // (dcl name text): the file written anew, then loaded; its id.
 #define DCL "(defun dcl (name text / f) (setq f (open name \"w\")) (princ text f) (close f) (load_dialog name)) "
 
-// (setq id ...): a form of an edit box, a toggle, a radio row and a list, with OK and Cancel.
-#define FORM                                                                                                     \
-  "(setq id (dcl \"dialogs_form.dcl\" \"form : dialog { label = \\\"Form\\\"; : edit_box { key = \\\"name\\\"; " \
+// (setq id ...): a form of an edit box, a toggle, a radio row and a list, with OK and Cancel, in a
+// file of its row's own: the rows run at once in one folder.
+#define FORM(file)                                                                                              \
+  "(setq id (dcl \"" file "\" \"form : dialog { label = \\\"Form\\\"; : edit_box { key = \\\"name\\\"; " \
   "value = \\\"WALLS\\\"; edit_width = 12; } : toggle { key = \\\"on\\\"; } : radio_row { key = \\\"side\\\"; "  \
   ": radio_button { key = \\\"left\\\"; } : radio_button { key = \\\"right\\\"; value = \\\"1\\\"; } } "         \
   ": list_box { key = \\\"items\\\"; } ok_cancel; }\")) "
@@ -20,16 +21,16 @@ const LispCase kDialogs[] = {
     {DCL "(list (> (dcl \"dialogs_empty.dcl\" \"\") 0) (new_dialog \"none\" 1) (new_dialog \"none\" 999))",
      "(T nil nil)"},
     // Values as the file gives them; a radio cluster's value is its chosen button.
-    {DCL FORM
+    {DCL FORM("dialogs_form1.dcl")
      "(new_dialog \"form\" id) (list (get_tile \"name\") (get_tile \"on\") (get_tile \"side\") (get_tile \"right\")"
      "(get_attr \"name\" \"edit_width\") (get_attr \"name\" \"nosuch\") (get_tile \"nosuch\") (get_tile \"accept\"))",
      "(\"WALLS\" \"0\" \"right\" \"1\" \"12\" nil nil \"\")"},
-    {DCL FORM
+    {DCL FORM("dialogs_form2.dcl")
      "(new_dialog \"form\" id) (set_tile \"left\" \"1\") (setq after-left (list (get_tile \"side\") (get_tile \"right\")))"
      "(set_tile \"side\" \"right\") (list after-left (get_tile \"left\") (get_tile \"right\") (set_tile \"name\" \"DOORS\") (get_tile \"name\"))",
      "((\"left\" \"0\") \"0\" \"1\" \"DOORS\" \"DOORS\")"},
     // Lists: begun anew, appended to, an item changed.
-    {DCL FORM
+    {DCL FORM("dialogs_form3.dcl")
      "(new_dialog \"form\" id) (list (start_list \"items\") (add_list \"a\") (add_list \"b\") (end_list)"
      "(start_list \"items\" 1 0) (add_list \"A\") (end_list) (start_list \"items\" 2) (add_list \"c\") (end_list)"
      "(mode_tile \"items\" 1) (action_tile \"items\" \"(princ)\") (done_dialog 3))",

@@ -12,7 +12,7 @@
 #include "console/interpreter.h"
 #include "console/printer.h"
 #include "console/sysvars.h"
-#include "objects/builtins.h"
+#include "console/every_builtin.h"
 #include "sim/sim.h"
 #include "tests/common/case_names.h"
 #include "tests/lisp/lisp_cases.h"
@@ -59,12 +59,7 @@ class ObjectModel : public ::testing::TestWithParam<ObjectCase> {
  protected:
   static void SetUpTestSuite() {
     static const bool registered = [] {
-      lisp::registerCoreBuiltins();
-      lisp::registerEntityBuiltins();
-      lisp::registerDrawingBuiltins();
-      lisp::registerSelectionSetBuiltins();
-      lisp::commands::registerCommandBuiltins();
-      lisp::objects::registerObjectModelBuiltins();
+      registerEveryBuiltin();
       lisp::evalText(kHelpers);
       return true;
     }();
@@ -107,6 +102,9 @@ const ObjectCase kSelectionSet[] = {
      R"((progn (line) (circle) (ssget "X") (vla-erase (vla-get-activeselectionset doc)) (list (vla-get-count ms) (entlast))))",
      "(0 nil)"},
     {"DocumentNameAndSpace", "(list (vla-get-name doc) (vla-get-activespace doc))", R"(("Drawing1.dwg" 1))"},
+    {"AnUndoMarkIsOneOperation",
+     R"((progn (circle) (vla-startundomark doc) (line) (command "_.MOVE" "L" "" "0,0" "1,1") (line) (vla-endundomark doc) (command "_.UNDO" 1) (list (vla-get-count ms) (vla-get-objectname (vla-item ms 0)))))",
+     R"((1 "AcDbCircle"))"},
 };
 OBJECT_TABLE(SelectionSet, kSelectionSet);
 
@@ -364,6 +362,39 @@ const ObjectCase kPolyline[] = {
      "3.14159"},
 };
 OBJECT_TABLE(Polyline, kPolyline);
+
+// The vlax-curve- functions, by an entity name or its object: a line's
+// parameter is its length, an arc's and a circle's their angle, a
+// polyline's its vertex index; what is off the curve or no curve is nil.
+// p, the polylines' bow: closed, a half circle below (0 0)-(2 0), then to (2 2).
+#define ZQ_BOW \
+  R"((setq p (entmakex '((0 . "LWPOLYLINE") (100 . "AcDbEntity") (100 . "AcDbPolyline") (90 . 3) (70 . 1) (10 0 0) (42 . 1.0) (10 2 0) (10 2 2)))))"
+
+const ObjectCase kCurves[] = {
+    {"LineParametersAreItsLength",
+     "(progn (setq l (line)) (list (vlax-curve-getstartparam l) (vlax-curve-getendparam l) (vlax-curve-getpointatparam l 2.5) (vlax-curve-getfirstderiv (vlax-vla-object->ename l) 1)))",
+     "(0.0 5.0 (1.5 2.0 0.0) (0.6 0.8 0.0))"},
+    {"OffTheCurveIsNil",
+     "(progn (setq l (line)) (list (vlax-curve-getpointatparam l 6) (vlax-curve-getparamatpoint l '(1 1)) (vlax-curve-getpointatdist l 5.5)))",
+     "(nil nil nil)"},
+    {"NoCurveIsNil",
+     R"((progn (setq e (entmakex '((0 . "TEXT") (10 0 0) (40 . 1.0) (1 . "x")))) (list (vlax-curve-getendparam e) (vlax-curve-isclosed e))))",
+     "(nil nil)"},
+    {"ArcByAngle",
+     R"((progn (setq a (entmakex '((0 . "ARC") (10 0 0) (40 . 2.0) (50 . 0.0) (51 . 1.5707963267949)))) (list (vlax-curve-getendparam a) (vlax-curve-getpointatdist a pi) (vlax-curve-getfirstderiv a 0.0) (vlax-curve-getarea a) (vlax-curve-isclosed a))))",
+     "(1.5708 (1.22465e-16 2.0 0.0) (0.0 2.0 0.0) 1.14159 nil)"},
+    {"CircleIsClosed",
+     "(progn (setq c (circle)) (list (vlax-curve-getstartpoint c) (vlax-curve-getendparam c) (vlax-curve-getarea c) (vlax-curve-isclosed c)))",
+     "((3.0 1.0 0.0) 6.28319 12.5664 T)"},
+    {"PolylineBulgeBendsItsSegment",
+     "(progn " ZQ_BOW " (list (vlax-curve-getendparam p) (vlax-curve-getpointatparam p 0.5) (vlax-curve-getdistatparam p 1) (vlax-curve-getparamatpoint p '(2 1)) (vlax-curve-getclosestpointto p '(1 -5))))",
+     "(3.0 (1.0 -1.0 0.0) 3.14159 1.5 (1.0 -1.0 0.0))"},
+    {"PolylineAreaAndLengthAgree",
+     "(progn " ZQ_BOW " (list (vlax-curve-getarea p) (vla-get-area (vlax-ename->vla-object p)) (vlax-curve-getdistatparam p 3) (vla-get-length (vlax-ename->vla-object p))))",
+     "(3.5708 3.5708 7.97002 7.97002)"},
+};
+OBJECT_TABLE(Curves, kCurves);
+#undef ZQ_BOW
 
 const ObjectCase kBlockReference[] = {
     {"InsertBlock",

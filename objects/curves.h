@@ -1,0 +1,16 @@
+// The vlax-curve- functions, over the curves the console draws (lines,
+// arcs, circles and lightweight polylines), and the length and area the
+// object model's properties read from the same geometry.
+#pragma once
+
+#include "sim/sim.h"
+
+namespace lisp::objects {
+
+void registerCurveBuiltins();
+// The curve's length and the area its outline encloses (closed or not);
+// false for an entity that is no curve.
+bool curveLength(AcDbObjectId id, double& length);
+bool curveArea(AcDbObjectId id, double& area);
+
+}  // namespace lisp::objects

@@ -3,7 +3,7 @@
 namespace drawing {
 
 Object** ObjectTable::claim(Handle handle) {
-  if ((m_count + 1) * 4 > m_slots.size() * 3) rebuild(m_slots.empty() ? 16 : m_slots.size() * 2);
+  if ((m_count + 1) * 4 > m_slots.size() * 3) rebuild(m_slots.empty() ? kSmallest : m_slots.size() * 2);
   std::size_t i = home(handle);
   for (; m_slots[i].handle != 0; i = (i + 1) & m_mask)
     if (m_slots[i].handle == handle) return nullptr;
@@ -34,7 +34,7 @@ Object* ObjectTable::erase(Handle handle) {
 }
 
 void ObjectTable::reserve(std::size_t count) {
-  std::size_t capacity = 16;
+  std::size_t capacity = kSmallest;
   while (count * 4 > capacity * 3) capacity *= 2;
   if (capacity > m_slots.size()) rebuild(capacity);
 }
@@ -44,7 +44,7 @@ void ObjectTable::rebuild(std::size_t capacity) {
   old.swap(m_slots);
   m_mask = capacity - 1;
   m_shift = 64;
-  for (std::size_t quads = capacity / 4; quads > 1; quads /= 2) --m_shift;
+  for (std::size_t runs = capacity / 16; runs > 1; runs /= 2) --m_shift;
   for (const Slot& slot : old) {
     if (slot.handle == 0) continue;
     std::size_t i = home(slot.handle);

@@ -67,18 +67,20 @@ class ObjectTable {
   Iterator end() const { return Iterator(m_slots.data() + m_slots.size(), m_slots.data() + m_slots.size()); }
 
  private:
-  // Four consecutive handles share four neighbouring slots (a cache line),
-  // as consecutive handles are filled and read one after the other; each
-  // such quad goes where the multiplicative hash of the rest puts it.
+  // Sixteen consecutive handles share sixteen neighbouring slots (four
+  // cache lines), as consecutive handles are filled and read one after the
+  // other, loading a file as saving it; each such run of them goes where
+  // the multiplicative hash of the rest puts it.
   std::size_t home(Handle handle) const {
-    std::uint64_t quad = (static_cast<std::uint64_t>(handle) >> 2) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>((quad >> m_shift) << 2 | (static_cast<std::uint64_t>(handle) & 3));
+    std::uint64_t run = (static_cast<std::uint64_t>(handle) >> 4) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>((run >> m_shift) << 4 | (static_cast<std::uint64_t>(handle) & 15));
   }
   void rebuild(std::size_t capacity);
+  static const std::size_t kSmallest = 64;  // four runs of slots
 
   std::vector<Slot> m_slots;  // a power of two of them, or none
   std::size_t m_mask = 0;
-  unsigned m_shift = 64;  // 64 less the bits of a quad's number
+  unsigned m_shift = 64;  // 64 less the bits of a run's number
   std::size_t m_count = 0;
 };
 

@@ -150,6 +150,7 @@ const Definition kVariables[] = {
     {"TILEMODE", Kind::Integer, "1", 0, 1, false},
     {"UCSFOLLOW", Kind::Integer, "0", 0, 1, false},
     {"UCSICON", Kind::Integer, "3", 0, 3, false},
+    {"UNDOCTL", Kind::Integer, "53", 0, 63, true},
     {"UNITMODE", Kind::Integer, "0", 0, 1, false},
     {"USERI1", Kind::Integer, "0", kShortMin, kShortMax, false},
     {"USERI2", Kind::Integer, "0", kShortMin, kShortMax, false},
@@ -258,6 +259,14 @@ void setSystemVariable(const std::string& name, const Value& value) {
   values()[d] = kept;
 }
 
+namespace {
+
+// What the command line keeps of its own (a command under way, UNDO's
+// settings): no undo takes it back.
+bool isCommandLineVariable(const std::string& name) { return name == "CMDACTIVE" || name == "UNDOCTL"; }
+
+}  // namespace
+
 void setHostVariable(const std::string& name, const Value& value) {
   if (const Definition* d = find(name)) values()[d] = value;
 }
@@ -267,15 +276,17 @@ int integerVariable(const char* name) { return integerValue(systemVariable(name)
 VariableSettings variableSettings() {
   VariableSettings settings;
   for (const auto& [d, value] : values())
-    if (std::string(d->name) != "CMDACTIVE") settings[d->name] = value;
+    if (!isCommandLineVariable(d->name)) settings[d->name] = value;
   return settings;
 }
 
 void restoreVariableSettings(const VariableSettings& settings) {
-  Value active = systemVariable("CMDACTIVE");
+  VariableSettings kept;
+  for (const auto& [d, value] : values())
+    if (isCommandLineVariable(d->name)) kept[d->name] = value;
   values().clear();
   for (const auto& [name, value] : settings) values()[find(name)] = value;
-  setHostVariable("CMDACTIVE", active);
+  for (const auto& [name, value] : kept) setHostVariable(name, value);
 }
 
 void resetSystemVariables() { values().clear(); }

@@ -21,7 +21,7 @@ void setHostVariable(const std::string& name, const Value& value);
 // An integer variable's value, for the functions that honour them.
 int integerVariable(const char* name);
 // The settings as they stand, and back (UNDO takes them back with the
-// drawing); CMDACTIVE is the command line's own and stays.
+// drawing); CMDACTIVE and UNDOCTL are the command line's own and stay.
 using VariableSettings = std::map<std::string, Value>;
 VariableSettings variableSettings();
 void restoreVariableSettings(const VariableSettings& settings);

@@ -2,6 +2,7 @@
 // open state of every object, and the host's own API to build a drawing.
 #include "database.h"
 
+#include "entity_types.h"
 #include "object_data.h"
 #include "symbol_tables.h"
 
@@ -265,6 +266,45 @@ ZQ_HOST_API AcDbObjectId addEntity(const std::vector<DataGroup>& data) {
   entity->position = db().entityOrder.size();
   db().entityOrder.push_back(entity->handle);
   return entity->id();
+}
+
+namespace {
+
+// A copy's data: the source's, without its handle, owner, reactors and
+// extension dictionary. A hatch's copy has no link to the source's
+// boundary objects, so it is not associative.
+std::vector<DataGroup> cloneData(const AcDbImpObject* source) {
+  std::vector<DataGroup> data;
+  bool hatch = dataText(source, 0) == L"HATCH";
+  for (DataGroup group : dataOf(source)) {
+    if (group.code < 0 || group.code == 5 || group.code == 102 || group.code == 330 || group.code == 360) continue;
+    if (hatch && (group.code == 71 || group.code == 97)) group.value = Value::of(0LL);
+    data.push_back(std::move(group));
+  }
+  return data;
+}
+
+}  // namespace
+
+ZQ_HOST_API AcDbObjectId cloneEntity(AcDbObjectId id) {
+  AcDbImpObject* source = liveEntity(id);
+  if (source == nullptr || source->subentity || isMadeType(dataText(source, 0))) return AcDbObjectId();
+  std::vector<const AcDbImpObject*> parts = {source};
+  const std::vector<Adesk::IntDbId>& order = db().entityOrder;
+  for (std::size_t i = source->position + 1; source->owner == 0 && i < order.size(); ++i) {
+    const AcDbImpObject* part = db().find(order[i]);
+    if (part == nullptr || !part->subentity) break;
+    parts.push_back(part);
+  }
+  AcDbObjectId copy;
+  for (const AcDbImpObject* part : parts) {
+    AcDbImpObject* made = newEntity(cloneData(part));
+    made->subentity = part != source;
+    made->position = db().entityOrder.size();
+    db().entityOrder.push_back(made->handle);
+    if (copy.isNull()) copy = made->id();
+  }
+  return copy;
 }
 
 ZQ_HOST_API AcDbObjectId addEntity(const std::wstring& type, const std::wstring& layer) {

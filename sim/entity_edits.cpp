@@ -302,12 +302,28 @@ void recount(const std::wstring& type, const std::vector<Change>& changes, Group
       group = fresh(DataGroup{group.group.code, Value::of(vertices)});
 }
 
+// A new value for a group of a type the host does not model, in the
+// shape of the one the entity holds (a real for a real, a point of as
+// many coordinates, all reals), so that its file's tags stay as the type
+// has them; false when it has another shape.
+bool heldShape(const Value& held, Value& given) {
+  auto number = [](const Value& v) { return v.kind == Value::Int || v.kind == Value::Real; };
+  if (held.kind == Value::Real && given.kind == Value::Int) given = Value::ofReal(static_cast<double>(given.integer));
+  if (held.kind != given.kind) return false;
+  if (held.kind != Value::List) return true;
+  if (held.items.size() != given.items.size() || !std::all_of(given.items.begin(), given.items.end(), number))
+    return false;
+  for (Value& item : given.items)
+    if (item.kind == Value::Int) item = Value::ofReal(static_cast<double>(item.integer));
+  return true;
+}
+
 // The n-th group given of a code stands for the entity's n-th of it, as
 // entget listed them (an MTEXT's embedded object repeats its codes); more
 // than the entity has of a field stand for its last, so that the last
 // value given wins. A field the entity lacks is added where it belongs. A
-// group of a type the host does not model must be the one the entity
-// holds, in the same place.
+// group of a type the host does not model must be one the entity holds:
+// it may take a new value of the same shape in its place.
 bool merge(const std::wstring& type, const std::vector<Change>& changes, Groups& groups) {
   std::vector<int> vertexCodes, listCodes;
   for (const Change& change : changes) {
@@ -338,7 +354,9 @@ bool merge(const std::wstring& type, const std::vector<Change>& changes, Groups&
     for (std::size_t n = 0; at != groups.end(); ++at)
       if (at->group.code == group.code && n++ == occurrence) break;
     if (!change.field) {
-      if (at == groups.end() || !(at->group.value == group.value)) return false;
+      DataGroup given = group;
+      if (at == groups.end() || !heldShape(at->group.value, given.value)) return false;
+      if (!(at->group.value == given.value)) *at = fresh(given);
       continue;
     }
     if (at == groups.end()) {

@@ -547,4 +547,6 @@ bool isVertexCount(const std::wstring& type, int code) {
   return field != nullptr && findType(type) != nullptr && field->check == Check::VertexCount;
 }
 
+ZQ_HOST_API bool isLineweight(long long hundredths) { return isValidLineweight(hundredths); }
+
 }  // namespace zqsim

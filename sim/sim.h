@@ -34,7 +34,7 @@ struct ZQ_HOST_API Value {
   static Value t();
   static Value of(long long integer);
   static Value ofReal(double real);
-  static Value of(const std::wstring& text);
+  static Value of(std::wstring text);
   static Value ename(const ads_name name);
   static Value pickset(const ads_name name);
   static Value list(std::vector<Value> items);
@@ -120,6 +120,14 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data);
 // The entity's data in its own order, with its handle (5) after its type;
 // empty when the id names no entity.
 ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id);
+// COPY's way with what entmake does not make (a type the host does not
+// model, read from a file): a new entity of the source's data, its
+// subentities (a polyline's vertices and SEQEND) after it, in the space;
+// null when the id names no live entity that is not a subentity, or one of
+// a type entmake makes.
+ZQ_HOST_API AcDbObjectId cloneEntity(AcDbObjectId id);
+// entdel's two ways; a polyline's vertices or an insert's attributes, with
+// their SEQEND, go and come back with it.
 ZQ_HOST_API bool eraseEntity(AcDbObjectId id);
 ZQ_HOST_API bool restoreEntity(AcDbObjectId id);    // an erased entity back; false if none
 ZQ_HOST_API std::vector<EntityInfo> entities();     // not erased, in drawing order
@@ -211,6 +219,9 @@ ZQ_HOST_API bool nextDictionaryEntry(AcDbObjectId dictionary, const std::wstring
 // there were n (false for more than there are), and forgets the steps after.
 ZQ_HOST_API std::size_t undoCheckpoint();
 ZQ_HOST_API bool undoBackTo(std::size_t steps);
+// The steps so far are given up and nothing is kept until the next
+// checkpoint begins the history anew (UNDO Control None).
+ZQ_HOST_API void undoForget();
 
 // ---- Symbol tables: LAYER, LTYPE, STYLE, VIEW, UCS, VPORT, DIMSTYLE, APPID, BLOCK ----
 
@@ -232,6 +243,19 @@ ZQ_HOST_API std::vector<AcDbObjectId> blockEntities(const std::wstring& name);
 // A new layer as the LAYER command makes one (white, Continuous); null
 // when the name is taken or cannot name a record.
 ZQ_HOST_API AcDbObjectId newLayer(const std::wstring& name);
+// A layer renamed, the entities on it with it; false for layer "0", a
+// layer the drawing lacks, or a name that is taken or cannot name a layer.
+ZQ_HOST_API bool renameLayer(const std::wstring& from, const std::wstring& to);
+// A layer's extended data of one application (what follows its 1001),
+// as the host keeps a layer's description and transparency: the data
+// given replaces the application's, none takes it away, and the APPID
+// table gets the application when it lacks it. False for a layer the
+// drawing lacks. entget does not show extended data.
+ZQ_HOST_API bool setLayerExtendedData(const std::wstring& layer, const std::wstring& application,
+                                      const std::vector<DataGroup>& data);
+// Whether a lineweight (hundredths of a millimetre; -1 ByLayer, -2 ByBlock,
+// -3 the default) is one the host has.
+ZQ_HOST_API bool isLineweight(long long hundredths);
 // PURGE: the record leaves its table (a block with its definition), in
 // the session and in the saved drawing; whether the drawing still uses it
 // is the caller's to know. False for no such record.
@@ -443,6 +467,9 @@ struct CallResult {
   int resultsSet = 0;   // how many acedRet* calls the handler made
   bool isVoid = false;  // acedRetVoid
   Value value;          // what LISP receives (nil when nothing was set)
+  // From invokeReadingChain, when the result is a list set by acedRetList:
+  // the host's copy of its chain, in place of `value`, until the next call.
+  const resbuf* chain = nullptr;
   AcRx::AppRetCode answer = AcRx::kRetOK;
 };
 
@@ -454,6 +481,9 @@ struct CallResult {
 // breach. The host frees `args` afterwards.
 ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args);
 ZQ_HOST_API CallResult invoke(Module& module, int code, const std::vector<Value>& args);
+// The same call for a caller that reads a list result itself, with
+// ChainReading (chain_reading.h): it comes back as `chain`, not as `value`.
+ZQ_HOST_API CallResult invokeReadingChain(Module& module, int code, const std::vector<Value>& args);
 
 // A fresh host.
 ZQ_HOST_API void reset();

@@ -200,4 +200,6 @@ ZQ_HOST_API bool undoBackTo(std::size_t steps) {
   return true;
 }
 
+ZQ_HOST_API void undoForget() { db().undo.reset(); }
+
 }  // namespace zqsim

@@ -1,5 +1,5 @@
 // CHPROP, and CHANGE's Properties: the selection's properties.
-//   Select objects:  (CHANGE: Specify change point or [Properties]:)
+//   Select objects:
 //   Enter property to change [Color/LAyer/LType/ltScale/LWeight/Thickness]:
 //   then the property's value; "" at the property prompt ends.
 // Color: a number 1-255, a color name, BYLAYER or BYBLOCK. LAyer: a layer
@@ -45,11 +45,17 @@ int colorOf(const std::string& given) {
 
 class Chprop : public SelectingCommand {
  public:
-  explicit Chprop(bool change) : m_change(change) {}
+  Chprop() = default;
+  // Past its selection: CHANGE's Properties.
+  explicit Chprop(const std::vector<AcDbObjectId>& objects) {
+    Input selection;
+    selection.kind = Input::Objects;
+    selection.objects = objects;
+    select(selection);
+  }
 
   Ask ask() const override {
     if (selecting()) return selectAsk();
-    if (m_change && !m_properties) return Ask{"Specify change point or [Properties]", 0, {"Properties"}};
     if (m_property == nullptr) {
       Ask ask{"Enter property to change [Color/LAyer/LType/ltScale/LWeight/Thickness]", kEnter, {}};
       for (const Property& p : kProperties) ask.options.push_back(p.name);
@@ -60,10 +66,6 @@ class Chprop : public SelectingCommand {
 
   Outcome take(const Input& input) override {
     if (selecting()) return select(input);
-    if (m_change && !m_properties) {
-      m_properties = true;
-      return Outcome::More;
-    }
     if (m_property == nullptr) {
       if (input.kind == Input::Enter) return Outcome::Done;
       for (const Property& p : kProperties)
@@ -89,19 +91,22 @@ class Chprop : public SelectingCommand {
       if (property.code == 6 && recordNamed(L"LTYPE", input.text).empty())
         return refuse("Linetype \"" + input.text + "\" not found.");
     }
-    for (AcDbObjectId id : m_objects) changeEntity(id, {{property.code, value}});
+    for (AcDbObjectId id : m_objects) {
+      changeEntity(id, {{property.code, value}});
+      for (AcDbObjectId part : polylineParts(id)) changeEntity(part, {{property.code, value}});  // a polyline whole
+    }
     return Outcome::More;
   }
 
  private:
-  bool m_change;
-  bool m_properties = false;
   const Property* m_property = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<Command> makeChprop() { return std::make_unique<Chprop>(false); }
-std::unique_ptr<Command> makeChange() { return std::make_unique<Chprop>(true); }
+std::unique_ptr<Command> makeChprop() { return std::make_unique<Chprop>(); }
+std::unique_ptr<Command> makePropertyChange(const std::vector<AcDbObjectId>& objects) {
+  return std::make_unique<Chprop>(objects);
+}
 
 }  // namespace lisp::commands

@@ -2,10 +2,15 @@
 //   Specify center point for circle or [3P/2P/Ttr (tan tan radius)]:
 //   Specify radius of circle or [Diameter] <last>:  Specify diameter of circle <last>:
 //   2P: two ends of a diameter; 3P: three points on the circle.
+//   Ttr: Specify point on object for first tangent of circle:
+//        Specify point on object for second tangent of circle:  Specify radius of circle <last>:
+//     (a point picks the line, circle, arc or polyline segment nearest it;
+//     entsel's list picks its object, and the segment nearest its point)
 #include <cmath>
 
 #include "../units.h"
 #include "drawing.h"
+#include "tangent.h"
 
 namespace lisp::commands {
 namespace {
@@ -13,6 +18,7 @@ namespace {
 const char* const k3P = "3P";
 const char* const k2P = "2P";
 const char* const kDiameter = "Diameter";
+const char* const kTtr = "Ttr";
 
 double g_lastRadius = 1.0;
 
@@ -21,7 +27,7 @@ class Circle : public Command {
   Ask ask() const override {
     switch (m_stage) {
       case Stage::Center:
-        return Ask{"Specify center point for circle or [3P/2P/Ttr (tan tan radius)]", kPoint, {k3P, k2P}};
+        return Ask{"Specify center point for circle or [3P/2P/Ttr (tan tan radius)]", kPoint, {k3P, k2P, kTtr}};
       case Stage::Radius:
         return Ask{"Specify radius of circle or [Diameter] <" + formatDistance(g_lastRadius, -1, -1) + ">",
                    kPoint | kNumber | kEnter,
@@ -36,6 +42,14 @@ class Circle : public Command {
                                           : "Specify third point on circle",
                    kPoint,
                    {}};
+      case Stage::Tangents:
+        return Ask{m_tangents.empty() ? "Specify point on object for first tangent of circle"
+                                      : "Specify point on object for second tangent of circle",
+                   kPoint,
+                   {}};
+      case Stage::TangentRadius:
+        return Ask{
+            "Specify radius of circle <" + formatDistance(g_lastRadius, -1, -1) + ">", kPoint | kNumber | kEnter, {}};
     }
     return Ask{};
   }
@@ -43,6 +57,10 @@ class Circle : public Command {
   Outcome take(const Input& input) override {
     switch (m_stage) {
       case Stage::Center:
+        if (input.kind == Input::Option && input.text == kTtr) {
+          m_stage = Stage::Tangents;
+          return Outcome::More;
+        }
         if (input.kind == Input::Option) {
           m_needed = input.text == k3P ? 3 : 2;
           m_stage = Stage::Points;
@@ -64,12 +82,37 @@ class Circle : public Command {
         if (Outcome made = m_needed == 2 ? throughTwo() : throughThree(); made == Outcome::Done) return made;
         m_points.clear();  // asked again from the first
         return Outcome::Refused;
+      case Stage::Tangents: return tangent(input);
+      case Stage::TangentRadius: {
+        double radius = input.kind == Input::Number ? input.number
+                        : input.kind == Input::Point
+                            ? std::hypot(input.point.x - m_points[1].x, input.point.y - m_points[1].y)
+                            : g_lastRadius;
+        if (radius <= 0) return refuse("Value must be positive and nonzero.");
+        std::optional<Point> center = tangentCenter(m_tangents[0], m_points[0], m_tangents[1], m_points[1], radius);
+        if (!center) return refuse("Circle does not exist.");
+        m_center = *center;
+        m_center.z = m_points[0].z;
+        m_center.x = cleaned(m_center.x), m_center.y = cleaned(m_center.y);
+        return make(radius);
+      }
     }
     return Outcome::Done;
   }
 
  private:
-  enum class Stage { Center, Radius, Diameter, Points };
+  enum class Stage { Center, Radius, Diameter, Points, Tangents, TangentRadius };
+
+  // The object picked with the point, or the one nearest it.
+  Outcome tangent(const Input& input) {
+    AcDbObjectId picked = input.objects.empty() ? curveNear(input.point) : input.objects.front();
+    std::optional<Curve> curve = picked.isNull() ? std::nullopt : curveOf(picked, input.point);
+    if (!curve) return refuse("No line, circle, arc or polyline there.");
+    m_tangents.push_back(*curve);
+    m_points.push_back(input.point);
+    if (m_tangents.size() == 2) m_stage = Stage::TangentRadius;
+    return Outcome::More;
+  }
 
   double measure(const Input& input, double otherwise) const {
     if (input.kind == Input::Number) return input.number;
@@ -103,7 +146,8 @@ class Circle : public Command {
 
   Stage m_stage = Stage::Center;
   Point m_center;
-  std::vector<Point> m_points;
+  std::vector<Point> m_points;  // on the circle, or (Ttr) where each object was picked
+  std::vector<Curve> m_tangents;
   int m_needed = 0;
 };
 

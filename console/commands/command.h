@@ -42,7 +42,7 @@ struct Input {
   commands::Point point;
   double number = 0;
   std::string text;  // Text: as given; Option: the option's name as its prompt has it
-  std::vector<AcDbObjectId> objects;
+  std::vector<AcDbObjectId> objects;  // Objects; Point: the object picked there, if one was
 };
 
 enum class Outcome { More, Done, Refused };
@@ -84,11 +84,13 @@ std::string shownValue(const Value& value);
 // refusal is shown whatever CMDECHO says).
 void say(const std::string& message);
 
-// One row of the table of commands: the English name, upper case, and
-// what starts one.
+// One row of the table of commands: the English name, upper case, what
+// starts one, and whether it may run at another command's prompt ('ZOOM),
+// which then goes on.
 struct CommandReg {
   const char* name;
   std::unique_ptr<Command> (*make)();
+  bool transparent = false;
 };
 
 // The table (table.cpp); null when the name is no command of it.
@@ -124,6 +126,8 @@ std::unique_ptr<Command> makeU();
 std::unique_ptr<Command> makeUndo();
 std::unique_ptr<Command> makeUngroup();
 std::unique_ptr<Command> makeZoom();
+// CHPROP's property prompts for objects selected already: CHANGE's Properties.
+std::unique_ptr<Command> makePropertyChange(const std::vector<AcDbObjectId>& objects);
 // SETVAR with the variable named already: a system variable given as a command.
 std::unique_ptr<Command> makeVariable(const std::string& name);
 

@@ -49,6 +49,12 @@ bool isPointList(const Value& v) {
   return items.size() == 2 || items.size() == 3;
 }
 
+// What entsel answers: (name point).
+bool isPickList(const Value& v) {
+  return is(v, Type::List) && is(car(v), Type::Ename) && is(cdr(v), Type::List) && isPointList(car(cdr(v))) &&
+         !cdr(cdr(v));
+}
+
 // "x,y[,z]", "@dx,dy[,dz]" from the last point, "d<a" and "@d<a" (a in
 // degrees) in polar form.
 bool readPoint(const std::string& typed, Point& p) {
@@ -175,6 +181,12 @@ bool fromValue(const Value& v, const Ask& ask, Input& input) {
     input.point = pointFrom(v);
     return true;
   }
+  if (isPickList(v) && (ask.accepts & kPoint) && !(ask.accepts & kObjects)) {  // the object picked, and where
+    input.kind = Input::Point;
+    input.point = pointFrom(car(cdr(v)));
+    addLive(input.objects, zqsim::entityByName(as<HostName>(car(v)).words));
+    return true;
+  }
   if (!(ask.accepts & kObjects)) return false;
   input.kind = Input::Objects;
   if (is(v, Type::Ename)) {
@@ -218,38 +230,80 @@ class CommandLine {
 
   // Feeds the arguments in turn; false once one was refused (the rest dropped).
   bool feed(const std::vector<Value>& args) {
+    beginCall();
     for (const Value& arg : args) {
       if (!arg) continue;
-      if (!m_command) {
-        if (!start(arg)) return waiting(false);
-        continue;
-      }
-      if (!give(arg)) return waiting(false);
+      bool taken = !m_command ? start(arg) : isQuoted(arg) ? startTransparent(arg) : give(arg);
+      if (!taken) return waiting(false);
     }
     return waiting(true);
   }
 
-  // Esc: the command ends where it stands.
+  // Esc: the command ends where it stands, and one it interrupted with it.
   void cancel() {
     if (!m_command) return;
     complain("*Cancel*");
+    if (m_outer) resume();
     finish();
-    setHostVariable("CMDACTIVE", makeInt(0));
+    waiting(true);
   }
 
   void reset() {
     m_command.reset();
+    m_outer.reset();
     m_picked.clear();
+    m_outerPicked.clear();
     setHostVariable("CMDACTIVE", makeInt(0));
   }
 
  private:
   // The prompt a command waits at is shown when its input comes, so that
-  // what the script prints between two calls stands before it.
+  // what the script prints between two calls stands before it. CMDACTIVE
+  // adds 2 while a transparent command runs.
   bool waiting(bool result) {
-    setHostVariable("CMDACTIVE", makeInt(m_command ? 1 : 0));
+    setHostVariable("CMDACTIVE", makeInt(!m_command ? 0 : m_outer ? 3 : 1));
+    endCall(m_command != nullptr);
     return result;
   }
+
+  static bool isQuoted(const Value& arg) {
+    if (!is(arg, Type::Str)) return false;
+    std::string word = trimmed(as<String>(arg).text);
+    return word.size() > 1 && word[0] == '\'';
+  }
+
+  // "'ZOOM" at a prompt: the transparent command runs there, and the
+  // command it interrupted asks its prompt again when it is done. A name of
+  // no command is the prompt's to read.
+  bool startTransparent(const Value& arg) {
+    const std::string& typed = as<String>(arg).text;
+    std::string name = commandName(typed);
+    const CommandReg* found = findCommand(name);
+    if (found == nullptr && !systemVariable(name)) return give(arg);
+    showPrompt();
+    if (echoing()) out().write(typed + "\n");
+    m_shown = m_written = false;
+    if (m_outer || (found != nullptr && !found->transparent))
+      return refused("** That command may not be invoked transparently **");
+    m_outer = std::move(m_command);
+    m_outerName = m_name;
+    m_outerPicked.swap(m_picked);
+    m_command = found != nullptr ? found->make() : makeVariable(name);
+    m_name = found != nullptr ? found->name : name;
+    if (m_command->immediate()) finish();
+    return true;
+  }
+
+  // The interrupted command takes over again.
+  void resume() {
+    m_command = std::move(m_outer);
+    m_name = m_outerName;
+    m_picked.swap(m_outerPicked);
+    m_outerPicked.clear();
+    m_shown = m_written = false;
+  }
+
+  std::string promptText(const Ask& ask) const { return (m_outer ? ">>" : "") + ask.text + ": "; }
 
   bool start(const Value& arg) {
     if (is(arg, Type::Str) && trimmed(as<String>(arg).text).empty()) return true;  // Enter at the Command prompt
@@ -274,7 +328,7 @@ class CommandLine {
     m_shown = true;
     if (!echoing()) return;
     out().freshLine();
-    out().write(m_command->ask().text + ": ");
+    out().write(promptText(m_command->ask()));
     m_written = true;
   }
 
@@ -284,9 +338,9 @@ class CommandLine {
     std::string echo;
     if (is(arg, Type::Str) && as<String>(arg).text == kPause) {
       showPrompt();
-      if (!m_written) out().write(ask.text + ": ");  // the user answers it, echo or not
+      if (!m_written) out().write(promptText(ask));  // the user answers it, echo or not
       std::string line;
-      if (!answerWrittenPrompt(ask.text + ": ", line)) {
+      if (!answerWrittenPrompt(promptText(ask), line)) {
         cancel();
         throw LispError("Function cancelled");
       }
@@ -314,7 +368,7 @@ class CommandLine {
   }
 
   bool deliver(const Ask& ask, Input input) {
-    if (input.kind == Input::Point)
+    if (input.kind == Input::Point && !m_outer)  // a transparent command's points are the view's
       setSystemVariable("LASTPOINT",
                         makeList({makeReal(input.point.x), makeReal(input.point.y), makeReal(input.point.z)}));
     if ((ask.accepts & kObjects) && !(ask.accepts & kOnePick) && input.kind == Input::Objects) {
@@ -332,7 +386,13 @@ class CommandLine {
     return true;
   }
 
+  // A transparent command's changes are the interrupted command's operation.
   void finish() {
+    if (m_outer) {
+      resume();
+      say("Resuming " + m_name + " command.");
+      return;
+    }
     m_command.reset();
     m_picked.clear();
     endOperation(m_name);
@@ -340,9 +400,12 @@ class CommandLine {
 
   std::unique_ptr<Command> m_command;
   std::string m_name;
+  std::unique_ptr<Command> m_outer;  // the command a transparent one interrupted
+  std::string m_outerName;
   std::vector<AcDbObjectId> m_picked;  // at a "Select objects" prompt, so far
-  bool m_shown = false;                // the prompt it waits at has had its turn
-  bool m_written = false;              // and is on the command line
+  std::vector<AcDbObjectId> m_outerPicked;
+  bool m_shown = false;    // the prompt it waits at has had its turn
+  bool m_written = false;  // and is on the command line
 };
 
 CommandLine& commandLine() {

@@ -15,7 +15,7 @@ using Data = std::vector<zqsim::DataGroup>;
 zqsim::Value pointValue(const Point& p);
 // A computed coordinate within rounding of a whole number is that number:
 // a line turned by 90 degrees ends at 12, not at 12 and a trace of sine,
-// on every platform.
+// on every platform (and 0, not -0).
 double cleaned(double value);
 // An angle in [0, 2 pi), as the host keeps an arc's.
 double normalAngle(double radians);
@@ -60,11 +60,16 @@ struct Transform {
   static Transform placed(const Point& base, const Point& at, double x, double y, double radians);
   Point operator()(const Point& p) const;
 };
-// The changes that map the entity's data (and an insert's attributes);
-// false for a type the map does not know.
+// The changes that map the entity's data (transform.cpp), an insert's
+// attributes and a heavy polyline's vertices too; false for a type the
+// map does not know.
 bool transformEntity(AcDbObjectId id, const Transform& map);
+// A heavy polyline's vertices and its SEQEND, which follow it; none for
+// another entity.
+std::vector<AcDbObjectId> polylineParts(AcDbObjectId id);
 // A copy of the entity (an insert with its attributes), as entmake makes
-// one from its entget data.
+// one from its entget data; of a type entmake does not make, the host's
+// copy (with a polyline's vertices).
 AcDbObjectId copyEntity(AcDbObjectId id);
 // The ATTRIBs that follow an insert, in order.
 std::vector<AcDbObjectId> attributesOf(AcDbObjectId insert);

@@ -30,8 +30,7 @@ class Move : public SelectingCommand {
     }
     Point to = input.kind == Input::Point ? input.point : Point{};
     if (m_stage == Stage::Second && input.kind != Input::Point) to = m_base, m_base = Point{};
-    for (AcDbObjectId id : m_objects)
-      transformEntity(id, Transform::moved(m_stage == Stage::Second ? m_base : Point{}, to));
+    transformSelection(Transform::moved(m_stage == Stage::Second ? m_base : Point{}, to), false);
     return Outcome::Done;
   }
 

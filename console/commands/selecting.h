@@ -2,12 +2,29 @@
 // empty answer, and a command given nothing ends there.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "../units.h"
 #include "drawing.h"
 
 namespace lisp::commands {
+
+// What a command says of the objects it could not transform.
+inline std::string leftMessage(const std::vector<std::string>& types) {
+  std::vector<std::string> seen;
+  std::string named;
+  for (const std::string& type : types)
+    if (std::find(seen.begin(), seen.end(), type) == seen.end()) {
+      seen.push_back(type);
+      named += (named.empty() ? "" : ", ") + type;
+    }
+  std::size_t count = types.size();
+  return std::to_string(count) + (count == 1 ? " object" : " objects") +
+         " left as before: the console cannot transform " + named + ".";
+}
 
 class SelectingCommand : public Command {
  protected:
@@ -20,12 +37,23 @@ class SelectingCommand : public Command {
     return m_objects.empty() ? Outcome::Done : Outcome::More;
   }
 
-  // The selection mapped, or copies of it mapped with the selection left as it was.
-  void transformSelection(const Transform& map, bool copies) {
+  // The selection mapped, or copies of it mapped with the selection left
+  // as it was; answers the copies. What the console cannot map (a solid's
+  // ACIS data, a multileader) stays, and the command says so.
+  std::vector<AcDbObjectId> transformSelection(const Transform& map, bool copies) {
+    std::vector<AcDbObjectId> made;
+    std::vector<std::string> left;
     for (AcDbObjectId id : m_objects) {
       AcDbObjectId target = copies ? copyEntity(id) : id;
-      if (!target.isNull()) transformEntity(target, map);
+      if (!target.isNull() && transformEntity(target, map)) {
+        if (copies) made.push_back(target);
+        continue;
+      }
+      if (!target.isNull() && copies) eraseEntity(target);
+      left.push_back(entityType(id));
     }
+    if (!left.empty()) say(leftMessage(left));
+    return made;
   }
 
   std::vector<AcDbObjectId> m_objects;

@@ -1,8 +1,15 @@
 // TEXT (-TEXT, DTEXT): one line of text, as the command takes it from a script.
-//   Specify start point of text or [Justify/Style]:
+//   Specify start point of text or [Justify/Style]:  (a justification's name is taken here too)
 //   Specify height <TEXTSIZE>:  Specify rotation angle of text <0>:  Enter text:
-//   Justify: Enter an option [Left/Center/Right/Middle/TL/TC/TR/ML/MC/MR/BL/BC/BR]:
+//   Justify: Enter an option [Left/Center/Right/Align/Middle/Fit/TL/TC/TR/ML/MC/MR/BL/BC/BR]:
+//     then the justification's own point prompt (Specify center point of text: ...)
+//   Align: Specify first endpoint of text baseline:  Specify second endpoint of text baseline:
+//     (no height, no rotation); Fit: the same two, then the height (no rotation)
 //   Style: Enter style name <TEXTSTYLE>:
+// A style of a fixed height (its 40) gives the text that height, and the
+// height is not asked. Align and Fit size the text to its baseline with
+// each character as wide as the text is high (times its width factor):
+// Align sets the height, Fit the width factor (41).
 #include "../text.h"
 #include "../answers.h"
 #include "../sysvars.h"
@@ -12,31 +19,56 @@
 namespace lisp::commands {
 namespace {
 
-// Each justification: its horizontal (72) and vertical (73) codes.
+// Each justification: its horizontal (72) and vertical (73) codes, and the
+// point its prompt asks for.
 struct Justification {
   const char* name;
   int horizontal, vertical;
+  const char* point;
 };
 
 const Justification kJustifications[] = {
-    {"Left", 0, 0}, {"Center", 1, 0}, {"Right", 2, 0}, {"Middle", 4, 0}, {"TL", 0, 3}, {"TC", 1, 3}, {"TR", 2, 3},
-    {"ML", 0, 2},   {"MC", 1, 2},     {"MR", 2, 2},    {"BL", 0, 1},     {"BC", 1, 1}, {"BR", 2, 1},
+    {"Left", 0, 0, "start point of text"},
+    {"Center", 1, 0, "center point of text"},
+    {"Right", 2, 0, "right endpoint of text baseline"},
+    {"Align", 3, 0, "first endpoint of text baseline"},
+    {"Middle", 4, 0, "middle point of text"},
+    {"Fit", 5, 0, "first endpoint of text baseline"},
+    {"TL", 0, 3, "top-left point of text"},
+    {"TC", 1, 3, "top-center point of text"},
+    {"TR", 2, 3, "top-right point of text"},
+    {"ML", 0, 2, "middle-left point of text"},
+    {"MC", 1, 2, "middle point of text"},
+    {"MR", 2, 2, "middle-right point of text"},
+    {"BL", 0, 1, "bottom-left point of text"},
+    {"BC", 1, 1, "bottom-center point of text"},
+    {"BR", 2, 1, "bottom-right point of text"},
 };
+
+const int kAligned = 3, kFitted = 5;  // horizontal codes of the two justifications by a baseline
+
+std::vector<std::string> justificationNames() {
+  std::vector<std::string> names;
+  for (const Justification& j : kJustifications) names.push_back(j.name);
+  return names;
+}
 
 class Text : public Command {
  public:
   Ask ask() const override {
     switch (m_stage) {
-      case Stage::Start:
-        if (m_justification->horizontal != 0 || m_justification->vertical != 0)
-          return Ask{std::string("Specify ") + m_justification->name + " point of text", kPoint, {}};
-        return Ask{"Specify start point of text or [Justify/Style]", kPoint, {"Justify", "Style"}};
-      case Stage::Justify: {
-        Ask ask{"Enter an option [Left/Center/Right/Middle/TL/TC/TR/ML/MC/MR/BL/BC/BR]", 0, {}};
-        for (const Justification& j : kJustifications) ask.options.push_back(j.name);
+      case Stage::Start: {
+        if (m_justification != &kJustifications[0])
+          return Ask{std::string("Specify ") + m_justification->point, kPoint, {}};
+        Ask ask{"Specify start point of text or [Justify/Style]", kPoint, {"Justify", "Style"}};
+        for (const std::string& name : justificationNames()) ask.options.push_back(name);
         return ask;
       }
+      case Stage::Justify:
+        return Ask{"Enter an option [Left/Center/Right/Align/Middle/Fit/TL/TC/TR/ML/MC/MR/BL/BC/BR]", 0,
+                   justificationNames()};
       case Stage::Style: return Ask{"Enter style name <" + m_style + ">", kText | kEnter, {}};
+      case Stage::SecondEnd: return Ask{"Specify second endpoint of text baseline", kPoint, {}};
       case Stage::Height:
         return Ask{"Specify height <" + distanceText(numberValue(systemVariable("TEXTSIZE"))) + ">",
                    kPoint | kNumber | kEnter,
@@ -50,49 +82,72 @@ class Text : public Command {
   Outcome take(const Input& input) override {
     switch (m_stage) {
       case Stage::Start:
-        if (input.kind == Input::Option) {
-          m_stage = input.text == "Justify" ? Stage::Justify : Stage::Style;
-          return Outcome::More;
-        }
+        if (input.kind == Input::Option) return option(input.text);
         m_start = input.point;
-        m_stage = Stage::Height;
-        return Outcome::More;
-      case Stage::Justify:
-        for (const Justification& j : kJustifications)
-          if (input.text == j.name) m_justification = &j;
-        m_stage = Stage::Start;
-        return Outcome::More;
+        return next(byBaseline() ? Stage::SecondEnd : fixedHeight() > 0 ? Stage::Rotation : Stage::Height);
+      case Stage::Justify: return justify(input.text);
       case Stage::Style:
         if (std::string refusal = takeStyle(input, m_style); !refusal.empty()) return refuse(refusal);
-        m_stage = Stage::Start;
-        return Outcome::More;
+        return next(Stage::Start);
+      case Stage::SecondEnd:
+        if (distanceTo(m_start, input.point) == 0) return refuse("Points must be distinct.");
+        m_end = input.point;
+        m_rotation = angleTo(m_start, m_end);
+        return next(m_justification->horizontal == kAligned || fixedHeight() > 0 ? Stage::Contents : Stage::Height);
       case Stage::Height:
         if (std::string refusal = takeHeight(input, m_start); !refusal.empty()) return refuse(refusal);
-        m_stage = Stage::Rotation;
-        return Outcome::More;
+        return next(byBaseline() ? Stage::Contents : Stage::Rotation);
       case Stage::Rotation:
         m_rotation = input.kind == Input::Number  ? radians(input.number)
                      : input.kind == Input::Point ? angleTo(m_start, input.point)
                                                   : 0;
-        m_stage = Stage::Contents;
-        return Outcome::More;
+        return next(Stage::Contents);
       case Stage::Contents:
-        if (input.kind == Input::Enter) return Outcome::Done;
-        make(input.text);
+        if (input.kind != Input::Enter) make(input.text);
         return Outcome::Done;
     }
     return Outcome::Done;
   }
 
  private:
-  enum class Stage { Start, Justify, Style, Height, Rotation, Contents };
+  enum class Stage { Start, Justify, Style, SecondEnd, Height, Rotation, Contents };
+
+  Outcome next(Stage stage) {
+    m_stage = stage;
+    return Outcome::More;
+  }
+
+  Outcome option(const std::string& name) {
+    if (name == "Justify") return next(Stage::Justify);
+    if (name == "Style") return next(Stage::Style);
+    return justify(name);
+  }
+
+  Outcome justify(const std::string& name) {
+    for (const Justification& j : kJustifications)
+      if (name == j.name) m_justification = &j;
+    return next(Stage::Start);
+  }
+
+  // The style's own height, which the text takes without asking; 0 for none.
+  double fixedHeight() const {
+    zqsim::Value height = groupValue(zqsim::tableRecordData(zqsim::tableRecord(L"STYLE", toWide(m_style))), 40);
+    return height.kind == zqsim::Value::Nil ? 0 : numberOf(height);
+  }
+
+  bool byBaseline() const { return m_justification->horizontal == kAligned || m_justification->horizontal == kFitted; }
 
   void make(const std::string& contents) {
-    Data data = {{0, text("TEXT")},   {10, pointValue(m_start)}, {40, real(numberValue(systemVariable("TEXTSIZE")))},
-                 {1, text(contents)}, {50, real(m_rotation)},    {7, text(m_style)}};
-    if (m_justification->horizontal != 0 || m_justification->vertical != 0) {
+    double height = fixedHeight() > 0 ? fixedHeight() : numberValue(systemVariable("TEXTSIZE")), widthFactor = 1;
+    double characters = static_cast<double>(std::max<std::size_t>(1, toWide(contents).size()));
+    if (m_justification->horizontal == kAligned) height = distanceTo(m_start, m_end) / characters;
+    if (m_justification->horizontal == kFitted) widthFactor = distanceTo(m_start, m_end) / (characters * height);
+    Data data = {{0, text("TEXT")},   {10, pointValue(m_start)},           {40, real(cleaned(height))},
+                 {1, text(contents)}, {50, real(normalAngle(m_rotation))}, {7, text(m_style)}};
+    if (widthFactor != 1) data.push_back({41, real(cleaned(widthFactor))});
+    if (m_justification != &kJustifications[0]) {
       data.push_back({72, integer(m_justification->horizontal)});
-      data.push_back({11, pointValue(m_start)});
+      data.push_back({11, pointValue(byBaseline() ? m_end : m_start)});
       data.push_back({73, integer(m_justification->vertical)});
     }
     drawEntity(data);
@@ -101,7 +156,7 @@ class Text : public Command {
   Stage m_stage = Stage::Start;
   const Justification* m_justification = &kJustifications[0];
   std::string m_style = as<String>(systemVariable("TEXTSTYLE")).text;
-  Point m_start;
+  Point m_start, m_end;
   double m_rotation = 0;
 };
 

@@ -1,6 +1,7 @@
 ;; The command line as scripts drive it: prompts echoed, prefixes, a
 ;; command that waits across calls, what the host refuses, pause answered
-;; from the input, vl-cmdf and command-s, and CMDECHO 0.
+;; from the input, vl-cmdf and command-s, transparent commands at a
+;; command's prompt, and CMDECHO 0.
 (command "_.LINE" '(0 0) '(10 0) "")
 (princ (strcat "\nlast: " (cdr (assoc 0 (entget (entlast))))))
 (command "._-circle" "5,5" 2.5)
@@ -17,6 +18,13 @@
 (princ (strcat "\nvl-cmdf: " (vl-princ-to-string (list (vl-cmdf "_.ZOOM" "_E") (vl-cmdf "NOSUCH") (vl-cmdf "_.LINE" 'oops)))))
 (setq result (vl-catch-all-apply 'command-s '("_.LINE" "0,0" "1,1")))
 (princ (strcat "\ncommand-s: " (vl-catch-all-error-message result)))
+(command "_.LINE" "0,0" "'_.ZOOM")
+(princ (strcat "\nwithin a transparent command: " (itoa (getvar "CMDACTIVE"))))
+(command "_E" "'TEXTSIZE" 4 "5,0")
+(command "'-LAYER" "_M" "WALLS" "")
+(command "'_CIRCLE")
+(command "5,5" "")
+(princ (strcat "\nsecond segment on " (cdr (assoc 8 (entget (entlast)))) ", TEXTSIZE " (rtos (getvar "TEXTSIZE") 2 1)))
 (setvar "CMDECHO" 0)
 (command "_.LINE" "0,0" "0,5" "")
 (command "_.LAYER" "_Nope" "")

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "builtins.h"
-#include "every_builtin.h"
 #include "commands/command_line.h"
 #include "dxf/dxf.h"
 #include "eval.h"
+#include "every_builtin.h"
 #include "host_values.h"
 #include "interpreter.h"
 #include "printer.h"
@@ -40,7 +40,8 @@ lisp::Value groupsFn(lisp::Args&) {
 const lisp::BuiltinReg kTestBuiltins[] = {{"groups", groupsFn, 0, 0}, {nullptr, nullptr, 0, 0}};
 
 // (types): the types of the drawing's entities, in order. (ends e): a
-// line's two points. (all): every entity as a selection set. (tagged):
+// line's two points. (all): every entity as a selection set. (bulges):
+// the last entity's vertices and bulges, in order. (tagged):
 // block DOOR of two attribute definitions (NO, asked with default 1, and
 // SIDE, preset to L) and a line. (attribs e): the tag, value and point of
 // each ATTRIB after the insert e. (layers): the first four layers.
@@ -49,6 +50,7 @@ const char* const kHelpers = R"(
 (defun ends (e) (list (cdr (assoc 10 (entget e))) (cdr (assoc 11 (entget e)))))
 (defun field (code e) (cdr (assoc code (entget e))))
 (defun all () (ssget "X"))
+(defun bulges () (mapcar 'cdr (vl-remove-if-not '(lambda (g) (member (car g) '(10 42))) (entget (entlast)))))
 (defun tagged ()
   (command "-ATTDEF" "" "NO" "Number" "1" "0,0" 1 0) (command "-ATTDEF" "_P" "" "SIDE" "" "L" "0,-2" 1 0)
   (command "_.LINE" "0,0" "2,0" "") (command "-BLOCK" "DOOR" "0,0" (all) ""))
@@ -153,6 +155,41 @@ const CommandCase kCommandLine[] = {
 };
 COMMAND_FAMILY(CommandLine, kCommandLine);
 
+// ---- Transparent commands: 'ZOOM, 'PAN, 'REDRAW, 'SETVAR, 'OSNAP, '-LAYER and variables ----
+
+const CommandCase kTransparent[] = {
+    {"ZoomAtALinesPromptAndTheLineGoesOn",
+     R"((progn (command "_.LINE" "0,0" "'_.ZOOM" "_E" "1,0" "'PAN" "0,0" "5,5" "'REDRAW" "@0,1" "") (mapcar 'ends (list (entnext) (entlast)))))",
+     "(((0.0 0.0 0.0) (1.0 0.0 0.0)) ((1.0 0.0 0.0) (1.0 1.0 0.0)))"},
+    {"SetvarOsnapAndAVariableAtAPrompt",
+     R"((progn (command "_.CIRCLE" "0,0" "'SETVAR" "TEXTSIZE" 5 "'-OSNAP" "_END" "'ORTHOMODE" 1 2)
+        (list (field 40 (entlast)) (mapcar 'getvar '("TEXTSIZE" "OSMODE" "ORTHOMODE" "CMDACTIVE")))))",
+     "(2.0 (5.0 1 1 0))"},
+    {"LayerMadeWithinALineHoldsItsNextSegment",
+     R"((progn (command "_.LINE" "0,0" "1,0" "'-LAYER" "_M" "WALLS" "" "2,0" "") (list (field 8 (entnext)) (field 8 (entlast)))))",
+     R"(("0" "WALLS"))"},
+    {"CmdactiveAddsTwoWhileATransparentCommandWaits",
+     R"((progn (command "_.LINE" "0,0" "'ZOOM") (setq a (getvar "CMDACTIVE")) (command "_W" "0,0")
+        (setq b (getvar "CMDACTIVE")) (command "9,9") (setq c (getvar "CMDACTIVE")) (command "1,1" "") (list a b c (getvar "CMDACTIVE") (types))))",
+     R"((3 3 1 0 ("LINE")))"},
+    {"ATransparentCommandsPointsLeaveTheLastPoint",
+     R"((progn (command "_.LINE" "2,2" "'ZOOM" "_W" "10,10" "20,20" "@1,0" "") (ends (entlast))))",
+     "((2.0 2.0 0.0) (3.0 2.0 0.0))"},
+    {"ACommandThatIsNotTransparentIsRefused",
+     R"((progn (command "_.LINE" "0,0" "'CIRCLE" "1,0" "") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"NoTransparentCommandWithinAnother", R"((progn (command "_.LINE" "0,0" "'ZOOM" "'PAN") (getvar "CMDACTIVE")))",
+     "3"},
+    {"CancelEndsBoth",
+     R"((progn (command "_.LINE" "0,0" "1,0" "'ZOOM") (command) (list (getvar "CMDACTIVE") (types))))",
+     R"((0 ("LINE")))"},
+    {"AQuotedWordOfNoCommandIsThePromptsToRead", R"((progn (command "_.TEXT" "0,0" 2 0 "'tis") (field 1 (entlast))))",
+     R"("'tis")"},
+    {"UndoTakesTheTransparentChangesWithTheCommand",
+     R"((progn (command "_.LINE" "0,0" "'SETVAR" "TEXTSIZE" 7 "1,0" "") (command "_.U") (list (types) (getvar "TEXTSIZE"))))",
+     "(nil 2.5)"},
+};
+COMMAND_FAMILY(Transparent, kTransparent);
+
 // ---- Drawing: LINE, CIRCLE, PLINE, TEXT, INSERT ----
 
 const CommandCase kDrawing[] = {
@@ -232,6 +269,76 @@ const CommandCase kDrawing[] = {
      R"((progn (command "-INSERT" "NOPE" "0,0") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
 };
 COMMAND_FAMILY(Drawing, kDrawing);
+
+// ---- Drawing options: TEXT's justifications, CIRCLE Ttr, ARC and PLINE's arcs ----
+
+const CommandCase kDrawingOptions[] = {
+    {"TextAlignedSizesItsHeightToTheBaseline",
+     R"((progn (command "_.TEXT" "_J" "_A" "0,0" "10,0" "Hello") (mapcar '(lambda (c) (field c (entlast))) '(72 73 10 11 40 50 1))))",
+     R"((3 0 (0.0 0.0 0.0) (10.0 0.0 0.0) 2.0 0.0 "Hello"))"},
+    {"TextFittedSizesItsWidthAndTakesTheBaselinesAngle",
+     R"((progn (command "_.TEXT" "_J" "_F" "0,0" "0,10" 4 "Hello") (list (getvar "TEXTSIZE") (mapcar '(lambda (c) (field c (entlast))) '(72 11 40 41 50)))))",
+     "(4.0 (5 (0.0 10.0 0.0) 4.0 0.5 1.5708))"},
+    {"TextJustificationsAtTheStartPrompt",
+     R"((progn (command "_.TEXT" "_TR" "5,5" 3 45 "X") (setq a (mapcar '(lambda (c) (field c (entlast))) '(72 73 11 50)))
+        (command "_.TEXT" "_R" "9,1" "" -90 "Y") (list a (mapcar '(lambda (c) (field c (entlast))) '(72 73 11 50)))))",
+     "((2 3 (5.0 5.0 0.0) 0.785398) (2 0 (9.0 1.0 0.0) 4.71239))"},
+    {"TextInAStyleOfAFixedHeightIsNotAskedTheHeight",
+     R"((progn (entmake '((0 . "STYLE") (100 . "AcDbSymbolTableRecord") (100 . "AcDbTextStyleTableRecord") (2 . "FIXED") (70 . 0) (40 . 5.0)))
+        (command "_.TEXT" "_S" "FIXED" "0,0" 30 "fixed") (setq a (mapcar '(lambda (c) (field c (entlast))) '(1 7 40 50)))
+        (command "_.TEXT" "_S" "FIXED" "_F" "0,0" "10,0" "abcde") (list a (mapcar '(lambda (c) (field c (entlast))) '(40 41)) (getvar "TEXTSIZE"))))",
+     R"((("fixed" "FIXED" 5.0 0.523599) (5.0 0.4) 2.5))"},
+    {"TextBaselineOfOnePointIsRefused",
+     R"((progn (command "_.TEXT" "_A" "1,1" "1,1") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"CircleTangentToTwoLines",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (setq a (entlast)) (command "_.LINE" "0,0" "0,10" "")
+        (command "_.CIRCLE" "_TTR" "5,0.1" "0.1,5" 2) (setq c1 (list (field 10 (entlast)) (field 40 (entlast))))
+        (command "_.CIRCLE" "_T" (list a '(-5.0 0.0 0.0)) "0,5" "")
+        (list c1 (field 10 (entlast)) (field 40 (entlast)))))",
+     "(((2.0 2.0 0.0) 2.0) (-2.0 2.0 0.0) 2.0)"},
+    {"CircleTangentToACircleAndALine",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (command "_.CIRCLE" "20,0" 3) (command "_.CIRCLE" "_T" "17,0" "9,0" 1)
+        (list (field 10 (entlast)) (field 40 (entlast)))))",
+     "((16.127 1.0 0.0) 1.0)"},
+    {"CircleTangentRefusedWhereNoneExists",
+     R"((progn (command "_.CIRCLE" "20,0" 3) (command "_.CIRCLE" "_T" "17,0" "23,0" 0.5) (list (getvar "CMDACTIVE") (length (types)))))",
+     "(1 1)"},
+    {"CircleTangentWithNothingToTouch",
+     R"((progn (entmake '((0 . "POINT") (10 0 0))) (command "_.CIRCLE" "_T" "0,0") (getvar "CMDACTIVE")))", "1"},
+    {"ArcByStartCenterAndChordLength",
+     R"((progn (command "_.ARC" "2,0" "_C" "0,0" "_L" 2) (setq a (list (field 50 (entlast)) (field 51 (entlast))))
+        (command "_.ARC" "2,0" "_C" "0,0" "_L" -2) (list a (field 50 (entlast)) (field 51 (entlast)))))",
+     "((0.0 1.0472) 0.0 5.23599)"},
+    {"ArcRefusesAChordLongerThanTheDiameter",
+     R"((progn (command "_.ARC" "2,0" "_C" "0,0" "_L" 5) (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"ArcByStartEndAndIncludedAngle",
+     R"((progn (command "_.ARC" "1,0" "_E" "-1,0" "_A" 180) (setq a (mapcar '(lambda (c) (field c (entlast))) '(10 40 50 51)))
+        (command "_.ARC" "1,0" "_E" "-1,0" "_A" -90) (list a (mapcar '(lambda (c) (field c (entlast))) '(10 40 50 51)))))",
+     "(((0.0 0.0 0.0) 1.0 0.0 3.14159) ((0.0 1.0 0.0) 1.41421 3.92699 5.49779))"},
+    {"ArcByStartEndAndDirection",
+     R"((progn (command "_.ARC" "1,0" "_E" "-1,0" "_D" 90) (setq a (list (field 50 (entlast)) (field 51 (entlast))))
+        (command "_.ARC" "1,0" "_E" "-1,0" "_D" "1,-1") (list a (field 10 (entlast)) (field 50 (entlast)) (field 51 (entlast)))))",
+     "((0.0 3.14159) (0.0 0.0 0.0) 3.14159 0.0)"},
+    {"ArcDirectionAlongTheChordIsRefused",
+     R"((progn (command "_.ARC" "1,0" "_E" "-1,0" "_D" 180) (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"PlineArcsByAngleCenterAndRadius",
+     R"((progn (command "_.PLINE" "0,0" "_A" "_A" 180 "10,0" "_CE" "15,0" "_A" 90 "_R" 5 "_A" 90 "" "_A" 90 "_CE" "20,5" "")
+        (bulges)))",
+     "((0.0 0.0) 1.0 (10.0 0.0) 0.414214 (15.0 -5.0) 0.414214 (20.0 0.0) 0.414214 (25.0 5.0) 0.0)"},
+    {"PlineArcsByDirectionSecondPointAndChord",
+     R"((progn (command "_.PLINE" "20,0" "_A" "_D" 90 "30,0" "_S" "35,5" "40,0" "_CE" "45,0" "_L" 5 "_R" 5 "45,-5" "_L" "_L" 3 "")
+        (bulges)))",
+     "((20.0 0.0) -1.0 (30.0 0.0) -1.0 (40.0 0.0) 0.267949 (42.5 -4.33013) 0.131652 (45.0 -5.0) 0.0 (48.0 -5.0) 0.0)"},
+    {"PlineArcThroughThreePointsInALineIsRefused",
+     R"((progn (command "_.PLINE" "0,0" "_A" "_S" "1,0" "2,0") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"PlineClosesFromTheSecondVertexOnWithATangentArc",
+     R"((progn (command "_.PLINE" "0,0" "_C") (setq a (getvar "CMDACTIVE")) (command "_A" "_CL") (setq b (getvar "CMDACTIVE"))
+        (command "4,4" "_CL") (list a b (field 70 (entlast)) (bulges))))",
+     "(1 1 1 ((0.0 0.0) 0.414214 (4.0 4.0) 2.41421))"},
+    {"PlineTangentArcBackAlongItsLineIsRefused",
+     R"((progn (command "_.PLINE" "0,0" "4,0" "_A" "0,0") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+};
+COMMAND_FAMILY(DrawingOptions, kDrawingOptions);
 
 // ---- Editing: ERASE, MOVE, COPY, ROTATE, SCALE, MIRROR, CHPROP, CHANGE ----
 
@@ -317,6 +424,163 @@ const CommandCase kEditing[] = {
 };
 COMMAND_FAMILY(Editing, kEditing);
 
+// ---- Editing options: COPY Array, CHANGE's change point ----
+
+const CommandCase kEditingOptions[] = {
+    {"CopyArrayCountsTheSource",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (command "_.COPY" (entlast) "" "0,0" "_A" 4 "0,1" "")
+        (mapcar '(lambda (e) (cadr (field 10 e))) (list (entnext) (entnext (entnext)) (entnext (entnext (entnext))) (entlast)))))",
+     "(0.0 1.0 2.0 3.0)"},
+    {"CopyArrayFitPlacesTheLastCopyAtThePoint",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "0,0" "_A" 3 "_F" "0,10" "1,0" "")
+        (mapcar '(lambda (e) (field 10 e)) (list (entnext) (entnext (entnext)) (entnext (entnext (entnext))) (entlast)))))",
+     "((0.0 0.0 0.0) (0.0 5.0 0.0) (0.0 10.0 0.0) (1.0 0.0 0.0))"},
+    {"CopyUndoTakesBackAWholeArrayAndEnterThenEnds",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "0,0" "_A" 5 "1,0" "_U" "") (list (getvar "CMDACTIVE") (length (types)))))",
+     "(0 1)"},
+    {"CopyTakesMultipleAtTheBasePoint",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "_M" "0,0" "1,0" "2,0" "") (list (getvar "CMDACTIVE") (length (types)))))",
+     "(0 3)"},
+    {"CopyArrayOfOneItemIsRefused",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "0,0" "_A" 1) (list (getvar "CMDACTIVE") (length (types)))))",
+     "(1 1)"},
+    {"ChangePointMovesEachLinesNearestEnd",
+     R"((progn (command "_.LINE" "0,0" "4,0" "") (command "_.LINE" "10,10" "10,4" "") (command "_.CHANGE" (all) "" "5,5")
+        (list (ends (entnext)) (ends (entlast)))))",
+     "(((0.0 0.0 0.0) (5.0 5.0 0.0)) ((10.0 10.0 0.0) (5.0 5.0 0.0)))"},
+    {"ChangeEnterLeavesLines",
+     R"((progn (command "_.LINE" "0,0" "4,0" "") (command "_.CHANGE" (entlast) "" "") (list (getvar "CMDACTIVE") (ends (entlast)))))",
+     "(0 ((0.0 0.0 0.0) (4.0 0.0 0.0)))"},
+    {"ChangePointSizesTheFirstCircleAndAsksTheOthers",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.CIRCLE" "5,0" 1) (command "_.CIRCLE" "9,0" 1) (command "_.CHANGE" (all) "" "0,3" 4 "")
+        (mapcar '(lambda (e) (field 40 e)) (list (entnext) (entnext (entnext)) (entlast)))))",
+     "(3.0 4.0 1.0)"},
+    {"ChangeTextPositionStyleHeightRotationAndContents",
+     R"((progn (command "_.TEXT" "0,0" 1 0 "old") (command "_.CHANGE" (entlast) "" "" "5,5" "" 2 30 "new")
+        (mapcar '(lambda (c) (field c (entlast))) '(1 10 40 50 7))))",
+     R"(("new" (5.0 5.0 0.0) 2.0 0.523599 "Standard"))"},
+    {"ChangeMovesJustifiedTextByItsAlignmentPoint",
+     R"((progn (command "_.TEXT" "_A" "0,0" "10,0" "Hall") (command "_.CHANGE" (entlast) "" "" "1,1" "" "" "" "")
+        (list (field 10 (entlast)) (field 11 (entlast)) (field 1 (entlast)))))",
+     R"(((-9.0 1.0 0.0) (1.0 1.0 0.0) "Hall"))"},
+    {"ChangeRefusesATextStyleTheDrawingLacks",
+     R"((progn (command "_.TEXT" "0,0" 1 0 "old") (command "_.CHANGE" (entlast) "" "" "" "Fancy") (getvar "CMDACTIVE")))", "1"},
+    {"ChangePropertiesShowsItsRefusal",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (vl-cmdf "_.CHANGE" (entlast) "" "_P" "_LT" "DASHED")))", "nil"},
+};
+COMMAND_FAMILY(EditingOptions, kEditingOptions);
+
+// ---- Editing every type: a drawing file's solids, faces, splines, leaders,
+// dimensions, hatches, heavy polylines, rays, lines without end, ellipses ----
+
+// (of TYPE): the drawing's first entity of the type. (codes C E): every
+// value of code C in E's data, in order.
+const char* const kTypeHelpers =
+    R"((defun of (type) (ssname (ssget "X" (list (cons 0 type))) 0))
+       (defun codes (c e) (mapcar 'cdr (vl-remove-if-not '(lambda (g) (= (car g) c)) (entget e))))
+       (defun polyline-parts (/ e r) (setq e (of "POLYLINE")) (while (member (field 0 (setq e (entnext e))) '("VERTEX" "SEQEND")) (setq r (cons e r))) (reverse r))
+       (defun vertices (e / r) (while (= "VERTEX" (field 0 (setq e (entnext e)))) (setq r (cons (field 10 e) r))) (reverse r)))";
+
+const CommandCase kEditingTypes[] = {
+    {"MoveSolidsFacesAndSplines",
+     R"((progn (command "_.MOVE" (all) "" "0,0" "10,5")
+        (list (field 13 (of "SOLID")) (field 13 (of "TRACE")) (field 12 (of "3DFACE")) (codes 10 (of "SPLINE")))))",
+     "((12.0 6.0 0.0) (12.0 6.0 0.0) (11.0 6.0 0.0) ((10.0 5.0 0.0) (11.0 7.0 0.0) (13.0 7.0 0.0) (14.0 5.0 0.0)))"},
+    {"RotateRaysLinesWithoutEndAndLeaders",
+     R"((progn (command "_.ROTATE" (all) "" "0,0" 90) (list (field 11 (of "RAY")) (field 11 (of "XLINE")) (codes 10 (of "LEADER")))))",
+     "((0.0 1.0 0.0) (-1.0 0.0 0.0) ((0.0 0.0 0.0) (-2.0 2.0 0.0) (-2.0 4.0 0.0)))"},
+    {"ScaleKeepsADirectionAUnitVector",
+     R"((progn (command "_.SCALE" (all) "" "1,1" 3) (list (field 10 (of "RAY")) (field 11 (of "RAY")) (field 11 (of "ELLIPSE")))))",
+     "((1.0 1.0 0.0) (1.0 0.0 0.0) (6.0 0.0 0.0))"},
+    {"ScaleAHatchsBoundaryPatternAndSeeds",
+     R"((progn (command "_.SCALE" (of "HATCH") "" "0,0" 2) (setq h (of "HATCH"))
+        (list (codes 10 h) (codes 40 h) (codes 41 h) (codes 45 h) (codes 46 h))))",
+     "(((0.0 0.0 0.0) (0.0 0.0) (8.0 4.0) (8.0 8.0) (0.0 8.0) (2.0 2.0)) (4.0) (2.0) (-4.49013) (4.49013))"},
+    {"RotateAHatchsArcEdgeAndPattern",
+     R"((progn (command "_.ROTATE" (of "HATCH") "" "0,0" 90) (setq h (of "HATCH")) (list (codes 50 h) (codes 51 h) (codes 52 h) (codes 53 h))))",
+     "((0.0) (180.0) (1.5708) (2.35619))"},
+    {"MirrorMakesAHatchsArcEdgeRunClockwise",
+     R"((progn (command "_.MIRROR" (of "HATCH") "" "0,0" "1,0" "_Y") (setq h (of "HATCH"))
+        (list (codes 10 h) (codes 50 h) (codes 51 h) (codes 73 h))))",
+     "(((0.0 0.0 0.0) (0.0 0.0) (4.0 -2.0) (4.0 -4.0) (0.0 -4.0) (1.0 -1.0)) (270.0) (90.0) (0))"},
+    {"AHeavyPolylinesVerticesFollowIt",
+     R"((progn (command "_.MOVE" (of "POLYLINE") "" "0,0" "1,2") (setq a (vertices (of "POLYLINE")))
+        (command "_.SCALE" (of "POLYLINE") "" "0,0" 2) (list a (codes 40 (entnext (entnext (of "POLYLINE")))))))",
+     "(((1.0 2.0 0.0) (5.0 2.0 0.0) (5.0 6.0 0.0)) (1.0))"},
+    {"MirrorTurnsBulgesAndAnEllipsesParameters",
+     R"((progn (command "_.MIRROR" (ssadd (of "ELLIPSE") (ssadd (of "POLYLINE"))) "" "0,0" "0,1" "_Y")
+        (list (field 42 (entnext (of "POLYLINE"))) (field 11 (of "ELLIPSE")) (field 41 (of "ELLIPSE")) (field 42 (of "ELLIPSE")))))",
+     "(-1.0 (-2.0 0.0 0.0) 4.71239 6.28319)"},
+    {"ADimensionsPointsAngleAndMeasurement",
+     R"((progn (command "_.ROTATE" (of "DIMENSION") "" "0,0" 90) (command "_.SCALE" (of "DIMENSION") "" "0,0" 2) (setq d (of "DIMENSION"))
+        (mapcar '(lambda (c) (field c d)) '(10 11 13 14 50))))",
+     "((-6.0 0.0 0.0) (-6.0 4.0 0.0) (0.0 0.0 0.0) (0.0 8.0 0.0) 1.5708)"},
+    {"CopyOfEveryType",
+     R"((progn (command "_.COPY" (all) "" "0,0" "0,10" "") (list (length (types)) (codes 10 (ssname (ssget "X" '((0 . "LEADER"))) 1)))))",
+     "(34 ((0.0 10.0 0.0) (2.0 12.0 0.0) (4.0 12.0 0.0)))"},
+    {"ACopiedPolylineHasVerticesOfItsOwn",
+     R"((progn (command "_.COPY" (of "POLYLINE") "" "0,0" "0,10" "") (setq c (ssname (ssget "X" '((0 . "POLYLINE"))) 1))
+        (list (vertices (of "POLYLINE")) (vertices c) (field 0 (entnext (entnext (entnext (entnext c))))))))",
+     R"((((0.0 0.0 0.0) (4.0 0.0 0.0) (4.0 4.0 0.0)) ((0.0 10.0 0.0) (4.0 10.0 0.0) (4.0 14.0 0.0)) "SEQEND"))"},
+    {"ErasingAPolylineErasesItsVertices",
+     R"((progn (setq p (of "POLYLINE") v (entnext p)) (command "_.ERASE" p "") (setq a (entget v)) (command "_.U")
+        (list a (field 10 v))))",
+     "(nil (0.0 0.0 0.0))"},
+    {"ChpropChangesAPolylineWhole",
+     R"((progn (command "CHPROP" (of "POLYLINE") "" "_LA" "WALLS" "") (mapcar '(lambda (e) (field 8 e)) (cons (of "POLYLINE") (polyline-parts)))))",
+     R"(("WALLS" "WALLS" "WALLS" "WALLS" "WALLS"))"},
+    {"ExplodeAHeavyPolylineIntoAnArcAndALine",
+     R"((progn (command "_.EXPLODE" (of "POLYLINE")) (setq arc (ssname (ssget "X" '((0 . "ARC"))) 0))
+        (list (ssget "X" '((0 . "POLYLINE"))) (mapcar '(lambda (c) (field c arc)) '(10 40 50 51)) (ends (entlast)) (length (types)))))",
+     "(nil ((2.0 0.0 0.0) 2.0 3.14159 0.0) ((4.0 0.0 0.0) (4.0 4.0 0.0)) 14)"},
+    {"ExplodeADimensionIntoItsBlocksEntities",
+     R"((progn (setq n (length (types))) (command "_.EXPLODE" (of "DIMENSION"))
+        (list (ssget "X" '((0 . "DIMENSION"))) (- (length (types)) n) (field 0 (entlast)))))",
+     R"((nil 9 "POINT"))"},
+    {"ExplodeCopiesAFileBlocksEntities",
+     R"((progn (command "_.EXPLODE" (ssget "X" '((2 . "MARK")))) (list (ssget "X" '((2 . "MARK"))) (ends (entlast)))))",
+     "(nil ((10.0 10.0 0.0) (11.0 10.0 0.0)))"},
+    {"ExplodeKeepsAReferenceWhoseBlockItCannotCopy",
+     R"((progn (setq n (length (types))) (command "_.EXPLODE" (ssget "X" '((2 . "FILLED"))))
+        (list (sslength (ssget "X" '((2 . "FILLED")))) (- (length (types)) n))))",
+     "(1 0)"},
+    {"AGroupKeepsItsMovedMembersAndNoCopy",
+     R"((progn (command "-GROUP" "_C" "G" "" (ssadd (of "HATCH") (ssadd (of "POLYLINE"))) "") (command "_.MOVE" (all) "" "0,0" "1,1")
+        (command "_.COPY" (of "HATCH") "" "0,0" "5,5" "") (list (groups) (sslength (ssget "X" '((0 . "HATCH")))))))",
+     R"(((("G" 2 T "")) 2))"},
+    {"UndoGivesTheFileEntitiesBack",
+     R"((progn (setq before (mapcar 'entget (list (of "HATCH") (of "DIMENSION") (entnext (of "POLYLINE")))))
+        (command "_.ROTATE" (all) "" "3,3" 33) (command "_.U") (equal before (mapcar 'entget (list (of "HATCH") (of "DIMENSION") (entnext (of "POLYLINE")))))))",
+     "T"},
+};
+
+class EditingTypes : public Commands {
+ protected:
+  void SetUp() override {
+    Commands::SetUp();
+    std::string error;
+    ASSERT_TRUE(zqsim::openDrawing(ZQ_LISP_FIXTURES "/edit_types.dxf", error)) << error;
+    lisp::evalText(kTypeHelpers);
+  }
+};
+TEST_P(EditingTypes, AnswersAsTheHostDoes) { check(); }
+INSTANTIATE_TEST_SUITE_P(Table, EditingTypes, ::testing::ValuesIn(kEditingTypes), caseName);
+
+// What the edits did to a file's entities is in the drawing saved, and opens again.
+TEST_F(Commands, EditedFileEntitiesAreSaved) {
+  std::string error, path = ::testing::TempDir() + "commands_types.dxf";
+  ASSERT_TRUE(zqsim::openDrawing(ZQ_LISP_FIXTURES "/edit_types.dxf", error)) << error;
+  lisp::evalText(kTypeHelpers);
+  run(R"((progn (command "_.MOVE" (all) "" "0,0" "1,1") (command "_.COPY" (of "POLYLINE") "" "0,0" "0,5" "")))");
+  ASSERT_TRUE(zqsim::saveDrawing(path, error)) << error;
+  ASSERT_TRUE(zqsim::openDrawing(path, error)) << error;
+  std::remove(path.c_str());
+  EXPECT_EQ(
+      run(R"((list (length (types)) (codes 10 (of "HATCH")) (mapcar 'vertices (list (ssname (ssget "X" '((0 . "POLYLINE"))) 0) (entlast)))))"),
+      "(22 ((0.0 0.0 0.0) (1.0 1.0) (5.0 3.0) (5.0 5.0) (1.0 5.0) (2.0 2.0)) "
+      "(((1.0 1.0 0.0) (5.0 1.0 0.0) (5.0 5.0 0.0)) ((1.0 6.0 0.0) (5.0 6.0 0.0) (5.0 10.0 0.0))))");
+}
+
 // ---- Settings: LAYER, SETVAR, OSNAP, the display commands ----
 
 const CommandCase kSettings[] = {
@@ -357,6 +621,62 @@ const CommandCase kSettings[] = {
 };
 COMMAND_FAMILY(Settings, kSettings);
 
+// ---- LAYER's lineweight, transparency, plotting, description, Rename, and the current layer ----
+
+const CommandCase kLayerOptions[] = {
+    {"LayerLineweightAndPlot",
+     R"((progn (command "-LAYER" "_N" "A,B" "_LW" 0.3 "A" "_LW" "0.50mm" "" "_P" "_N" "B" "_P" "" "A" "")
+        (mapcar '(lambda (n) (list (cdr (assoc 370 (entget (tblobjname "LAYER" n)))) (cdr (assoc 290 (entget (tblobjname "LAYER" n)))))) '("0" "A" "B"))))",
+     "((50 nil) (30 1) (-3 0))"},
+    {"LayerTakesTheNearestLineweightTheHostHas",
+     R"((progn (command "-LAYER" "_N" "A,B" "_LW" 0.32 "A" "_LW" 5 "B" "")
+        (mapcar '(lambda (n) (cdr (assoc 370 (entget (tblobjname "LAYER" n))))) '("A" "B"))))",
+     "(30 211)"},
+    {"LayerRefusesALineweightOfNoNumber",
+     R"((progn (command "-LAYER" "_LW" "thick") (setq a (getvar "CMDACTIVE")) (command -1) (list a (getvar "CMDACTIVE"))))",
+     "(1 1)"},
+    {"LayerRenameTakesItsEntitiesAndTheCurrentLayer",
+     R"((progn (command "-LAYER" "_M" "walls" "") (command "_.LINE" "0,0" "1,0" "") (setq a (entlast)) (command "_.LINE" "0,0" "0,1" "")
+        (setq b (entlast)) (command "_.ERASE" b "")
+        (entmake '((0 . "BLOCK") (2 . "B") (10 0 0 0))) (entmake '((0 . "LINE") (8 . "WALLS") (10 0 0) (11 0 2))) (entmake '((0 . "ENDBLK")))
+        (command "-LAYER" "_R" "WALLS" "Outer walls" "") (entdel b)
+        (list (getvar "CLAYER") (field 8 a) (field 8 b) (field 8 (cdr (assoc -2 (tblsearch "BLOCK" "B")))) (tblsearch "LAYER" "walls")
+              (sslength (ssget "X" '((8 . "OUTER WALLS")))))))",
+     R"(("Outer walls" "Outer walls" "Outer walls" "Outer walls" nil 2))"},
+    {"LayerRenameIsUndone",
+     R"((progn (command "-LAYER" "_M" "walls" "") (command "_.LINE" "0,0" "1,0" "") (command "-LAYER" "_R" "walls" "OUTER" "")
+        (command "_.U") (list (getvar "CLAYER") (field 8 (entlast)) (cdr (assoc 2 (tblsearch "LAYER" "WALLS"))) (tblsearch "LAYER" "OUTER"))))",
+     R"(("walls" "walls" "walls" nil))"},
+    {"LayerRenameRefusals",
+     R"((progn (command "-LAYER" "_N" "A,B" "") (setq r nil)
+        (foreach answers '(("0" "X") ("NOPE" "X") ("A" "b") ("A" "a<b"))
+          (command "-LAYER" "_R" (car answers) (cadr answers)) (setq r (cons (getvar "CMDACTIVE") r)) (command))
+        (list r (mapcar '(lambda (n) (cdr (assoc 2 (tblsearch "LAYER" n)))) '("0" "A" "B")))))",
+     R"(((1 1 1 1) ("0" "A" "B")))"},
+    {"LayerDescriptionRegistersItsApplication",
+     R"((progn (command "-LAYER" "_N" "A" "_D" "outer walls" "A" "_D" "" "" "") (list (getvar "CMDACTIVE") (cdr (assoc 2 (tblsearch "APPID" "AcAecLayerStandard"))))))",
+     R"((0 "AcAecLayerStandard"))"},
+    {"LayerTransparencyRegistersItsApplicationAndRefusesOutOfRange",
+     R"((progn (command "-LAYER" "_TR" 30 "" "_TR" 91) (setq a (getvar "CMDACTIVE")) (command 4.5) (setq b (getvar "CMDACTIVE"))
+        (command 0 "" "") (list a b (getvar "CMDACTIVE") (cdr (assoc 2 (tblsearch "APPID" "AcCmTransparency"))))))",
+     R"((1 1 0 "AcCmTransparency"))"},
+    {"LayerOffOfTheCurrentLayerAsksFirst",
+     R"((progn (command "-LAYER" "_N" "A" "_OFF" "*" "_N" "") (setq a (mapcar '(lambda (n) (cdr (assoc 62 (tblsearch "LAYER" n)))) '("0" "A")))
+        (command "-LAYER" "_OFF" "0" "_Y" "") (list a (cdr (assoc 62 (tblsearch "LAYER" "0"))) (getvar "CMDACTIVE"))))",
+     "((7 -7) -7 0)"},
+    {"LayerFreezePassesTheCurrentLayerBy",
+     R"((progn (command "-LAYER" "_N" "A" "_F" "*" "") (mapcar '(lambda (n) (cdr (assoc 70 (tblsearch "LAYER" n)))) '("0" "A"))))",
+     "(0 1)"},
+    {"LayerMakeAndSetTurnTheLayerOnAndSetRefusesAFrozenOne",
+     R"((progn (command "-LAYER" "_N" "A,B,C" "_OFF" "A,B" "_F" "C" "_M" "A" "_S" "B" "") (setq a (getvar "CLAYER"))
+        (command "-LAYER" "_S" "C") (list a (getvar "CMDACTIVE") (getvar "CLAYER") (mapcar '(lambda (n) (cdr (assoc 62 (tblsearch "LAYER" n)))) '("A" "B")))))",
+     R"(("B" 1 "B" (7 7)))"},
+    {"LayerRenameChangesOnlyTheCaseOfAName",
+     R"((progn (command "-LAYER" "_N" "walls" "_R" "walls" "WALLS" "") (cdr (assoc 2 (tblsearch "LAYER" "walls")))))",
+     R"("WALLS")"},
+};
+COMMAND_FAMILY(LayerOptions, kLayerOptions);
+
 // ---- UNDO ----
 
 // (state): what UNDO must give back: the entities' data, the groups, the
@@ -394,6 +714,36 @@ const CommandCase kUndo[] = {
      R"(("0" 2.5 nil))"},
     {"UndoAutoAndControlAreTaken",
      R"((progn (command "_.UNDO" "_A" "_ON") (command "_.UNDO" "_C" "_ALL") (getvar "CMDACTIVE")))", "0"},
+    {"ControlNoneTurnsUAndUndoOff",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_C" "_N") (command "_.CIRCLE" "0,0" 1) (command "_.U")
+        (command "_.UNDO" 1) (list (types) (getvar "CMDACTIVE") (getvar "UNDOCTL"))))",
+     R"((("LINE" "CIRCLE") 1 48))"},
+    {"ControlNoneForgetsWhatCameBefore",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_C" "_N") (command "_.UNDO" "_A") (command "_.CIRCLE" "0,0" 1)
+        (command "_.UNDO" 5) (list (types) (getvar "UNDOCTL"))))",
+     R"((("LINE") 53))"},
+    {"ControlOneKeepsTheLastOperationOnly",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_C" "_O") (setq a (getvar "UNDOCTL")) (command "_.CIRCLE" "0,0" 1)
+        (command "_.CIRCLE" "0,0" 2) (command "_.UNDO" 5) (setq b (types)) (command "_.U") (list a b (types))))",
+     R"((51 ("LINE" "CIRCLE") ("LINE" "CIRCLE")))"},
+    {"ControlOneHasNoBeginNorMark",
+     R"((progn (command "_.UNDO" "_C" "_O") (command "_.UNDO" "_BE") (setq a (getvar "CMDACTIVE")) (command) (command "_.UNDO" "_M")
+        (list a (getvar "CMDACTIVE"))))",
+     "(1 1)"},
+    {"AutoMakesTheCommandsOfACallOneOperation",
+     R"((progn (command "_.LINE" "0,0" "1,0" "" "_.CIRCLE" "0,0" 1) (command "_.U") (types)))", "nil"},
+    {"AutoGroupsACommandThatGoesOnIntoTheNextCall",
+     R"((progn (command "_.CIRCLE" "0,0" 1 "_.LINE" "0,0") (command "1,0" "") (command "_.U") (types)))", "nil"},
+    {"AutoOffLeavesEachCommandItsOwn",
+     R"((progn (command "_.UNDO" "_A" "_OFF") (command "_.LINE" "0,0" "1,0" "" "_.CIRCLE" "0,0" 1) (command "_.U") (list (types) (getvar "UNDOCTL"))))",
+     R"((("LINE") 49))"},
+    {"UndoctlSaysAGroupIsOpen",
+     R"((progn (command "_.UNDO" "_BE") (setq a (getvar "UNDOCTL")) (command "_.UNDO" "_E") (list a (getvar "UNDOCTL"))))",
+     "(61 53)"},
+    {"CombineAndLayerAreUndoctlsBits",
+     R"((progn (command "_.UNDO" "_C" "_C" "_N") (command "_.UNDO" "_C" "_L" "_N") (setq a (getvar "UNDOCTL"))
+        (command "_.UNDO" "_C" "_C" "") (list a (getvar "UNDOCTL"))))",
+     "(5 5)"},
     {"UndoRefusesANumberBelowOne", R"((progn (command "_.UNDO" 0) (getvar "CMDACTIVE")))", "1"},
     {"AnUndoneEntityIsGoneFromTheDrawing",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (setq e (entlast)) (command "_.U") (list (entget e) (entlast) (ssget "X") (entdel e))))",

@@ -1,6 +1,6 @@
 ;; UNDO on a drawing opened from a file: a routine marks, draws, changes
 ;; and regroups, and taking it back to the mark leaves the drawing, its
-;; groups and its layers as they were.
+;; groups and its layers as they were. Then Auto, and Control One and None.
 (defun state (/ e r)
   (setq e (entnext))
   (while e (setq r (cons (entget e) r) e (entnext e)))
@@ -25,4 +25,19 @@
 (command "_.UNDO" "_E")
 (command "_.UNDO" 1)
 (princ (strcat "\nstill as it was: " (vl-princ-to-string (equal (state) before))))
+(command "_.LINE" "0,0" "1,0" "" "_.CIRCLE" "0,0" 1)
+(command "_.U")
+(princ (strcat "\nAuto: one call, one operation: " (vl-princ-to-string (equal (state) before))))
+(command "_.UNDO" "_C" "_O")
+(command "_.CIRCLE" "0,0" 3)
+(command "_.CIRCLE" "0,0" 4)
+(command "_.UNDO" 2)
+(princ (strcat "\nOne: UNDOCTL " (itoa (getvar "UNDOCTL")) ", circles left " (itoa (sslength (ssget "X" '((0 . "CIRCLE")))))))
+(command "_.UNDO" "_C" "_N")
+(command "_.ERASE" (ssget "X" '((0 . "CIRCLE"))) "")
+(command "_.U")
+(command "_.UNDO" "_BE")
+(command)
+(princ (strcat "\nNone: UNDOCTL " (itoa (getvar "UNDOCTL")) ", circles " (vl-princ-to-string (ssget "X" '((0 . "CIRCLE"))))))
+(command "_.UNDO" "_ALL")
 (princ)

@@ -1,0 +1,17 @@
+; The drawing commands_options.lsp saved, opened again: what the options made is there.
+(defun show (label value) (princ (strcat "\n" label ": ")) (prin1 value) (princ))
+(defun fields (e codes) (mapcar '(lambda (c) (cdr (assoc c (entget e)))) codes))
+(setq e (entnext))
+(while e
+  (setq d (entget e))
+  (show (strcat "saved " (cdr (assoc 0 d)) " on " (cdr (assoc 8 d)))
+        (cond ((= (cdr (assoc 0 d)) "LWPOLYLINE") (mapcar 'cdr (vl-remove-if-not '(lambda (g) (= (car g) 42)) d)))
+              ((= (cdr (assoc 0 d)) "TEXT") (fields e '(1 72 73 10 11 41)))
+              ((= (cdr (assoc 0 d)) "LINE") (fields e '(10 11)))
+              (t (fields e '(10 40)))))
+  (setq e (entnext e)))
+(show "saved layers" (mapcar '(lambda (n) (fields (tblobjname "LAYER" n) '(2 370 290))) '("PLATE" "LABELS")))
+(setq holes (dictsearch (cdr (assoc -1 (dictsearch (namedobjdict) "ACAD_GROUP"))) "HOLES"))
+(show "saved group HOLES" (list (cdr (assoc 300 holes)) (length (vl-remove-if-not '(lambda (g) (= (car g) 340)) holes))))
+(princ "\n")
+(princ)

@@ -291,7 +291,7 @@ ZQ_HOST_API AcDbObjectId cloneEntity(AcDbObjectId id) {
   if (source == nullptr || source->subentity || isMadeType(dataText(source, 0))) return AcDbObjectId();
   std::vector<const AcDbImpObject*> parts = {source};
   const std::vector<Adesk::IntDbId>& order = db().entityOrder;
-  for (std::size_t i = source->position + 1; source->owner == 0 && i < order.size(); ++i) {
+  for (std::size_t i = source->position + 1; db().ownerOf(*source) == 0 && i < order.size(); ++i) {
     const AcDbImpObject* part = db().find(order[i]);
     if (part == nullptr || !part->subentity) break;
     parts.push_back(part);

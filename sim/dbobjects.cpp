@@ -90,6 +90,11 @@ class SimIterator : public AcDbDictionaryIterator {
   }
 
   void invalidate() { m_dictionary = nullptr; }
+  // True when it stands on the entry whose key is this very string.
+  bool standsOn(const std::wstring& key) const {
+    return m_dictionary != nullptr && !m_atEnd && !m_entryErased && &m_entry->first == &key;
+  }
+  GroupKeys::iterator entry() const { return m_entry; }
   // The entry is about to leave the dictionary.
   void entryErased(GroupKeys::iterator entry) {
     if (!m_atEnd && !m_entryErased && entry == m_entry) m_entryErased = true;
@@ -117,6 +122,17 @@ class SimIterator : public AcDbDictionaryIterator {
 
 void zqsim::invalidateIterators() {
   for (AcDbDictionaryIterator* it : workingDrawing().iterators) static_cast<SimIterator*>(it)->invalidate();
+}
+
+// The dictionary's entry of a key held in its own node: the entry an
+// iterator stands on when one does, as a walk that erases the groups it
+// empties asks, else found by a search of the keys.
+static GroupKeys::iterator entryOfOwnKey(const std::wstring& key) {
+  for (AcDbDictionaryIterator* it : workingDrawing().iterators) {
+    const auto* walk = static_cast<const SimIterator*>(it);
+    if (walk->standsOn(key)) return walk->entry();
+  }
+  return db().groupKeys.find(key);
 }
 
 void zqsim::eraseGroupKey(GroupKeys::iterator entry) {
@@ -198,7 +214,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   const std::wstring& key = keyOf(imp);
   noteChange(imp);
   if (erasing) {
-    auto found = keys.find(key);
+    auto found = entryOfOwnKey(key);
     if (found != keys.end() && found->second == imp->handle) eraseGroupKey(found);
   } else if (!key.empty()) {
     if (keys.count(key) != 0) return Acad::eDuplicateKey;

@@ -16,9 +16,11 @@ start-up there is the drawing's opening (an empty script on it); ezdxf
 times its own work with process_time after reading the file, as its read
 alone takes seconds and varies by more than the work. The scaling rows
 run a script that makes lines in groups by entmake and the module, at
-10,000, 100,000 and 1,000,000 lines, once with (zq_explodegroupall (ssget
-"X")) after it and once without: the release's time per line as N grows
-x10, and the peak memory per line over an empty session. The DXF rows come
+10,000, 100,000 and 1,000,000 lines, and then (zq_explodegroupall (ssget
+"X")), which times itself in the same session with MILLISECS (the
+release is a tenth of the build, less than the build's noise on a busy
+machine): the release's time per line as N grows x10, and the peak memory
+per line over an empty session. The DXF rows come
 from dxf_bench beside zqhost, whose ratios are measured in one run
 against the limits of the same work (bench/dxf_bench.cpp).
 
@@ -161,8 +163,8 @@ def scaling_rows(zqhost):
     for lines in (10000, 100000, 1000000):
         build = building_script(lines)
         # A million lines take seconds a run: twice is enough.
-        built, released = fastest_pair(zqhost + [build], zqhost + [build, release], 2 if lines >= 1000000 else REPEATS)
-        per_line.append(max(released - built, 0.0) / lines)
+        released = min(cpu_seconds(zqhost + [build, release]) for _ in range(2 if lines >= 1000000 else REPEATS))
+        per_line.append(released / lines)
         if len(per_line) > 1:
             print("| zq_explodegroupall per line, %d to %d lines | linear | %.2f us | %.2f us | %.2f |" %
                   (lines // 10, lines, per_line[-2] * 1e6, per_line[-1] * 1e6, per_line[-1] / per_line[-2]))

@@ -706,6 +706,10 @@ const CommandCase kUndo[] = {
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_BE") (command "_.CIRCLE" "0,0" 1) (command "_.CIRCLE" "0,0" 2)
         (command "_.UNDO" "_E") (command "_.UNDO" 1) (types)))",
      R"(("LINE"))"},
+    {"GroupIsTheOlderNameOfBegin",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_G") (command "_.CIRCLE" "0,0" 1)
+        (command "_.CIRCLE" "0,0" 2) (command "_.UNDO" "_E") (command "_.UNDO" 1) (list (types) (getvar "UNDOCTL"))))",
+     R"((("LINE") 53))"},
     {"BackWithoutAMarkAsksFirst",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_B" "_N") (setq a (types)) (command "_.UNDO" "_B" "_Y") (list a (types))))",
      R"((("LINE") nil))"},

@@ -396,6 +396,11 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   if (!merge(type, changes, groups)) return false;
   std::vector<DataGroup> merged;
   for (const SourcedGroup& group : groups) merged.push_back(group.group);
+  // A record keeps its extended data (a layer's transparency, its
+  // description), which is no field of its type.
+  auto extendedStart =
+      std::find_if(merged.begin(), merged.end(), [](const DataGroup& g) { return g.code == 1001; });
+  std::vector<DataGroup> extended(extendedStart, merged.end());
   if (isMadeType(type) && !completeEntityData(merged)) return false;
   if (object->owner != 0 && !object->subentity) merged = withoutSpace(merged);
   if (object->kind != ObjectKind::Entity) {
@@ -409,6 +414,7 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   else if (object->kind == ObjectKind::Entity) setMadeData(object, std::move(merged));
   else {
     noteChange(object);
+    merged.insert(merged.end(), extended.begin(), extended.end());
     object->text = madeTags(merged);
   }
   return true;

@@ -318,6 +318,18 @@ bool heldShape(const Value& held, Value& given) {
   return true;
 }
 
+// The color is one property kept in two groups: a color index (62) given
+// without a true color (420) makes the color that index, as the host's
+// entmod sets it.
+void dropReplacedTrueColor(const std::vector<Change>& changes, Groups& groups) {
+  auto given = [&](int code) {
+    return std::any_of(changes.begin(), changes.end(), [&](const Change& c) { return c.group.code == code; });
+  };
+  if (!given(62) || given(420)) return;
+  groups.erase(std::remove_if(groups.begin(), groups.end(), [](const SourcedGroup& g) { return g.group.code == 420; }),
+               groups.end());
+}
+
 // The n-th group given of a code stands for the entity's n-th of it, as
 // entget listed them (an MTEXT's embedded object repeats its codes); more
 // than the entity has of a field stand for its last, so that the last
@@ -325,6 +337,7 @@ bool heldShape(const Value& held, Value& given) {
 // group of a type the host does not model must be one the entity holds:
 // it may take a new value of the same shape in its place.
 bool merge(const std::wstring& type, const std::vector<Change>& changes, Groups& groups) {
+  dropReplacedTrueColor(changes, groups);
   std::vector<int> vertexCodes, listCodes;
   for (const Change& change : changes) {
     int code = change.group.code;

@@ -48,11 +48,13 @@ const GroupDrawing& drawingOf(const DrawingSize& size, bool fresh) {
   return current;
 }
 
-// One call, timed; apart so that callgrind can count it alone.
+// One call, timed, as zqhost makes it (a list result comes back as the
+// host's copy of its chain, which zqhost reads into its own values); apart
+// so that callgrind can count it alone.
 __attribute__((noinline)) zqsim::CallResult timedInvoke(zqsim::Module& target, int code,
                                                         const std::vector<zqsim::Value>& args, double& seconds) {
   const auto start = std::chrono::steady_clock::now();
-  zqsim::CallResult result = zqsim::invoke(target, code, args);
+  zqsim::CallResult result = zqsim::invokeReadingChain(target, code, args);
   seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return result;
 }
@@ -84,7 +86,7 @@ class FastestBatch {
 // compares calls made moments apart, whatever else the machine is doing.
 double limitNow() {
   const auto start = std::chrono::steady_clock::now();
-  zqsim::invoke(*bareWalk, -1, std::vector<zqsim::Value>());
+  zqsim::invokeReadingChain(*bareWalk, -1, std::vector<zqsim::Value>());
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -100,7 +102,7 @@ void measure(benchmark::State& state, const GroupProbe* probe, DrawingSize size)
   FastestBatch limit(static_cast<long>(state.max_iterations));
   if (!probe->destroysDrawing) {
     const GroupDrawing& drawing = drawingOf(size, false);
-    const zqsim::CallResult result = zqsim::invoke(target, probe->code, probe->arguments(drawing, call));
+    const zqsim::CallResult result = zqsim::invokeReadingChain(target, probe->code, probe->arguments(drawing, call));
     if (probe->undo != nullptr) probe->undo(drawing, call, result);
     ++call;
   }

@@ -2,6 +2,7 @@
 // both convert to the same bytes, so transcripts are alike on both.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -97,6 +98,9 @@ inline std::string fromWide(const std::wstring& wide) {
 }
 
 inline std::wstring toWide(const std::string& text) {
+  // Most text is ASCII: each byte its own character, nothing to decode.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::wstring(text.begin(), text.end());
   std::wstring out;
   for (char32_t c : decode(text)) {
     if (sizeof(wchar_t) == 2 && c >= 0x10000) {

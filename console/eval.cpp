@@ -107,7 +107,7 @@ Value apply(const Value& function, Value* args, std::size_t count, bool* isVoid)
     }
     case Type::Usubr: return applyUser(as<UserFunction>(function), args, count);
     case Type::Exrxsubr: {
-      ExternalResult result = as<ExternalFunction>(function).call(std::vector<Value>(args, args + count));
+      ExternalResult result = as<ExternalFunction>(function).call(args, count);
       if (isVoid) *isVoid = result.isVoid;
       return std::move(result.value);
     }

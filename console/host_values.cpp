@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "../sim/chain_reading.h"
 #include "eval.h"
 #include "printer.h"
 #include "sysvars.h"
@@ -51,12 +52,37 @@ Value fromHostValue(const zqsim::Value& value) {
     case zqsim::Value::Pickset: return makeHostName(Type::Pickset, value.name);
     case zqsim::Value::Dotted: return cons(fromHostValue(value.items[0]), fromHostValue(value.items[1]));
     case zqsim::Value::List: {
-      std::vector<Value> items;
-      for (const zqsim::Value& item : value.items) items.push_back(fromHostValue(item));
-      return makeList(items);
+      ListBuilder items;
+      for (const zqsim::Value& item : value.items) items.add(fromHostValue(item));
+      return items.take();
     }
   }
   return nullptr;
+}
+
+namespace {
+
+// The console's values for the host's reading of a chain; each nested list
+// counts towards the interpreter's depth, as fromHostValue's values do.
+struct LispValues {
+  DepthGuard nest() { return DepthGuard(); }
+  Value nil() { return nullptr; }
+  Value t() { return lisp::t(); }
+  Value integer(long long integer) { return makeInt(static_cast<std::int32_t>(integer)); }
+  Value real(double real) { return makeReal(real); }
+  Value text(const ACHAR* text) { return makeString(toUtf8(text)); }
+  Value name(const Adesk::Int64* name, bool pickset) {
+    return makeHostName(pickset ? Type::Pickset : Type::Ename, name);
+  }
+  Value list(std::vector<Value>&& items) { return makeList(items); }
+  Value dotted(Value car, Value cdr) { return cons(std::move(car), std::move(cdr)); }
+};
+
+}  // namespace
+
+Value fromHostChain(const resbuf* chain) {
+  LispValues make;
+  return zqsim::ChainReading<LispValues>(make).read(chain);
 }
 
 bool pointOf(const Value& value, double point[3]) {

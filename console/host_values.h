@@ -14,6 +14,8 @@ namespace lisp {
 // function, a list with a dotted end longer than a pair).
 zqsim::Value toHostValue(const Value& value);
 Value fromHostValue(const zqsim::Value& value);
+// A result chain read straight into LISP values, as the host reads it.
+Value fromHostChain(const resbuf* chain);
 
 // A list of two or three numbers as a point (a 2-D one at Z 0); false
 // for any other value. listItems's error for a dotted list.

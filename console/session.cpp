@@ -131,12 +131,14 @@ void HostSession::defineModuleFunctions() {
     std::string name = toUtf8(wideName);
     zqsim::Module* module = m_module.get();
     int functionCode = code;
-    auto call = [module, functionCode](const std::vector<Value>& args) {
+    auto call = [module, functionCode](const Value* args, std::size_t count) {
       std::vector<zqsim::Value> hostArgs;
-      for (const Value& arg : args) hostArgs.push_back(toHostValue(arg));
-      zqsim::CallResult result = zqsim::invoke(*module, functionCode, hostArgs);
+      hostArgs.reserve(count);
+      for (std::size_t i = 0; i < count; ++i) hostArgs.push_back(toHostValue(args[i]));
+      zqsim::CallResult result = zqsim::invokeReadingChain(*module, functionCode, hostArgs);
       checkBreaches();
-      return ExternalResult{fromHostValue(result.value), result.isVoid};
+      return ExternalResult{result.chain != nullptr ? fromHostChain(result.chain) : fromHostValue(result.value),
+                            result.isVoid};
     };
     as<Symbol>(intern(name)).value = makeObject<ExternalFunction>(name, call);
   }

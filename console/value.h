@@ -278,9 +278,9 @@ struct ExternalResult {
 
 // A function of a loaded application, called with evaluated arguments.
 struct ExternalFunction : Function {
-  ExternalFunction(std::string name, std::function<ExternalResult(const std::vector<Value>&)> call)
-      : Function(Type::Exrxsubr, std::move(name)), call(std::move(call)) {}
-  std::function<ExternalResult(const std::vector<Value>&)> call;
+  using Call = std::function<ExternalResult(const Value* args, std::size_t count)>;
+  ExternalFunction(std::string name, Call call) : Function(Type::Exrxsubr, std::move(name)), call(std::move(call)) {}
+  Call call;
 };
 
 // An AutoLISP error: the text after "; error: ". `reported` is set once

@@ -10,7 +10,7 @@
 
 namespace zqsim {
 
-ValueKind valueKindOf(int type) {
+ZQ_HOST_API ValueKind valueKindOf(int type) {
   switch (type) {
     case RTLB:
     case RTLE:

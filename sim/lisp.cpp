@@ -2,6 +2,7 @@
 // makes one call of a module's function and checks the host's contract
 // around it.
 #include <cstring>
+#include <cwchar>
 
 #include "database.h"
 
@@ -9,15 +10,19 @@ namespace zqsim {
 
 namespace {
 
-int setResult(const char* operation, Value value, bool isVoid) {
+// A list result comes as its `chain`, kept as it is where the caller
+// reads it so.
+int setResult(const char* operation, Value value, bool isVoid, const resbuf* chain = nullptr) {
   LispCall& lisp = lispCall();
-  record(operation, [&] { return CallText{isVoid ? L"" : print(value)}; });
+  record(operation, [&] { return CallText{isVoid ? L"" : print(chain != nullptr ? chainToValue(chain) : value)}; });
   if (!lisp.inCall) {
     breach(std::string(operation) + " outside a LISP call");
     return RTERROR;
   }
   ++lisp.resultsSet;
-  lisp.result = std::move(value);
+  lisp.resultIsChain = chain != nullptr && lisp.keepsChain;
+  if (lisp.resultIsChain) lisp.resultChain.keep(chain);
+  lisp.result = chain != nullptr && !lisp.keepsChain ? chainToValue(chain) : std::move(value);
   lisp.resultVoid = isVoid;
   return RTNORM;
 }
@@ -38,23 +43,25 @@ bool knownChain(const resbuf* chain) {
   return true;
 }
 
-std::vector<NodeSnapshot> snapshot(resbuf* chain) {
-  std::vector<NodeSnapshot> nodes;
+// Keeps the chain as delivered in the call's book.
+void snapshot(resbuf* chain, CallBook& call) {
   for (resbuf* node = chain; node != nullptr; node = node->rbnext) {
     const bool isString = valueKindOf(node->restype) == ValueKind::String;
-    NodeSnapshot s{node, node->rbnext, node->restype, isString, node->resval, L""};
-    if (isString && node->resval.rstring) s.text = node->resval.rstring;
-    nodes.push_back(s);
+    NodeSnapshot s{node, node->rbnext, node->restype, isString, node->resval, call.argumentText.size(), 0};
+    if (isString && node->resval.rstring) {
+      s.textSize = std::wcslen(node->resval.rstring);
+      call.argumentText.insert(call.argumentText.end(), node->resval.rstring, node->resval.rstring + s.textSize + 1);
+    }
+    call.arguments.push_back(s);
   }
-  return nodes;
 }
 
 // The first way in which the argument chain differs from the one delivered,
 // or "" when it does not. With `cutAllowed` a link may be cut: the chain
 // ends early.
-std::string argumentChange(const std::vector<NodeSnapshot>& before, bool cutAllowed) {
-  for (std::size_t i = 0; i < before.size(); ++i) {
-    const NodeSnapshot& s = before[i];
+std::string argumentChange(const CallBook& call, bool cutAllowed) {
+  for (std::size_t i = 0; i < call.arguments.size(); ++i) {
+    const NodeSnapshot& s = call.arguments[i];
     const resbuf* node = s.address;
     const char* change = nullptr;
     if (node->rbnext != s.next && !(cutAllowed && node->rbnext == nullptr))
@@ -63,7 +70,7 @@ std::string argumentChange(const std::vector<NodeSnapshot>& before, bool cutAllo
     else if (!s.isString)
       change = std::memcmp(&node->resval, &s.value, sizeof s.value) != 0 ? "changed its value" : nullptr;
     else if (node->resval.rstring != s.value.rstring) change = "has another string pointer";
-    else if (s.value.rstring != nullptr && s.text != s.value.rstring) change = "had its string changed";
+    else if (s.value.rstring != nullptr && !sameText(call, s)) change = "had its string changed";
     if (change != nullptr) return "argument node " + std::to_string(i) + " " + change;
   }
   return "";
@@ -137,7 +144,7 @@ ZQ_HOST_API int acedRetList(const resbuf* chain) {
     return RTERROR;
   }
   forEachSetIn(chain, [](Adesk::Int64 set) { lispCall().call.setsMade.erase(set); });
-  return setResult("acedRetList", chainToValue(chain), false);
+  return setResult("acedRetList", Value::nil(), false, chain);
 }
 
 ZQ_HOST_API int acedDefun(const ACHAR* name, short code) {
@@ -189,9 +196,9 @@ ZQ_HOST_API std::vector<std::pair<std::wstring, int>> definedFunctions() { retur
 void checkArguments(const char* during) {
   LispCall& lisp = lispCall();
   const bool atEnd = during == nullptr;
-  std::string change = argumentChange(lisp.call.arguments, false);
+  std::string change = argumentChange(lisp.call, false);
   if (change.empty()) return;
-  if (!atEnd && std::strcmp(during, "acedSSGet") == 0) change = argumentChange(lisp.call.arguments, true);
+  if (!atEnd && std::strcmp(during, "acedSSGet") == 0) change = argumentChange(lisp.call, true);
   if (change.empty()) return;
   lisp.call.argumentsBreached = true;  // once a call: what follows from it is the same fault
   breach(change + (atEnd ? " after the call" : std::string(" at ") + during));
@@ -203,13 +210,32 @@ void noteSetMade(const ads_name set) {
 
 void noteSetFreed(const ads_name set) {
   LispCall& lisp = lispCall();
-  if (!lisp.inCall || lisp.call.setsMade.erase(set[0]) != 0 || lisp.call.setsReceived.count(set[0]) != 0) return;
+  if (!lisp.inCall || lisp.call.setsMade.erase(set[0]) || lisp.call.setsReceived.contains(set[0])) return;
   breach("acedSSFree of a selection set the call neither made nor received");
+}
+
+void KeptChain::keep(const resbuf* chain) {
+  m_nodes.clear();
+  m_text.clear();
+  m_textAt.clear();
+  for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
+    m_nodes.push_back(*node);
+    if (valueKindOf(node->restype) != ValueKind::String || node->resval.rstring == nullptr) continue;
+    m_textAt.push_back(m_text.size());
+    m_text.insert(m_text.end(), node->resval.rstring, node->resval.rstring + std::wcslen(node->resval.rstring) + 1);
+  }
+  std::size_t strings = 0;  // the text is linked once it has stopped moving
+  for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+    resbuf& node = m_nodes[i];
+    node.rbnext = i + 1 < m_nodes.size() ? &m_nodes[i + 1] : nullptr;
+    if (valueKindOf(node.restype) == ValueKind::String && node.resval.rstring != nullptr)
+      node.resval.rstring = m_text.data() + m_textAt[strings++];
+  }
 }
 
 ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
   LispCall& lisp = lispCall();
-  lisp.call.arguments = snapshot(args);
+  snapshot(args, lisp.call);
   forEachSetIn(args, [&](Adesk::Int64 set) { lisp.call.setsReceived.insert(set); });
   ++lisp.callSerial;
   lisp.inCall = true;
@@ -217,6 +243,7 @@ ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
   lisp.args = args;
   lisp.resultsSet = 0;
   lisp.resultVoid = false;
+  lisp.resultIsChain = false;
   lisp.result = Value();
 
   CallResult result;
@@ -224,6 +251,7 @@ ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
   result.resultsSet = lisp.resultsSet;
   result.isVoid = lisp.resultVoid;
   result.value = std::move(lisp.result);
+  if (lisp.resultIsChain) result.chain = lisp.resultChain.head();
   lisp.result = Value();
 
   const CallBook& call = lisp.call;
@@ -248,19 +276,26 @@ ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args) {
   lisp.inCall = false;
   lisp.funCode = -1;
   lisp.args = nullptr;
-  const std::vector<NodeSnapshot> arguments = std::move(lisp.call.arguments);
-  lisp.call = CallBook();  // empty for the next call; costs what this one held
-  for (const NodeSnapshot& node : arguments) {
+  for (const NodeSnapshot& node : lisp.call.arguments) {
     NodeStore::entryOf(node.address).owner = NodeOwner::None;
     node.address->restype = node.type;  // free the string the host made
     node.address->resval = node.value;
     freeNode(node.address);
   }
+  lisp.call.clear();  // empty for the next call; costs what this one held
   return result;
 }
 
 ZQ_HOST_API CallResult invoke(Module& module, int code, const std::vector<Value>& args) {
   return invoke(module, code, buildArgs(args));
+}
+
+ZQ_HOST_API CallResult invokeReadingChain(Module& module, int code, const std::vector<Value>& args) {
+  LispCall& lisp = lispCall();
+  lisp.keepsChain = true;
+  CallResult result = invoke(module, code, buildArgs(args));
+  lisp.keepsChain = false;
+  return result;
 }
 
 }  // namespace zqsim

@@ -34,7 +34,7 @@ struct ZQ_HOST_API Value {
   static Value t();
   static Value of(long long integer);
   static Value ofReal(double real);
-  static Value of(const std::wstring& text);
+  static Value of(std::wstring text);
   static Value ename(const ads_name name);
   static Value pickset(const ads_name name);
   static Value list(std::vector<Value> items);
@@ -467,6 +467,9 @@ struct CallResult {
   int resultsSet = 0;   // how many acedRet* calls the handler made
   bool isVoid = false;  // acedRetVoid
   Value value;          // what LISP receives (nil when nothing was set)
+  // From invokeReadingChain, when the result is a list set by acedRetList:
+  // the host's copy of its chain, in place of `value`, until the next call.
+  const resbuf* chain = nullptr;
   AcRx::AppRetCode answer = AcRx::kRetOK;
 };
 
@@ -478,6 +481,9 @@ struct CallResult {
 // breach. The host frees `args` afterwards.
 ZQ_HOST_API CallResult invoke(Module& module, int code, resbuf* args);
 ZQ_HOST_API CallResult invoke(Module& module, int code, const std::vector<Value>& args);
+// The same call for a caller that reads a list result itself, with
+// ChainReading (chain_reading.h): it comes back as `chain`, not as `value`.
+ZQ_HOST_API CallResult invokeReadingChain(Module& module, int code, const std::vector<Value>& args);
 
 // A fresh host.
 ZQ_HOST_API void reset();

@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "chain_reading.h"
 #include "node_store.h"
 #include "sim.h"
 
@@ -40,14 +41,46 @@ struct FailurePoints {
   std::vector<std::string> names;  // the operation of each point met
 };
 
-// One node of the argument chain as the host delivered it.
+// One node of the argument chain as the host delivered it; a string's
+// text is kept in the call's `argumentText`, from `textAt`.
 struct NodeSnapshot {
   resbuf* address;
   resbuf* next;
   short type;
   bool isString;
   ads_u_val value;
-  std::wstring text;
+  std::size_t textAt;
+  std::size_t textSize;  // without its terminator
+};
+
+// What a call holds of one kind: a handful, kept in a vector, the latest
+// last, as they are most often the next to be given back.
+template <class Item>
+class CallHeld {
+ public:
+  void insert(Item item) {
+    if (!contains(item)) m_items.push_back(item);
+  }
+  bool erase(Item item) {
+    for (std::size_t i = m_items.size(); i-- > 0;)
+      if (m_items[i] == item) {
+        m_items[i] = m_items.back();
+        m_items.pop_back();
+        return true;
+      }
+    return false;
+  }
+  bool contains(Item item) const {
+    for (std::size_t i = m_items.size(); i-- > 0;)
+      if (m_items[i] == item) return true;
+    return false;
+  }
+  bool empty() const { return m_items.empty(); }
+  std::size_t size() const { return m_items.size(); }
+  void clear() { m_items.clear(); }
+
+ private:
+  std::vector<Item> m_items;
 };
 
 struct SelectionSet {
@@ -57,22 +90,38 @@ struct SelectionSet {
 
 // What the LISP call in progress was handed by the host and has not given
 // back yet. The strict checks at the call's end read only this, so that
-// they cost what the call touched, not what the session holds.
+// they cost what the call touched, not what the session holds; clear()
+// keeps the room for the next call.
 struct CallBook {
-  std::size_t nodes = 0;                                  // from acutBuildList, not released
-  std::unordered_set<void*> strings;                      // from nameAt, not freed
-  std::unordered_set<AcDbDictionaryIterator*> iterators;  // not deleted
-  std::unordered_set<AcDbImpObject*> unattached;          // new objects, not added nor deleted
+  std::size_t nodes = 0;                        // from acutBuildList, not released
+  CallHeld<void*> strings;                      // from nameAt, not freed
+  CallHeld<AcDbDictionaryIterator*> iterators;  // not deleted
+  CallHeld<AcDbImpObject*> unattached;          // new objects, not added nor deleted
   // Objects the call opened, in the order first opened; each keeps its own
   // count of the call's opens less closes.
   std::vector<AcDbImpObject*> opened;
   // Selection sets the call made and has neither handed to LISP nor freed,
   // and those it was handed in its arguments (by the first word of the name).
-  std::unordered_set<Adesk::Int64> setsMade;
-  std::unordered_set<Adesk::Int64> setsReceived;
-  // The argument chain as delivered, checked at every host call.
+  CallHeld<Adesk::Int64> setsMade;
+  CallHeld<Adesk::Int64> setsReceived;
+  // The argument chain as delivered, checked at every host call, and the
+  // text of its strings, one after another.
   std::vector<NodeSnapshot> arguments;
+  std::vector<ACHAR> argumentText;
   bool argumentsBreached = false;
+
+  void clear() {
+    nodes = 0;
+    strings.clear();
+    iterators.clear();
+    unattached.clear();
+    opened.clear();
+    setsMade.clear();
+    setsReceived.clear();
+    arguments.clear();
+    argumentText.clear();
+    argumentsBreached = false;
+  }
 };
 
 // The host's state, one struct per concern, each reached through its own
@@ -106,6 +155,19 @@ struct CommandLine {
   std::function<void(const std::wstring&)> sink;
 };
 
+// A copy of a result chain, the host's, kept until the next: its nodes
+// linked in one vector, their strings' text in another.
+class KeptChain {
+ public:
+  void keep(const resbuf* chain);
+  const resbuf* head() const { return m_nodes.empty() ? nullptr : m_nodes.data(); }
+
+ private:
+  std::vector<resbuf> m_nodes;
+  std::vector<ACHAR> m_text;
+  std::vector<std::size_t> m_textAt;  // of each string node, in order
+};
+
 // The LISP call in progress.
 struct LispCall {
   bool inCall = false;
@@ -116,6 +178,11 @@ struct LispCall {
   int resultsSet = 0;
   bool resultVoid = false;
   Value result;
+  // Whether the caller reads a list result as a chain (invokeReadingChain),
+  // and whether the result set last is that chain.
+  bool keepsChain = false;
+  bool resultIsChain = false;
+  KeptChain resultChain;
 };
 
 // Memory handed to modules: chain nodes from acutBuildList, the host's own
@@ -166,10 +233,18 @@ struct ModuleLoader {
   std::vector<void*> moduleEntries;
 };
 
+// Each state's pointer is set at the first use, in a call of its own, so
+// that every later use is one load and a test: no guard to ask.
+template <class State>
+inline State* theHostState = nullptr;
+template <class State>
+__attribute__((noinline)) State& makeHostState() {
+  theHostState<State> = new State;
+  return *theHostState<State>;
+}
 template <class State>
 State& hostState() {
-  static State* const state = new State;
-  return *state;
+  return theHostState<State> != nullptr ? *theHostState<State> : makeHostState<State>();
 }
 inline Records& hostRecords() { return hostState<Records>(); }
 inline CommandLine& commandLine() { return hostState<CommandLine>(); }
@@ -189,17 +264,24 @@ inline WorkingDrawing& workingDrawing() {
 // `during` begins or (null) as the call ends. acedSSGet may see the chain
 // cut short: a filter run is handed on that way.
 void checkArguments(const char* during);
+// Whether a string node's text is still the text delivered: the
+// terminator too, read within the host's own block, as long.
+inline bool sameText(const CallBook& call, const NodeSnapshot& s) {
+  return std::memcmp(s.value.rstring, call.argumentText.data() + s.textAt, (s.textSize + 1) * sizeof(ACHAR)) == 0;
+}
+
 // Whether the argument chain is still node for node as delivered: what
 // every host call asks first, without building any text.
-inline bool argumentsIntact(const std::vector<NodeSnapshot>& delivered) {
-  for (const NodeSnapshot& s : delivered) {
+inline bool argumentsIntact(const CallBook& call) {
+  for (const NodeSnapshot& s : call.arguments) {
     const resbuf* node = s.address;
     if (node->rbnext != s.next || node->restype != s.type) return false;
     if (!s.isString) {
       if (std::memcmp(&node->resval, &s.value, sizeof s.value) != 0) return false;
-    } else if (node->resval.rstring != s.value.rstring || (s.value.rstring != nullptr && s.text != s.value.rstring)) {
-      return false;
+      continue;
     }
+    if (node->resval.rstring != s.value.rstring) return false;
+    if (s.value.rstring != nullptr && !sameText(call, s)) return false;
   }
   return true;
 }
@@ -215,7 +297,7 @@ inline void countCall(const char* name) {
   ++*slot.count;
   ++records.operations;
   const LispCall& lisp = lispCall();
-  if (lisp.inCall && !lisp.call.argumentsBreached && !argumentsIntact(lisp.call.arguments)) checkArguments(name);
+  if (lisp.inCall && !lisp.call.argumentsBreached && !argumentsIntact(lisp.call)) checkArguments(name);
 }
 // Counts a host call and, while the host keeps its records, records it.
 // `text` formats its arguments; it is called only when they are kept.
@@ -262,9 +344,7 @@ std::wstring decimal(long long value);
 bool sameTextIgnoringCase(const std::wstring& a, const std::wstring& b);
 inline ACHAR foldCase(ACHAR c) { return c >= L'a' && c <= L'z' ? static_cast<ACHAR>(c - L'a' + L'A') : c; }
 
-// Chain nodes. A node's value kind follows its type code.
-enum class ValueKind { None, String, Name, Short, Long, Real, Point, Unknown };
-ValueKind valueKindOf(int type);
+// Chain nodes (a node's value kind: chain_reading.h).
 resbuf* newNode(int type);
 void freeNode(resbuf* node);
 // acutBuildList's (type, value, ..., 0) form; null on an unknown type.

@@ -25,10 +25,10 @@ Value Value::ofReal(double real) {
   v.real = real;
   return v;
 }
-Value Value::of(const std::wstring& text) {
+Value Value::of(std::wstring text) {
   Value v;
   v.kind = Str;
-  v.text = text;
+  v.text = std::move(text);
   return v;
 }
 Value Value::ename(const ads_name name) {
@@ -180,94 +180,24 @@ ZQ_HOST_API resbuf* buildArgs(const std::vector<Value>& args) {
 
 namespace {
 
-Value atomOf(const resbuf* node) {
-  switch (valueKindOf(node->restype)) {
-    case ValueKind::String: return Value::of(node->resval.rstring ? node->resval.rstring : L"");
-    case ValueKind::Name:
-      return node->restype == RTPICKS ? Value::pickset(node->resval.rlname) : Value::ename(node->resval.rlname);
-    case ValueKind::Short: return Value::of(static_cast<long long>(node->resval.rint));
-    case ValueKind::Long: return Value::of(static_cast<long long>(node->resval.rlong));
-    case ValueKind::Real: return Value::ofReal(node->resval.rreal);
-    case ValueKind::Point: {
-      int size = node->restype == RTPOINT ? 2 : 3;
-      std::vector<Value> items;
-      for (int i = 0; i < size; ++i) items.push_back(Value::ofReal(node->resval.rpoint[i]));
-      return Value::list(std::move(items));
-    }
-    default: break;
-  }
-  if (node->restype == RTT) return Value::t();
-  return Value::nil();
-}
-
-Value readList(const resbuf*& node);
-
-// How many values the level starting at `node` holds, nested lists each
-// counting as one, up to the RTLE that closes it.
-std::size_t valuesAt(const resbuf* node) {
-  std::size_t count = 0;
-  int depth = 0;
-  for (; node != nullptr && !(depth == 0 && node->restype == RTLE); node = node->rbnext) {
-    if (depth == 0 && node->restype != RTDOTE) ++count;
-    if (node->restype == RTLB) ++depth;
-    else if (node->restype == RTLE) --depth;
-  }
-  return count;
-}
-
-// The values of a chain up to an RTLE closing the current level (or the
-// end). A group-coded node reads as (code . value), as entget shows it;
-// (a b . c) reads as (a . (b . c)).
-std::vector<Value> readLevel(const resbuf*& node, bool& improper) {
-  std::vector<Value> items;
-  items.reserve(valuesAt(node));
-  improper = false;
-  int dotAt = -1;
-  while (node != nullptr && node->restype != RTLE) {
-    const resbuf* current = node;
-    node = node->rbnext;
-    if (current->restype == RTDOTE) {
-      dotAt = static_cast<int>(items.size());
-    } else if (current->restype == RTLB) {
-      items.push_back(readList(node));
-    } else if (current->restype >= 0 && current->restype < 5000) {
-      items.push_back(Value::dotted(Value::of(static_cast<long long>(current->restype)), atomOf(current)));
-    } else {
-      items.push_back(atomOf(current));
-    }
-  }
-  if (dotAt > 0 && dotAt == static_cast<int>(items.size()) - 1) {
-    Value folded = std::move(items.back());
-    for (int i = dotAt - 1; i >= 0; --i) folded = Value::dotted(std::move(items[i]), std::move(folded));
-    items.assign(1, folded);
-    improper = true;
-  }
-  return items;
-}
-
-// A list whose RTLB has been read; consumes its RTLE.
-Value readList(const resbuf*& node) {
-  bool improper;
-  std::vector<Value> items = readLevel(node, improper);
-  if (node != nullptr) node = node->rbnext;
-  return improper ? std::move(items[0]) : Value::list(std::move(items));
-}
+struct HostValues {
+  struct Level {};
+  Level nest() { return Level(); }
+  Value nil() { return Value::nil(); }
+  Value t() { return Value::t(); }
+  Value integer(long long integer) { return Value::of(integer); }
+  Value real(double real) { return Value::ofReal(real); }
+  Value text(const ACHAR* text) { return Value::of(std::wstring(text)); }
+  Value name(const Adesk::Int64* name, bool pickset) { return pickset ? Value::pickset(name) : Value::ename(name); }
+  Value list(std::vector<Value>&& items) { return Value::list(std::move(items)); }
+  Value dotted(Value car, Value cdr) { return Value::dotted(std::move(car), std::move(cdr)); }
+};
 
 }  // namespace
 
 ZQ_HOST_API Value chainToValue(const resbuf* chain) {
-  std::vector<Value> values;
-  const resbuf* node = chain;
-  while (node != nullptr) {
-    bool improper;
-    std::vector<Value> level = readLevel(node, improper);
-    if (values.empty()) values = std::move(level);
-    else values.insert(values.end(), std::make_move_iterator(level.begin()), std::make_move_iterator(level.end()));
-    if (node != nullptr) node = node->rbnext;  // a stray RTLE
-  }
-  bool oneWholeList = chain != nullptr && chain->restype == RTLB && values.size() == 1;
-  if (oneWholeList) return std::move(values[0]);
-  return Value::list(std::move(values));
+  HostValues make;
+  return ChainReading<HostValues>(make).read(chain);
 }
 
 // ---- A chain as a line of text ----

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+#include "console/host_values.h"
+#include "console/printer.h"
 #include "console/session.h"
 #include "frame/function_codes.h"
 #include "sim/module_support.h"
@@ -63,4 +65,30 @@ TEST(ConsoleSession, StartsAndStopsTheModuleInTheHostsOrder) {
   EXPECT_GT(hostCallsBefore("onUnloadArxApp"), lastCall("acedUndef"));
   EXPECT_EQ(zqsim::liveOdrxBlocks(), 0);
   EXPECT_THAT(zqsim::breaches(), ::testing::IsEmpty());
+}
+
+// A module's list result is read from the host's copy of its chain straight
+// into LISP values, by the host's own rules: the same as the host's value.
+TEST(ConsoleSession, AResultChainReadsAsTheHostReadsIt) {
+  const double point[3] = {1, 2, 3};
+  struct Case {
+    resbuf* chain;
+    const char* printed;
+  } cases[] = {
+      {zqsim::hostChain(RTLB, RTSTR, L"g", RTLB, RTSHORT, 1, RTLE, RTLE, 0), "(\"g\" (1))"},
+      {zqsim::hostChain(RTSHORT, 1, RTSHORT, 2, 0), "(1 2)"},
+      {zqsim::hostChain(RTSHORT, 7, 0), "(7)"},
+      {zqsim::hostChain(RTLB, RTSHORT, 0, RTDOTE, RTSTR, L"LINE", RTLE, 0), "(0 . \"LINE\")"},
+      {zqsim::hostChain(RTLB, RTLB, RTSHORT, 0, RTDOTE, RTSTR, L"LINE", RTLE, RTLE, 0), "((0 . \"LINE\"))"},
+      {zqsim::hostChain(RTLB, RTSHORT, 1, RTSHORT, 2, RTDOTE, RTSHORT, 3, RTLE, 0), "(1 2 . 3)"},
+      {zqsim::hostChain(RTT, RTNIL, RTREAL, 1.5, RTLONG, 70000, 0), "(T nil 1.5 70000)"},
+      {zqsim::hostChain(RTDXF0, L"CIRCLE", 8, L"W\u00e4nde", 0), "((0 . \"CIRCLE\") (8 . \"W\u00e4nde\"))"},
+      {zqsim::hostChain(RT3DPOINT, point, 0), "((1.0 2.0 3.0))"},
+      {nullptr, "nil"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lisp::printed(lisp::fromHostChain(c.chain)), c.printed) << zqsim::describeChain(c.chain);
+    EXPECT_EQ(lisp::printed(lisp::fromHostValue(zqsim::chainToValue(c.chain))), c.printed);
+    zqsim::releaseHostChain(c.chain);
+  }
 }

@@ -139,12 +139,52 @@ void changeArgumentForAWhile() {
   acedRetNil();
 }
 
+// The second argument is a string: its text changed in place, cut short
+// for the length of one host call, or its pointer moved to other text.
+void changeArgumentText() {
+  acedGetArgs()->rbnext->resval.rstring[0] = L'T';
+  acedRetNil();
+}
+
+void cutArgumentTextForAWhile() {
+  ACHAR* text = acedGetArgs()->rbnext->resval.rstring;
+  const ACHAR kept = text[2];
+  text[2] = 0;
+  acedGetFunCode();
+  text[2] = kept;
+  acedRetNil();
+}
+
+void pointArgumentAtOtherText() {
+  static ACHAR other[] = L"text";
+  acedGetArgs()->rbnext->resval.rstring = other;
+  acedRetNil();
+}
+
 void (*const handlers[])() = {
-    wellBehaved,        leakChain,          cutArgumentLink,   changeArgument,
-    setTwoResults,      leaveObjectOpen,    leaveIterator,     keepNameString,
-    releaseArguments,   closeTwice,         leakNewGroup,      answerOwnPath,
-    answerUnclosedList, answerStrayListEnd, answerUnknownType, closeGroupBeforeDictionary,
-    throwIntoHost,      keepSelectionSet,   freeStrangersSet,  changeArgumentForAWhile,
+    wellBehaved,
+    leakChain,
+    cutArgumentLink,
+    changeArgument,
+    setTwoResults,
+    leaveObjectOpen,
+    leaveIterator,
+    keepNameString,
+    releaseArguments,
+    closeTwice,
+    leakNewGroup,
+    answerOwnPath,
+    answerUnclosedList,
+    answerStrayListEnd,
+    answerUnknownType,
+    closeGroupBeforeDictionary,
+    throwIntoHost,
+    keepSelectionSet,
+    freeStrangersSet,
+    changeArgumentForAWhile,
+    changeArgumentText,
+    cutArgumentTextForAWhile,
+    pointArgumentAtOtherText,
 };
 
 }  // namespace

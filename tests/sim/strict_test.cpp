@@ -59,6 +59,9 @@ TEST_F(StrictHost, EachBreachIsReportedWithTheFunctionCode) {
       {17, "selection set made during the call neither handed to LISP nor freed (1)"},
       {18, "acedSSFree of a selection set the call neither made nor received"},
       {19, "argument node 0 changed its value at acedGetFunCode"},
+      {20, "argument node 1 had its string changed at acedRetNil"},
+      {21, "argument node 1 had its string changed at acedGetFunCode"},
+      {22, "argument node 1 has another string pointer"},
   };
   for (const Case& c : cases) {
     SetUp();

@@ -17,6 +17,9 @@
 //     Enter name list of layer(s) for color 0,191,255 <current>:
 //   Plot: Enter a plotting preference [Plot/No plot] <Plot>:
 //     Enter layer name(s) for this plot preference <current>:
+//   MATerial: Enter material name <Global>:  Enter name list of layer(s) for material "Global" <current>:
+//     (a drawing here holds no material but Global, which every layer has)
+//   PStyle: only in a drawing of named plot styles, and these use color-dependent ones.
 // Name lists are comma-separated wild-card patterns, case ignored.
 #include <algorithm>
 #include <cmath>
@@ -48,7 +51,8 @@ enum class Edit {
   Lineweight,
   Transparency,
   Plot,
-  Description
+  Description,
+  Material
 };
 
 struct LayerOption {
@@ -75,6 +79,8 @@ const LayerOption kOptions[] = {
     {"LOck", Edit::Lock, "Enter name list of layer(s) to lock"},
     {"Unlock", Edit::Unlock, "Enter name list of layer(s) to unlock"},
     {"Description", Edit::Description, nullptr},
+    {"MATerial", Edit::Material, nullptr},
+    {"PStyle", Edit::None, nullptr},
 };
 
 const LayerOption* optionNamed(const std::string& name) {
@@ -125,6 +131,11 @@ class Layer : public Command {
     if (name == "Set") return Ask{"Enter layer name to make current <" + currentLayer() + ">", kText | kEnter, {}};
     if (name == "New") return Ask{"Enter name list for new layer(s)", kText | kEnter, {}};
     if (name == "Rename") return Ask{m_renamed.empty() ? "Enter old layer name" : "Enter new layer name", kText, {}};
+    if (name == "MATerial" && m_material.empty()) return Ask{"Enter material name <Global>", kText | kEnter, {}};
+    if (name == "MATerial")
+      return Ask{"Enter name list of layer(s) for material \"" + m_material + "\" <" + currentLayer() + ">",
+                 kText | kEnter,
+                 {}};
     if (m_option->edit == Edit::Color && m_color == 0 && m_colorAsk == ColorAsk::Index)
       return Ask{"Enter color name or number (1-255) or [Truecolor/COlorbook]", kText, {"Truecolor", "COlorbook"}};
     if (m_option->edit == Edit::Color && m_color == 0)
@@ -169,7 +180,9 @@ class Layer : public Command {
     if (m_option == nullptr) {
       if (input.kind == Input::Enter) return Outcome::Done;
       m_option = optionNamed(input.text);
-      return Outcome::More;
+      if (m_option->name != std::string("PStyle")) return Outcome::More;
+      m_option = nullptr;
+      return refuse("Plot style names are used only in drawings of named plot styles.");
     }
     if (m_confirming) {
       if (input.kind == Input::Option && input.text == "Yes") changeEntity(layerNamed(currentLayer()), turnedOff());
@@ -207,7 +220,7 @@ class Layer : public Command {
 
   // Back at the options prompt, with nothing of the option kept.
   void endOption() {
-    m_option = nullptr, m_color = 0, m_trueColor = -1, m_colorAsk = ColorAsk::Index, m_linetype.clear(), m_lineweight = -1, m_plot = -1, m_renamed.clear();
+    m_option = nullptr, m_color = 0, m_trueColor = -1, m_colorAsk = ColorAsk::Index, m_linetype.clear(), m_lineweight = -1, m_plot = -1, m_renamed.clear(), m_material.clear();
     m_transparency = -1, m_described = false, m_confirming = false;
   }
 
@@ -241,6 +254,13 @@ class Layer : public Command {
       return Outcome::More;
     }
     if (name == "Rename") return rename(typed);
+    if (name == "MATerial" && m_material.empty()) {
+      std::string wanted = typed.empty() ? "Global" : typed;
+      if (lowerAscii(wanted) != "global") return refuse("Material \"" + wanted + "\" not found.");
+      m_material = "Global";
+      m_staying = true;
+      return Outcome::More;
+    }
     if (m_option->edit == Edit::Color && m_color == 0) return color(typed);
     if (m_option->edit == Edit::Linetype && m_linetype.empty()) {
       std::string wanted = typed.empty() ? "Continuous" : typed;
@@ -344,6 +364,8 @@ class Layer : public Command {
         zqsim::setLayerExtendedData(name, L"AcCmTransparency", transparencyData());
       else if (m_option->edit == Edit::Description)
         zqsim::setLayerExtendedData(name, L"AcAecLayerStandard", descriptionData());
+      else if (m_option->edit == Edit::Material)
+        continue;  // Global, which the layer has
       else changeEntity(layer, edited(layer));
     }
     if (!any) say("No matching layer names found.");
@@ -397,6 +419,7 @@ class Layer : public Command {
       case Edit::Plot: return {{290, integer(m_plot)}};
       case Edit::Transparency:
       case Edit::Description:
+      case Edit::Material:
       case Edit::None: break;
     }
     return {{70, integer(flags)}};
@@ -426,6 +449,7 @@ class Layer : public Command {
   int m_lineweight = -1;    // hundredths of a millimetre, once given
   int m_plot = -1;          // 1 to plot, 0 not, once given
   std::string m_renamed;    // Rename: the layer being renamed, once named
+  std::string m_material;   // MATerial: the material, once named
   int m_transparency = -1;  // percent, once given
   std::string m_description;
   bool m_described = false;   // Description: given

@@ -708,6 +708,13 @@ const CommandCase kLayerOptions[] = {
      R"((progn (command "-LAYER" "_C" "_T" "10,20,30" "0" "") (command "-LAYER" "_C" "_T" "200,100,0" "0" "") (command "_.UNDO" 1)
         (list (cdr (assoc 62 (entget (tblobjname "LAYER" "0")))) (cdr (assoc 420 (entget (tblobjname "LAYER" "0")))))))",
      "(179 660510)"},
+    {"LayerMaterialGlobalIsTakenAndChangesNothing",
+     R"((progn (command "-LAYER" "_N" "A" "_MAT" "" "A" "_MAT" "global" "*" "")
+        (list (getvar "CMDACTIVE") (mapcar '(lambda (g) (car g)) (cdr (entget (tblobjname "LAYER" "A")))))))",
+     "(0 (0 5 330 100 100 2 70 62 6 370))"},
+    {"LayerRefusesAMaterialTheDrawingLacksAndPlotStyles",
+     R"((progn (command "-LAYER" "_MAT" "Brick") (setq a (getvar "CMDACTIVE")) (command "_PS") (list a (getvar "CMDACTIVE"))))",
+     "(1 1)"},
 };
 COMMAND_FAMILY(LayerOptions, kLayerOptions);
 

@@ -12,7 +12,8 @@
 namespace lisp {
 namespace {
 
-const char* const kHeaderVariables[] = {"$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX", "$TDCREATE", "$TDUPDATE"};
+const char* const kHeaderVariables[] = {"$EXTMIN",   "$EXTMAX",   "$LIMMIN",  "$LIMMAX",
+                                        "$TDCREATE", "$TDUPDATE", "$DIMSTYLE"};
 
 bool isWanted(const std::string& name) {
   for (const char* wanted : kHeaderVariables)
@@ -52,6 +53,10 @@ void readDrawingVariables(const std::string& path) {
       keep(name, numbers);
       name = isWanted(value) ? value.substr(1) : std::string();
       numbers.clear();
+      continue;
+    }
+    if (code == 2 && !name.empty()) {  // a name: the current dimension style's
+      setDrawingVariable(name, makeString(value));
       continue;
     }
     char* end = nullptr;

@@ -1,5 +1,6 @@
 // The system variables a drawing opened from a file gives: its name and
-// folder, and what its header holds of its extents, limits and dates.
+// folder, and what its header holds of its extents, limits, dates and
+// current dimension style.
 #pragma once
 
 #include <string>

@@ -161,6 +161,8 @@ Value dataList(AcDbObjectId id) {
   std::vector<Value> items = {pair(-1, enameOf(id))};
   for (const zqsim::DataGroup& group : data)
     if (group.code < 1000) items.push_back(pair(group.code, dataValue(group)));
+  // A SEQEND names the entity whose sequence it ends, which no file holds.
+  if (AcDbObjectId start = zqsim::sequenceStart(id); !start.isNull()) items.push_back(pair(-2, enameOf(start)));
   return makeList(items);
 }
 

@@ -29,7 +29,8 @@ Value pair(int code, Value value);
 // holds (a symbol, nil, a list that is not of numbers).
 bool toHostData(const Value& list, std::vector<zqsim::DataGroup>& data);
 // An object's data as entget answers it: its name first (-1), what it
-// points to as entity names, extended data left out; nil for no object.
+// points to as entity names, extended data left out, a SEQEND's -2 (the
+// entity it ends) last; nil for no object.
 Value dataList(AcDbObjectId id);
 
 // entmake's entity: the data made as the host makes it, on the current

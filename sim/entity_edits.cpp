@@ -38,7 +38,7 @@ AcDbObjectId beginBlock(const std::vector<DataGroup>& data) {
 AcDbObjectId addToBlock(const std::vector<DataGroup>& data) {
   AcDbImpObject* entity = newEntity(withoutSpace(data));
   entity->erased = true;
-  entity->owner = db().pendingBlock.begin;
+  db().setOwner(*entity, db().pendingBlock.begin);
   setMadeData(entity, dataOf(entity));
   db().pendingBlock.entities.push_back(entity->handle);
   return entity->id();
@@ -61,7 +61,7 @@ AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
     AcDbImpObject* entity = findObject(AcDbObjectId().setFromOldId(handle));
     noteChange(entity);
     entity->erased = false;
-    entity->owner = block.record;
+    d.setOwner(*entity, block.record);
     setMadeData(entity, dataOf(entity));
   }
   d.blockBegins[name] = block.begin;
@@ -90,7 +90,7 @@ AcDbObjectId addToInsert(const std::vector<DataGroup>& data) {
   AcDbImpObject* part = newEntity(data);
   part->erased = true;
   part->subentity = true;
-  part->owner = pending.header;
+  db().setOwner(*part, pending.header);
   setMadeData(part, dataOf(part));
   pending.parts.push_back(part->handle);
   return part->id();
@@ -114,8 +114,8 @@ AcDbObjectId endInsert(const std::vector<DataGroup>& data) {
 // What was made of something given up never was in the drawing: it goes.
 bool forget(Adesk::IntDbId first, const std::vector<Adesk::IntDbId>& rest) {
   if (first == 0) return false;
-  db().objects.erase(first);
-  for (Adesk::IntDbId handle : rest) db().objects.erase(handle);
+  db().remove(first);
+  for (Adesk::IntDbId handle : rest) db().remove(handle);
   return true;
 }
 
@@ -200,7 +200,7 @@ ZQ_HOST_API bool redefineBlock(const std::wstring& name, const Value& base,
   block->entities.clear();
   for (const std::vector<DataGroup>& data : completed) {
     AcDbImpObject* entity = newEntity(withoutSpace(data));
-    entity->owner = block->record;
+    d.setOwner(*entity, block->record);
     setMadeData(entity, dataOf(entity));
     block->entities.push_back(entity->handle);
   }
@@ -415,7 +415,7 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
       std::find_if(merged.begin(), merged.end(), [](const DataGroup& g) { return g.code == 1001; });
   std::vector<DataGroup> extended(extendedStart, merged.end());
   if (isMadeType(type) && !completeEntityData(merged)) return false;
-  if (object->owner != 0 && !object->subentity) merged = withoutSpace(merged);
+  if (db().ownerOf(*object) != 0 && !object->subentity) merged = withoutSpace(merged);
   if (object->kind != ObjectKind::Entity) {
     auto name = std::find_if(merged.begin(), merged.end(), [](const DataGroup& g) { return g.code == 2; });
     if (name == merged.end() || name->value.text != recordName(object)) return false;

@@ -120,6 +120,9 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data);
 // The entity's data in its own order, with its handle (5) after its type;
 // empty when the id names no entity.
 ZQ_HOST_API std::vector<DataGroup> entityData(AcDbObjectId id);
+// The entity whose sequence a SEQEND ends (an insert with attributes, a
+// polyline); null for an id that names no SEQEND or one without it.
+ZQ_HOST_API AcDbObjectId sequenceStart(AcDbObjectId seqend);
 // COPY's way with what entmake does not make (a type the host does not
 // model, read from a file): a new entity of the source's data, its
 // subentities (a polyline's vertices and SEQEND) after it, in the space;
@@ -260,8 +263,11 @@ ZQ_HOST_API bool isLineweight(long long hundredths);
 // the session and in the saved drawing; whether the drawing still uses it
 // is the caller's to know. False for no such record.
 ZQ_HOST_API bool purgeRecord(const std::wstring& table, const std::wstring& name);
-// Every object another object's data points to (340 to 369), once or more.
+// Every object another object's data points to (340 to 369, and 1005 in
+// extended data), once or more.
 ZQ_HOST_API std::vector<AcDbObjectId> pointedTo();
+// The applications that extended data names (1001), as spelt there, once or more.
+ZQ_HOST_API std::vector<std::wstring> extendedDataApplications();
 // A record as tblsearch and tblnext show it: release 12's fields, without
 // handle, owner or markers; a block's from its BLOCK entity, with -2
 // naming the first entity of its definition.

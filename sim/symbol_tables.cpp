@@ -259,17 +259,35 @@ bool eraseDefinition(const std::wstring& name) {
 }  // namespace
 
 // Pointers, soft and hard (340 to 369): a dimension style's arrow blocks
-// and text style, a layout's block, and the like. An owner (330) is not
-// one: a block's own entities name its record so.
+// and text style, a layout's block, and the like; and the handles of
+// extended data (1005), as a dimension's style override names its arrow
+// blocks. An owner (330) is not one: a block's own entities name its
+// record so.
 ZQ_HOST_API std::vector<AcDbObjectId> pointedTo() {
   std::vector<AcDbObjectId> ids;
   for (const auto& [handle, object] : db().objects) {
     if (object->erased) continue;
-    for (const DataGroup& group : dataOf(object.get()))
-      if (group.code >= 340 && group.code <= 369 && group.value.kind == Value::Str)
+    for (const DataGroup& group : dataOf(object))
+      if (((group.code >= 340 && group.code <= 369) || group.code == 1005) && group.value.kind == Value::Str)
         if (AcDbObjectId id = objectByHandle(group.value.text); !id.isNull()) ids.push_back(id);
   }
   return ids;
+}
+
+// Every live object's, and those of a file's objects that have no handle
+// (a release 12 block's entities), which are not objects of their own.
+ZQ_HOST_API std::vector<std::wstring> extendedDataApplications() {
+  std::vector<std::wstring> names;
+  auto note = [&names](const std::vector<DataGroup>& data) {
+    for (const DataGroup& group : data)
+      if (group.code == 1001 && group.value.kind == Value::Str) names.push_back(group.value.text);
+  };
+  for (const auto& [handle, object] : db().objects)
+    if (!object->erased) note(dataOf(object));
+  if (const drawing::DrawingFile* file = db().file.get())
+    for (std::size_t run = 0; run < file->runs.size(); ++run)
+      if (file->runs[run].id == 0) note(objectData(drawing::runText(*file, run)));
+  return names;
 }
 
 ZQ_HOST_API bool purgeRecord(const std::wstring& table, const std::wstring& name) {

@@ -4,12 +4,15 @@
 //   Enter attribute tag name:  Enter attribute prompt:  Enter default attribute value:
 //   (a constant one: Enter attribute value:)
 //   Current text style:  "Standard"  Text height:  2.5
-//   Specify start point of text or [Style]:  Specify text height <2.5>:
+//   Specify start point of text or [Justify/Style]:  Specify text height <2.5>:
 //   Specify rotation angle of text <0>:
+//   Justify: TEXT's justifications, and its prompts after them; Align and
+//   Fit size the tag (what the definition shows) to the baseline.
 // Each mode option turns its mode over; a tag is kept in upper case.
 #include "../answers.h"
 #include "../sysvars.h"
 #include "../text.h"
+#include "justification.h"
 #include "text_style.h"
 
 namespace lisp::commands {
@@ -37,7 +40,9 @@ class Attdef : public Command {
       case Stage::Prompt: return Ask{"Enter attribute prompt", kText | kEnter, {}};
       case Stage::Default:
         return Ask{m_flags & 2 ? "Enter attribute value" : "Enter default attribute value", kText | kEnter, {}};
-      case Stage::Start: return Ask{"Specify start point of text or [Style]", kPoint, {"Style"}};
+      case Stage::Start: return startAsk(*m_justification);
+      case Stage::Justify: return Ask{kJustifyPrompt, 0, justificationNames()};
+      case Stage::SecondEnd: return Ask{"Specify second endpoint of text baseline", kPoint, {}};
       case Stage::Style: return Ask{"Enter style name <" + m_style + ">", kText | kEnter, {}};
       case Stage::Height:
         return Ask{"Specify text height <" + distanceText(height()) + ">", kPoint | kNumber | kEnter, {}};
@@ -70,36 +75,49 @@ class Attdef : public Command {
         return Outcome::More;
       case Stage::Default: m_default = input.kind == Input::Text ? input.text : ""; return toStart();
       case Stage::Start:
-        if (input.kind == Input::Option) {
-          m_stage = Stage::Style;
-          return Outcome::More;
-        }
+        if (input.kind == Input::Option) return next(startOption<Stage>(input.text, m_justification));
         m_start = input.point;
-        m_stage = Stage::Height;
-        return Outcome::More;
+        return next(byBaseline(*m_justification) ? Stage::SecondEnd : Stage::Height);
+      case Stage::Justify: m_justification = justificationNamed(input.text); return next(Stage::Start);
       case Stage::Style:
         if (std::string refusal = takeStyle(input, m_style); !refusal.empty()) return refuse(refusal);
         return toStart();
+      case Stage::SecondEnd:
+        if (distanceTo(m_start, input.point) == 0) return refuse("Points must be distinct.");
+        m_end = input.point;
+        m_rotation = angleTo(m_start, m_end);
+        return m_justification->horizontal == kAligned ? make() : next(Stage::Height);
       case Stage::Height:
         if (std::string refusal = takeHeight(input, m_start); !refusal.empty()) return refuse(refusal);
-        m_stage = Stage::Rotation;
-        return Outcome::More;
-      case Stage::Rotation: {
-        double rotation = input.kind == Input::Number  ? radians(input.number)
-                          : input.kind == Input::Point ? angleTo(m_start, input.point)
-                                                       : 0;
-        Data data = {{0, text("ATTDEF")},  {10, pointValue(m_start)}, {40, real(height())},
-                     {1, text(m_default)}, {50, real(rotation)},      {7, text(m_style)},
-                     {3, text(m_prompt)},  {2, text(m_tag)},          {70, integer(m_flags)}};
-        if (drawEntity(data).isNull()) return refuse("The attribute definition could not be made.");
-        return Outcome::Done;
-      }
+        return byBaseline(*m_justification) ? make() : next(Stage::Rotation);
+      case Stage::Rotation:
+        m_rotation = input.kind == Input::Number  ? radians(input.number)
+                     : input.kind == Input::Point ? angleTo(m_start, input.point)
+                                                  : 0;
+        return make();
     }
     return Outcome::Done;
   }
 
  private:
-  enum class Stage { Modes, Tag, Prompt, Default, Start, Style, Height, Rotation };
+  enum class Stage { Modes, Tag, Prompt, Default, Start, Justify, Style, SecondEnd, Height, Rotation };
+
+  Outcome next(Stage stage) {
+    m_stage = stage;
+    return Outcome::More;
+  }
+
+  Outcome make() {
+    Data data = {{0, text("ATTDEF")},
+                 {10, pointValue(m_start)},
+                 {1, text(m_default)},
+                 {50, real(normalAngle(m_rotation))},
+                 {7, text(m_style)}};
+    addJustified(data, *m_justification, m_start, m_end, m_tag, height(), 74);
+    data.insert(data.end(), {{3, text(m_prompt)}, {2, text(m_tag)}, {70, integer(m_flags)}});
+    if (drawEntity(data).isNull()) return refuse("The attribute definition could not be made.");
+    return Outcome::Done;
+  }
 
   static double height() { return numberValue(systemVariable("TEXTSIZE")); }
 
@@ -119,7 +137,9 @@ class Attdef : public Command {
   long long m_flags = 0;
   std::string m_tag, m_prompt, m_default;
   std::string m_style = as<String>(systemVariable("TEXTSTYLE")).text;
-  Point m_start;
+  const Justification* m_justification = &kJustifications[0];
+  Point m_start, m_end;
+  double m_rotation = 0;
 };
 
 }  // namespace

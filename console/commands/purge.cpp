@@ -5,13 +5,15 @@
 // A block is used while an insert in the drawing or in a block definition
 // names it; a layer, linetype or text style while an entity of either
 // names it, a layer names the linetype, another object points to it (a
-// dimension style to its arrow blocks, ...), or it is the current one. Layer 0
-// and DEFPOINTS, the linetypes ByBlock, ByLayer and Continuous, the style
-// Standard and the blocks whose names begin with * are never purged. A
-// group goes when none of its entities is left. The console keeps every
-// dimension style and registered application: it cannot tell what uses
-// them. A record without a name (a shape file's style) or with objects of
-// its own (an extension dictionary) is kept too.
+// dimension style to its arrow blocks, ...), or it is the current one; a
+// dimension style while a dimension, leader or tolerance names it or one
+// of its overrides (STYLE$2 is STYLE's for one kind of dimension), or it
+// is current; a registered application while extended data names it.
+// Layer 0 and DEFPOINTS, the linetypes ByBlock, ByLayer and Continuous,
+// the styles Standard, the application ACAD and the blocks whose names
+// begin with * are never purged. A group goes when none of its entities
+// is left. A record without a name (a shape file's style) or with objects
+// of its own (an extension dictionary) is kept too.
 #include <algorithm>
 #include <set>
 
@@ -26,21 +28,21 @@ namespace {
 
 struct Kind {
   const char* option;
-  const wchar_t* table;  // null: nothing of the kind is purged
+  const wchar_t* table;  // null: no table's (groups)
   const char* singular;
   const char* plural;
-  int usedBy;        // the entity group that names one
+  int usedBy;        // the group that names one
   const char* kept;  // the names never purged, as a wild-card pattern
 };
 
 const Kind kKinds[] = {
     {"Blocks", L"BLOCK", "block", "blocks", 2, "`**"},
-    {"Dimstyles", nullptr, "dimension style", "dimension styles", 0, ""},
+    {"Dimstyles", L"DIMSTYLE", "dimension style", "dimension styles", 3, "STANDARD"},
     {"Groups", nullptr, "group", "groups", 0, ""},
     {"LAyers", L"LAYER", "layer", "layers", 8, "0,DEFPOINTS"},
     {"LTypes", L"LTYPE", "linetype", "linetypes", 6, "BYBLOCK,BYLAYER,CONTINUOUS"},
     {"textSTyles", L"STYLE", "text style", "text styles", 7, "STANDARD"},
-    {"Regapps", nullptr, "registered application", "registered applications", 0, ""},
+    {"Regapps", L"APPID", "registered application", "registered applications", 1001, "ACAD"},
 };
 
 struct Candidate {
@@ -59,11 +61,14 @@ class Uses {
   Uses() {
     for (AcDbObjectId id = zqsim::nextEntity(); !id.isNull(); id = zqsim::nextEntity(id)) note(entityData(id));
     for (AcDbObjectId block : zqsim::tableRecords(L"BLOCK"))
-      for (AcDbObjectId id : zqsim::blockEntities(nameOf(block))) note(zqsim::objectData(id));
+      for (const Data& data : zqsim::blockEntityData(nameOf(block))) note(data);
     for (AcDbObjectId layer : zqsim::tableRecords(L"LAYER")) add(6, zqsim::tableRecordData(layer));
     m_names[8].insert(upperAscii(as<String>(systemVariable("CLAYER")).text));
     m_names[6].insert(upperAscii(as<String>(systemVariable("CELTYPE")).text));
     m_names[7].insert(upperAscii(as<String>(systemVariable("TEXTSTYLE")).text));
+    m_names[3].insert(styleFamily(as<String>(systemVariable("DIMSTYLE")).text));
+    for (const std::wstring& application : zqsim::extendedDataApplications())
+      m_names[1001].insert(upperAscii(toUtf8(application)));
     for (AcDbObjectId id : zqsim::pointedTo()) m_pointedTo.insert(id.asOldId());
   }
 
@@ -72,7 +77,8 @@ class Uses {
         m_pointedTo.count(record.asOldId()) != 0 || ownsObjects(record))
       return true;
     auto names = m_names.find(kind.usedBy);
-    return names != m_names.end() && names->second.count(upperAscii(name)) != 0;
+    std::string key = kind.usedBy == 3 ? styleFamily(name) : upperAscii(name);
+    return names != m_names.end() && names->second.count(key) != 0;
   }
 
   // A record with objects of its own (an extension dictionary) is kept
@@ -93,7 +99,21 @@ class Uses {
     add(8, data);
     add(6, data);
     add(7, data);
-    if (toUtf8(groupValue(data, 0).text) == "INSERT") add(2, data);
+    std::string type = toUtf8(groupValue(data, 0).text);
+    if (type == "INSERT") add(2, data);
+    if (type == "DIMENSION" || type == "ARC_DIMENSION" || type == "LARGE_RADIAL_DIMENSION" || type == "LEADER" ||
+        type == "TOLERANCE")
+      if (zqsim::Value style = groupValue(data, 3); style.kind == zqsim::Value::Str)
+        m_names[3].insert(styleFamily(toUtf8(style.text)));
+  }
+
+  // A dimension style and its overrides for one kind of dimension (its
+  // name, $ and a digit) are used together: one in use keeps them all.
+  static std::string styleFamily(const std::string& name) {
+    std::size_t dollar = name.rfind('$');
+    bool kindOverride =
+        dollar != std::string::npos && dollar + 2 == name.size() && name.back() >= '0' && name.back() <= '9';
+    return upperAscii(kindOverride ? name.substr(0, dollar) : name);
   }
 
   std::map<int, std::set<std::string>> m_names;

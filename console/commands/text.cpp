@@ -15,44 +15,11 @@
 #include "../answers.h"
 #include "../sysvars.h"
 #include "../value.h"
+#include "justification.h"
 #include "text_style.h"
 
 namespace lisp::commands {
 namespace {
-
-// Each justification: its horizontal (72) and vertical (73) codes, and the
-// point its prompt asks for.
-struct Justification {
-  const char* name;
-  int horizontal, vertical;
-  const char* point;
-};
-
-const Justification kJustifications[] = {
-    {"Left", 0, 0, "start point of text"},
-    {"Center", 1, 0, "center point of text"},
-    {"Right", 2, 0, "right endpoint of text baseline"},
-    {"Align", 3, 0, "first endpoint of text baseline"},
-    {"Middle", 4, 0, "middle point of text"},
-    {"Fit", 5, 0, "first endpoint of text baseline"},
-    {"TL", 0, 3, "top-left point of text"},
-    {"TC", 1, 3, "top-center point of text"},
-    {"TR", 2, 3, "top-right point of text"},
-    {"ML", 0, 2, "middle-left point of text"},
-    {"MC", 1, 2, "middle point of text"},
-    {"MR", 2, 2, "middle-right point of text"},
-    {"BL", 0, 1, "bottom-left point of text"},
-    {"BC", 1, 1, "bottom-center point of text"},
-    {"BR", 2, 1, "bottom-right point of text"},
-};
-
-const int kAligned = 3, kFitted = 5;  // horizontal codes of the two justifications by a baseline
-
-std::vector<std::string> justificationNames() {
-  std::vector<std::string> names;
-  for (const Justification& j : kJustifications) names.push_back(j.name);
-  return names;
-}
 
 class Text : public Command {
  public:
@@ -65,16 +32,8 @@ class Text : public Command {
 
   Ask ask() const override {
     switch (m_stage) {
-      case Stage::Start: {
-        if (m_justification != &kJustifications[0])
-          return Ask{std::string("Specify ") + m_justification->point, kPoint, {}};
-        Ask ask{"Specify start point of text or [Justify/Style]", kPoint, {"Justify", "Style"}};
-        for (const std::string& name : justificationNames()) ask.options.push_back(name);
-        return ask;
-      }
-      case Stage::Justify:
-        return Ask{"Enter an option [Left/Center/Right/Align/Middle/Fit/TL/TC/TR/ML/MC/MR/BL/BC/BR]", 0,
-                   justificationNames()};
+      case Stage::Start: return startAsk(*m_justification);
+      case Stage::Justify: return Ask{kJustifyPrompt, 0, justificationNames()};
       case Stage::Style: return Ask{"Enter style name <" + m_style + ">", kText | kEnter, {}};
       case Stage::SecondEnd: return Ask{"Specify second endpoint of text baseline", kPoint, {}};
       case Stage::Height:
@@ -90,10 +49,12 @@ class Text : public Command {
   Outcome take(const Input& input) override {
     switch (m_stage) {
       case Stage::Start:
-        if (input.kind == Input::Option) return option(input.text);
+        if (input.kind == Input::Option) return next(startOption<Stage>(input.text, m_justification));
         m_start = input.point;
-        return next(byBaseline() ? Stage::SecondEnd : fixedHeight() > 0 ? Stage::Rotation : Stage::Height);
-      case Stage::Justify: return justify(input.text);
+        return next(byBaseline(*m_justification) ? Stage::SecondEnd
+                    : fixedHeight() > 0          ? Stage::Rotation
+                                                 : Stage::Height);
+      case Stage::Justify: m_justification = justificationNamed(input.text); return next(Stage::Start);
       case Stage::Style:
         if (std::string refusal = takeStyle(input, m_style); !refusal.empty()) return refuse(refusal);
         return next(Stage::Start);
@@ -104,7 +65,7 @@ class Text : public Command {
         return next(m_justification->horizontal == kAligned || fixedHeight() > 0 ? Stage::Contents : Stage::Height);
       case Stage::Height:
         if (std::string refusal = takeHeight(input, m_start); !refusal.empty()) return refuse(refusal);
-        return next(byBaseline() ? Stage::Contents : Stage::Rotation);
+        return next(byBaseline(*m_justification) ? Stage::Contents : Stage::Rotation);
       case Stage::Rotation:
         m_rotation = input.kind == Input::Number  ? radians(input.number)
                      : input.kind == Input::Point ? angleTo(m_start, input.point)
@@ -125,39 +86,20 @@ class Text : public Command {
     return Outcome::More;
   }
 
-  Outcome option(const std::string& name) {
-    if (name == "Justify") return next(Stage::Justify);
-    if (name == "Style") return next(Stage::Style);
-    return justify(name);
-  }
-
-  Outcome justify(const std::string& name) {
-    for (const Justification& j : kJustifications)
-      if (name == j.name) m_justification = &j;
-    return next(Stage::Start);
-  }
-
   // The style's own height, which the text takes without asking; 0 for none.
   double fixedHeight() const {
     zqsim::Value height = groupValue(zqsim::tableRecordData(zqsim::tableRecord(L"STYLE", toWide(m_style))), 40);
     return height.kind == zqsim::Value::Nil ? 0 : numberOf(height);
   }
 
-  bool byBaseline() const { return m_justification->horizontal == kAligned || m_justification->horizontal == kFitted; }
-
   void make(const std::string& contents) {
-    double height = fixedHeight() > 0 ? fixedHeight() : numberValue(systemVariable("TEXTSIZE")), widthFactor = 1;
-    double characters = static_cast<double>(std::max<std::size_t>(1, toWide(contents).size()));
-    if (m_justification->horizontal == kAligned) height = distanceTo(m_start, m_end) / characters;
-    if (m_justification->horizontal == kFitted) widthFactor = distanceTo(m_start, m_end) / (characters * height);
-    Data data = {{0, text("TEXT")},   {10, pointValue(m_start)},           {40, real(cleaned(height))},
-                 {1, text(contents)}, {50, real(normalAngle(m_rotation))}, {7, text(m_style)}};
-    if (widthFactor != 1) data.push_back({41, real(cleaned(widthFactor))});
-    if (m_justification != &kJustifications[0]) {
-      data.push_back({72, integer(m_justification->horizontal)});
-      data.push_back({11, pointValue(byBaseline() ? m_end : m_start)});
-      data.push_back({73, integer(m_justification->vertical)});
-    }
+    Data data = {{0, text("TEXT")},
+                 {10, pointValue(m_start)},
+                 {1, text(contents)},
+                 {50, real(normalAngle(m_rotation))},
+                 {7, text(m_style)}};
+    addJustified(data, *m_justification, m_start, m_end, contents,
+                 fixedHeight() > 0 ? fixedHeight() : numberValue(systemVariable("TEXTSIZE")), 73);
     drawEntity(data);
   }
 

@@ -1,8 +1,8 @@
 ;; Blocks with attributes through commands, as a routine numbers rooms:
-;; a tag block of two attribute definitions, inserted with each room's
+;; a tag block of two attribute definitions (one centred on its point), inserted with each room's
 ;; values, one value changed with entmod, a copy and an exploded one, a
 ;; block redefined, and what nothing uses purged; then a look at the
-;; attributes entnext walks and the tables.
+;; attributes entnext walks, the tables and a SEQEND.
 (defun attributes (insert / e r)
   (setq e (entnext insert))
   (while (= (cdr (assoc 0 (entget e))) "ATTRIB")
@@ -10,7 +10,7 @@
   (reverse r))
 (defun c:rooms (/ first)
   (command "-ATTDEF" "" "ROOM" "Room number" "000" "0,0" 2 0)
-  (command "-ATTDEF" "_V" "" "use" "Used as" "" "0,-3" 1.5 0)
+  (command "-ATTDEF" "_V" "" "use" "Used as" "" "_J" "_MC" "0,-3" 1.5 0)
   (command "_.CIRCLE" "1,0" 4)
   (command "-BLOCK" "ROOMTAG" "0,0" (ssget "X") "")
   (command "-INSERT" "ROOMTAG" "10,10" "" "" "" "101" "Office" "Office")
@@ -34,4 +34,13 @@
   (setq i (1+ i)))
 (princ (strcat "\nSPARE " (if (tblsearch "LAYER" "SPARE") "kept" "purged")
                ", MARK " (if (tblsearch "BLOCK" "MARK") "kept" "purged")))
+;; An application no extended data names is purged (ACAD and the Standard
+;; dimension style never are), and the first room's SEQEND names its insert.
+(regapp "ROOMS")
+(command "-PURGE" "_R" "" "_N")
+(command "-PURGE" "_D" "" "_N")
+(setq e first)
+(while (/= (cdr (assoc 0 (entget e))) "SEQEND") (setq e (entnext e)))
+(princ (strcat "\nROOMS " (if (tblsearch "APPID" "ROOMS") "kept" "purged")
+               ", SEQEND " (if (eq (cdr (assoc -2 (entget e))) first) "names the first room" "names another")))
 (princ)

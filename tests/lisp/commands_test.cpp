@@ -12,6 +12,7 @@
 
 #include "builtins.h"
 #include "commands/command_line.h"
+#include "drawing_variables.h"
 #include "dxf/dxf.h"
 #include "eval.h"
 #include "every_builtin.h"
@@ -45,6 +46,7 @@ const lisp::BuiltinReg kTestBuiltins[] = {{"groups", groupsFn, 0, 0}, {nullptr, 
 // block DOOR of two attribute definitions (NO, asked with default 1, and
 // SIDE, preset to L) and a line. (attribs e): the tag, value and point of
 // each ATTRIB after the insert e. (layers): the first four layers.
+// (records table): the names of the table's records, in order.
 const char* const kHelpers = R"(
 (defun types (/ e r) (setq e (entnext)) (while e (setq r (cons (cdr (assoc 0 (entget e))) r) e (entnext e))) (reverse r))
 (defun ends (e) (list (cdr (assoc 10 (entget e))) (cdr (assoc 11 (entget e)))))
@@ -59,6 +61,7 @@ const char* const kHelpers = R"(
   (while (and e (= (field 0 e) "ATTRIB")) (setq r (cons (list (field 2 e) (field 1 e) (field 10 e)) r) e (entnext e)))
   (reverse r))
 (defun layers () (mapcar '(lambda (e) (cdr (assoc 2 e))) (list (tblnext "LAYER" T) (tblnext "LAYER") (tblnext "LAYER") (tblnext "LAYER"))))
+(defun records (table / r e) (setq e (tblnext table T)) (while e (setq r (cons (cdr (assoc 2 e)) r) e (tblnext table))) (reverse r))
 )";
 
 struct CommandCase {
@@ -152,6 +155,34 @@ const CommandCase kCommandLine[] = {
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.LINE" "0,0" "0,1" "") (command "_.ERASE" "_L" "") (setq n (length (types)))
         (command "_.ERASE" "ALL" "") (list n (types))))",
      "(1 nil)"},
+    {"APointAtSelectObjectsPicksTheEntityThere",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (command "_.CIRCLE" "20,20" 2) (command "_.LINE" "0,5" "10,5" "")
+        (command "_.ERASE" "5,0.1" '(22 20) "50,50" "") (list (types) (field 10 (entlast)))))",
+     R"((("LINE") (0.0 5.0 0.0)))"},
+    // A snap override at a point prompt, for the next point only.
+    {"SnapNoneTakesThePointAsGiven",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (command "_.COPY" (entlast) "" "_non" '(0 0) "_non" '(0 5) "")
+        (ends (entlast))))",
+     "((0.0 5.0 0.0) (10.0 5.0 0.0))"},
+    {"SnapEndAndMidByTheirShortForms",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (command "line" "END" "9.9,0.1" "_mid" "5.2,0.1" "") (ends (entlast))))",
+     "((10.0 0.0 0.0) (5.0 0.0 0.0))"},
+    {"SnapCenterQuadrantAndIntersection",
+     R"((progn (command "_.CIRCLE" "3,3" 1) (command "_.LINE" "0,0" "10,10" "") (command "_.LINE" "0,10" "10,0" "")
+        (setq e (entlast)) (command "_.LINE" "_cen" "3.9,3.1" "_QUAdrant" "4.1,3.1" "_int" "5.1,5" "")
+        (list (ends (entnext e)) (ends (entlast)))))",
+     "(((3.0 3.0 0.0) (4.0 3.0 0.0)) ((4.0 3.0 0.0) (5.0 5.0 0.0)))"},
+    {"SnapFromABaseByAnOffset",
+     R"((progn (command "_.LINE" "_from" '(1 1) "@2,0" "_fro" "1,1" '(0 2) "") (ends (entlast))))",
+     "((3.0 1.0 0.0) (1.0 3.0 0.0))"},
+    {"SnapMidwayBetweenTwoPoints",
+     R"((progn (command "_.LINE" "_m2p" "0,0" "4,2" "MTP" '(0 0) '(0 6) "") (ends (entlast))))",
+     "((2.0 1.0 0.0) (0.0 3.0 0.0))"},
+    {"ASnapThatFindsNothingIsRefused",
+     R"((progn (command "_.LINE" "_end" "50,50" "1,1" "") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"AnOptionOfThePromptComesBeforeASnapMode",
+     R"((progn (command "_.ARC" "_cen" "0,0" "1,0" "0,1") (list (field 0 (entlast)) (field 10 (entlast)))))",
+     R"(("ARC" (0.0 0.0 0.0)))"},
 };
 COMMAND_FAMILY(CommandLine, kCommandLine);
 
@@ -354,6 +385,27 @@ const CommandCase kEditing[] = {
         (command "_.MOVE" (entlast) "" "_D" "1,1") (list a (field 10 (entlast)))))",
      "((3.0 4.0 0.0) (4.0 5.0 0.0))"},
     {"MoveOfNothingEnds", R"((progn (command "_.MOVE" "") (getvar "CMDACTIVE")))", "0"},
+    {"ThePickFirstSetIsTakenWithoutAskingAndSpent",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (sssetfirst nil (all)) (command "scale" "0,0" 2)
+        (list (ends (entlast)) (ssgetfirst) (getvar "CMDACTIVE"))))",
+     "(((0.0 0.0 0.0) (2.0 0.0 0.0)) (nil nil) 0)"},
+    {"ThePickFirstSetWithPickfirstOffIsNotTaken",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (setvar "PICKFIRST" 0) (sssetfirst nil (all)) (command "_.ERASE" "")
+        (list (types) (sslength (cadr (ssgetfirst))))))",
+     R"((("LINE") 1))"},
+    {"ACommandThatDoesNotSelectLeavesThePickFirstSet",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (sssetfirst nil (all)) (command "_.CIRCLE" "0,0" 1)
+        (sslength (cadr (ssgetfirst)))))",
+     "1"},
+    {"CopyModeOneMakesOneCopy",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (setvar "COPYMODE" 1) (command "_.COPY" (entlast) "" "0,0" "1,0")
+        (list (getvar "CMDACTIVE") (length (types)))))",
+     "(0 2)"},
+    {"CopyModeOptionSetsCopyMode",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "_O" "_S" "0,0" "1,0")
+        (setq a (list (getvar "COPYMODE") (getvar "CMDACTIVE"))) (command "_.COPY" (entlast) "" "_O" "_M" "0,0" "1,0" "2,0" "")
+        (list a (getvar "COPYMODE") (length (types)))))",
+     "((1 0) 0 4)"},
     {"CopyToSeveralPoints",
      R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "0,0" "1,0" "2,0" "")
         (mapcar '(lambda (e) (field 10 e)) (list (entnext) (entnext (entnext)) (entlast)))))",
@@ -862,6 +914,22 @@ const CommandCase kBlocks[] = {
      "4"},
     {"AttdefRefusesATagWithABlank", R"((progn (command "-ATTDEF" "" "room no") (list (getvar "CMDACTIVE") (entlast))))",
      "(1 nil)"},
+    {"AttdefJustifiesAsTextDoes",
+     R"((progn (command "-ATTDEF" "" "T" "" "" "_J" "_MC" "5,5" 2 0) (setq a (mapcar '(lambda (c) (field c (entlast))) '(72 74 73 11)))
+        (command "-ATTDEF" "" "T" "" "" "_BR" "3,3" 1 0) (list a (mapcar '(lambda (c) (field c (entlast))) '(72 74 11)))))",
+     R"(((1 2 0 (5.0 5.0 0.0)) (2 1 (3.0 3.0 0.0))))"},
+    {"AttdefAlignSizesItsTagToTheBaseline",
+     R"((progn (command "-ATTDEF" "" "ROOM" "" "" "_J" "_A" "0,0" "0,8") (list (getvar "CMDACTIVE") (mapcar '(lambda (c) (field c (entlast))) '(72 11 40 41 50)))))",
+     R"((0 (3 (0.0 8.0 0.0) 2.0 1.0 1.5708)))"},
+    {"AttdefFitAsksTheHeightAndWidens",
+     R"((progn (command "-ATTDEF" "" "ROOM" "" "" "_F" "0,0" "8,0" 1) (list (getvar "CMDACTIVE") (mapcar '(lambda (c) (field c (entlast))) '(72 11 40 41)))))",
+     R"((0 (5 (8.0 0.0 0.0) 1.0 2.0)))"},
+    {"AttdefRefusesABaselineOfNoLength",
+     R"((progn (command "-ATTDEF" "" "ROOM" "" "" "_A" "1,1" "1,1") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"AJustifiedAttributeIsPlacedWithItsInsert",
+     R"((progn (command "-ATTDEF" "" "NO" "" "7" "_J" "_MC" "1,1" 1 0) (command "-BLOCK" "K" "0,0" (entlast) "")
+        (command "-INSERT" "K" "10,10" "" "" "" "") (mapcar '(lambda (c) (field c (entnext (entlast)))) '(0 72 74 11))))",
+     R"(("ATTRIB" 1 2 (11.0 11.0 0.0)))"},
     {"InsertAsksEachValueButPresetOnes",
      R"((progn (tagged) (command "-INSERT" "DOOR" "10,10" 2 "" 90 "7") (list (getvar "CMDACTIVE") (field 66 (entlast)) (attribs (entlast)))))",
      R"((0 1 (("NO" "7" (10.0 10.0 0.0)) ("SIDE" "L" (14.0 10.0 0.0)))))"},
@@ -922,12 +990,42 @@ const CommandCase kBlocks[] = {
     {"PurgeVerifiesEachName",
      R"((progn (command "-LAYER" "_M" "D" "_M" "E" "_S" "0" "") (command "-PURGE" "_LA" "" "" "_Y" "") (layers)))",
      R"(("0" "E" nil nil))"},
+    {"PurgeTakesApplicationsNothingUses",
+     R"((progn (regapp "MINE") (regapp "OTHER") (command "-PURGE" "_R" "M*" "_N") (setq a (records "APPID"))
+        (command "-PURGE" "_R" "" "_N") (list a (records "APPID") (records "DIMSTYLE"))))",
+     R"((("ACAD" "OTHER") ("ACAD") ("Standard")))"},
+    {"ASeqendNamesItsInsert",
+     R"((progn (tagged) (command "-INSERT" "DOOR" "0,0" "" "" "" "") (setq i (entlast) s (entnext (entnext (entnext i))))
+        (list (field 0 s) (eq (field -2 s) i) (car (last (entget s))) (eq (entmod (entget s)) nil) (field -2 i))))",
+     R"(("SEQEND" T -2 nil nil))"},
     {"UndoBringsAPurgedBlockBack",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "-BLOCK" "B" "0,0" (all) "") (command "-PURGE" "_B" "" "_N")
         (setq a (tblsearch "BLOCK" "B")) (command "_.UNDO" 1) (list a (field 0 (cdr (assoc -2 (tblsearch "BLOCK" "B")))))))",
      R"((nil "LINE"))"},
 };
 COMMAND_FAMILY(Blocks, kBlocks);
+
+// A drawing read from a file: its dimension styles that a dimension, a
+// leader (through an override for one kind of dimension) or the header
+// (current) names stay, and so do the applications extended data names,
+// on an entity or in a block, and the block a style override's handle
+// names; the rest goes, an unused style with its override.
+TEST_F(Commands, PurgeKeepsTheStylesAndApplicationsAFileUses) {
+  std::string path = std::string(ZQ_LISP_FIXTURES) + "/purge_records.dxf", error;
+  ASSERT_TRUE(zqsim::openDrawing(path, error)) << error;
+  lisp::readDrawingVariables(path);
+  EXPECT_EQ(
+      run(R"((progn (command "-PURGE" "_A" "" "_N") (list (getvar "DIMSTYLE") (records "DIMSTYLE") (records "APPID") (records "BLOCK"))))"),
+      R"(("CUR" ("Standard" "USED" "CUR" "BASE" "BASE$4") ("ACAD" "USEDAPP" "BLOCKAPP") ("B" "ARROW")))");
+}
+
+// A file's block holds a polyline: its SEQEND names it, as the one of an
+// insert in the drawing names the insert.
+TEST_F(Commands, ASeqendInABlockNamesItsPolyline) {
+  std::string path = std::string(ZQ_LISP_FIXTURES) + "/purge_records.dxf", error;
+  ASSERT_TRUE(zqsim::openDrawing(path, error)) << error;
+  EXPECT_EQ(run(R"((list (field 0 (handent "3D")) (field 5 (field -2 (handent "3D")))))"), R"(("SEQEND" "3A"))");
+}
 
 // What commands made is in the saved drawing, and opens again.
 TEST_F(Commands, WhatCommandsMakeIsSaved) {

@@ -473,6 +473,23 @@ const CommandCase kEditing[] = {
     {"ChangeProperties",
      R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.CHANGE" (entlast) "" "_P" "_C" 3 "") (field 62 (entlast))))",
      "3"},
+    // 420 packs 0x00RRGGBB; 62 is the palette's nearest; an index after it is the color alone.
+    {"ChpropTrueColorThenAnIndex",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "CHPROP" (entlast) "" "_C" "_T" "255,127,0" "") (setq a (list (field 62 (entlast)) (field 420 (entlast))))
+        (command "CHPROP" (entlast) "" "_C" 3 "") (list a (field 62 (entlast)) (field 420 (entlast)))))",
+     "((30 16744192) 3 nil)"},
+    {"ChangePropertiesTrueColorNearestIndex",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.CHANGE" (entlast) "" "_P" "_C" "_T" "250, 5, 6" "")
+        (list (field 62 (entlast)) (field 420 (entlast)))))",
+     "(1 16385286)"},
+    {"ChpropRefusesABadTrueColorAndAnyColorBook",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "CHPROP" (entlast) "" "_C" "_T" "256,0,0") (setq a (getvar "CMDACTIVE")) (command)
+        (command "CHPROP" (entlast) "" "_C" "_CO" "PANTONE+ Solid Coated") (list a (getvar "CMDACTIVE") (field 62 (entlast)) (field 420 (entlast)))))",
+     "(1 1 nil nil)"},
+    {"UndoGivesATrueColorBack",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "CHPROP" (entlast) "" "_C" "_T" "0,191,255" "") (command "CHPROP" (entlast) "" "_C" 2 "")
+        (command "_.UNDO" 1) (list (field 62 (entlast)) (field 420 (entlast)))))",
+     "(140 49151)"},
 };
 COMMAND_FAMILY(Editing, kEditing);
 
@@ -726,6 +743,30 @@ const CommandCase kLayerOptions[] = {
     {"LayerRenameChangesOnlyTheCaseOfAName",
      R"((progn (command "-LAYER" "_N" "walls" "_R" "walls" "WALLS" "") (cdr (assoc 2 (tblsearch "LAYER" "walls")))))",
      R"("WALLS")"},
+    {"LayerTrueColorKeptThroughOffAndOn",
+     R"((progn (command "layer" "n" "SKY" "c" "t" "0,191,255" "SKY" "s" "SKY" "") (setq a (entget (tblobjname "LAYER" "SKY")))
+        (command "-LAYER" "_OFF" "SKY" "_Y" "") (setq b (entget (tblobjname "LAYER" "SKY"))) (command "-LAYER" "_ON" "SKY" "")
+        (mapcar '(lambda (e) (list (cdr (assoc 62 e)) (cdr (assoc 420 e)))) (list a b (entget (tblobjname "LAYER" "SKY"))))))",
+     "((140 49151) (-140 49151) (140 49151))"},
+    {"LayerIndexColorReplacesATrueColor",
+     R"((progn (command "-LAYER" "_N" "SKY" "_C" "_T" "0,191,255" "SKY" "_C" 5 "SKY" "")
+        (list (cdr (assoc 62 (entget (tblobjname "LAYER" "SKY")))) (cdr (assoc 420 (entget (tblobjname "LAYER" "SKY")))))))",
+     "(5 nil)"},
+    {"LayerRefusesAColorBookAndAHalfTrueColor",
+     R"((progn (command "-LAYER" "_C" "_CO" "RAL CLASSIC") (setq a (getvar "CMDACTIVE")) (command "_C" "_T" "0,191") (list a (getvar "CMDACTIVE")
+        (cdr (assoc 420 (entget (tblobjname "LAYER" "0")))))))",
+     "(1 1 nil)"},
+    {"UndoGivesALayersColorBack",
+     R"((progn (command "-LAYER" "_C" "_T" "10,20,30" "0" "") (command "-LAYER" "_C" "_T" "200,100,0" "0" "") (command "_.UNDO" 1)
+        (list (cdr (assoc 62 (entget (tblobjname "LAYER" "0")))) (cdr (assoc 420 (entget (tblobjname "LAYER" "0")))))))",
+     "(179 660510)"},
+    {"LayerMaterialGlobalIsTakenAndChangesNothing",
+     R"((progn (command "-LAYER" "_N" "A" "_MAT" "" "A" "_MAT" "global" "*" "")
+        (list (getvar "CMDACTIVE") (mapcar '(lambda (g) (car g)) (cdr (entget (tblobjname "LAYER" "A")))))))",
+     "(0 (0 5 330 100 100 2 70 62 6 370))"},
+    {"LayerRefusesAMaterialTheDrawingLacksAndPlotStyles",
+     R"((progn (command "-LAYER" "_MAT" "Brick") (setq a (getvar "CMDACTIVE")) (command "_PS") (list a (getvar "CMDACTIVE"))))",
+     "(1 1)"},
 };
 COMMAND_FAMILY(LayerOptions, kLayerOptions);
 
@@ -758,6 +799,10 @@ const CommandCase kUndo[] = {
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_BE") (command "_.CIRCLE" "0,0" 1) (command "_.CIRCLE" "0,0" 2)
         (command "_.UNDO" "_E") (command "_.UNDO" 1) (types)))",
      R"(("LINE"))"},
+    {"GroupIsTheOlderNameOfBegin",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_G") (command "_.CIRCLE" "0,0" 1)
+        (command "_.CIRCLE" "0,0" 2) (command "_.UNDO" "_E") (command "_.UNDO" 1) (list (types) (getvar "UNDOCTL"))))",
+     R"((("LINE") 53))"},
     {"BackWithoutAMarkAsksFirst",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_B" "_N") (setq a (types)) (command "_.UNDO" "_B" "_Y") (list a (types))))",
      R"((("LINE") nil))"},

@@ -118,9 +118,22 @@ class SimIterator : public AcDbDictionaryIterator {
   bool m_atEnd = true;
 };
 
+// The entry the last look-up by key found, kept for the LISP call that
+// found it: a module asks `has` and then `getAt` of one key, and the
+// second look-up compares that one key instead of a path of the tree.
+// Forgotten whenever an entry leaves the dictionary or the dictionary's
+// walks are invalidated (another drawing, an undo).
+struct FoundKey {
+  unsigned long long call = 0;  // the LISP call's serial; 0: none
+  const GroupKeys* keys = nullptr;
+  GroupKeys::const_iterator entry;
+};
+FoundKey g_foundKey;
+
 }  // namespace
 
 void zqsim::invalidateIterators() {
+  g_foundKey = FoundKey();
   for (AcDbDictionaryIterator* it : workingDrawing().iterators) static_cast<SimIterator*>(it)->invalidate();
 }
 
@@ -137,6 +150,7 @@ static GroupKeys::iterator entryOfOwnKey(const std::wstring& key) {
 
 void zqsim::eraseGroupKey(GroupKeys::iterator entry) {
   for (AcDbDictionaryIterator* it : workingDrawing().iterators) static_cast<SimIterator*>(it)->entryErased(entry);
+  g_foundKey = FoundKey();
   db().entryKeys.keep(db().groupKeys.extract(entry));
   noteGroupsChanged();
 }
@@ -267,8 +281,15 @@ AcDbDictionary::AcDbDictionary(AcDbImpObject* imp) : AcDbObject(imp) {}
 static AcDbImpObject* entryOf(const ACHAR* key) {
   if (key == nullptr) return nullptr;
   // Measured once: as a pointer the key would be measured at each step of the search.
-  auto found = db().groupKeys.find(std::wstring_view(key));
-  return found == db().groupKeys.end() ? nullptr : findObject(AcDbObjectId().setFromOldId(found->second));
+  const std::wstring_view text(key);
+  const GroupKeys& keys = db().groupKeys;
+  const LispCall& lisp = lispCall();
+  const bool foundBefore = lisp.inCall && g_foundKey.call == lisp.callSerial && g_foundKey.keys == &keys &&
+                           sameTextIgnoringCase(g_foundKey.entry->first, text);
+  auto found = foundBefore ? g_foundKey.entry : keys.find(text);
+  if (found == keys.end()) return nullptr;
+  if (lisp.inCall) g_foundKey = FoundKey{lisp.callSerial, &keys, found};
+  return findObject(AcDbObjectId().setFromOldId(found->second));
 }
 
 Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObjectId& id) const {

@@ -341,7 +341,7 @@ std::wstring hexText(unsigned long long value, bool upper = true);
 std::wstring idText(AcDbObjectId id);
 std::wstring nameText(const Adesk::Int64 name[2]);
 std::wstring decimal(long long value);
-bool sameTextIgnoringCase(const std::wstring& a, const std::wstring& b);
+bool sameTextIgnoringCase(std::wstring_view a, std::wstring_view b);
 inline ACHAR foldCase(ACHAR c) { return c >= L'a' && c <= L'z' ? static_cast<ACHAR>(c - L'a' + L'A') : c; }
 
 // Chain nodes (a node's value kind: chain_reading.h).

@@ -29,7 +29,7 @@ std::wstring nameText(const Adesk::Int64 name[2]) {
 
 std::wstring decimal(long long value) { return fromUtf8(std::to_string(value)); }
 
-bool sameTextIgnoringCase(const std::wstring& a, const std::wstring& b) {
+bool sameTextIgnoringCase(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (foldCase(a[i]) != foldCase(b[i])) return false;

@@ -1,6 +1,6 @@
 // A module that breaks the host's contract on purpose: each function code
-// commits one breach (code 0 is a well-behaved call), so that the host's
-// strict checks can be seen to catch it.
+// commits one breach (code 0 and the last are well-behaved calls), so that
+// the host's strict checks can be seen to catch it.
 #include <stdexcept>
 #include <string>
 
@@ -161,6 +161,25 @@ void pointArgumentAtOtherText() {
   acedRetNil();
 }
 
+// Well-behaved: looks group "G" up and erases it, then asks for it again
+// in the same call, in another case. Answers (has-before has-after
+// getAt-after-status).
+void lookUpAnErasedGroup() {
+  AcDbDictionary* dictionary = openGroups(AcDb::kForRead);
+  const short before = dictionary->has(L"G");
+  AcDbObject* group = nullptr;
+  dictionary->getAt(L"G", group, AcDb::kForWrite);
+  dictionary->close();
+  group->erase(true);
+  group->close();
+  dictionary = openGroups(AcDb::kForRead);
+  const short after = dictionary->has(L"g");
+  AcDbObjectId id;
+  const short status = static_cast<short>(dictionary->getAt(L"g", id));
+  dictionary->close();
+  answerChain(acutBuildList(RTSHORT, before, RTSHORT, after, RTSHORT, status, 0));
+}
+
 void (*const handlers[])() = {
     wellBehaved,
     leakChain,
@@ -185,6 +204,7 @@ void (*const handlers[])() = {
     changeArgumentText,
     cutArgumentTextForAWhile,
     pointArgumentAtOtherText,
+    lookUpAnErasedGroup,
 };
 
 }  // namespace

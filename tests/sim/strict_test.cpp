@@ -76,6 +76,14 @@ TEST_F(StrictHost, EachBreachIsReportedWithTheFunctionCode) {
 
 // The call wrapper catches it, reports it and still judges the call; the
 // calls after it are judged as usual.
+// A key looked up, then erased, is gone for the rest of the same call,
+// under any case.
+TEST_F(StrictHost, AnErasedKeyIsNotFoundAgainInTheSameCall) {
+  CallResult result = call(23);
+  EXPECT_THAT(breaches(), ::testing::IsEmpty());
+  EXPECT_EQ(result.value, Value::list({Value::of(1), Value::of(0), Value::of(7)}));  // eKeyNotFound
+}
+
 TEST_F(StrictHost, AnExceptionIntoTheHostIsCaughtAndTheCallStillJudged) {
   CallResult result = call(16);
   EXPECT_EQ(result.answer, AcRx::kRetError);

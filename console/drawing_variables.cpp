@@ -5,15 +5,25 @@
 #include <fstream>
 #include <vector>
 
+#include "../sim/sim.h"
 #include "answers.h"
+#include "commands/drawing.h"
 #include "sysvars.h"
+#include "text.h"
 #include "value.h"
 
 namespace lisp {
 namespace {
 
-const char* const kHeaderVariables[] = {"$EXTMIN",   "$EXTMAX",   "$LIMMIN",  "$LIMMAX",
-                                        "$TDCREATE", "$TDUPDATE", "$DIMSTYLE"};
+const char* const kHeaderVariables[] = {"$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX", "$TDCREATE", "$TDUPDATE"};
+
+// The variables that name a record current, and the record's table.
+struct CurrentRecord {
+  const char* variable;
+  const wchar_t* table;
+};
+const CurrentRecord kCurrentRecords[] = {
+    {"CLAYER", L"LAYER"}, {"CELTYPE", L"LTYPE"}, {"TEXTSTYLE", L"STYLE"}, {"DIMSTYLE", L"DIMSTYLE"}};
 
 bool isWanted(const std::string& name) {
   for (const char* wanted : kHeaderVariables)
@@ -33,9 +43,33 @@ void keep(const std::string& name, const std::vector<double>& numbers) {
   setDrawingVariable(name, makeList(point));
 }
 
+// The header's current records, each by its record's own spelling; one the
+// drawing lacks leaves the default, as setvar would refuse it. A linetype
+// may be ByLayer or ByBlock in a file whose table has neither.
+void readCurrentRecords() {
+  for (const CurrentRecord& current : kCurrentRecords) {
+    std::string named = toUtf8(zqsim::headerSetting(current.variable));
+    std::string found = commands::recordNamed(current.table, named);
+    bool logical =
+        current.table == std::wstring(L"LTYPE") && (upperAscii(named) == "BYLAYER" || upperAscii(named) == "BYBLOCK");
+    if (found.empty() && logical) found = named;
+    if (!found.empty()) setDrawingVariable(current.variable, makeString(found));
+  }
+}
+
+// $CECOLOR's number as CECOLOR spells it: BYLAYER, BYBLOCK or the colour's.
+void readCurrentColour() {
+  std::string number = trimmed(toUtf8(zqsim::headerSetting("CECOLOR")));
+  char* end = nullptr;
+  long colour = std::strtol(number.c_str(), &end, 10);
+  if (number.empty() || *end != '\0' || colour < 0 || colour > 256) return;
+  setDrawingVariable("CECOLOR", makeString(colour == 256 ? "BYLAYER" : colour == 0 ? "BYBLOCK" : number));
+}
+
 }  // namespace
 
 void readDrawingVariables(const std::string& path) {
+  clearDrawingVariables();
   std::filesystem::path file = std::filesystem::absolute(std::filesystem::u8path(path));
   setDrawingVariable("DWGNAME", makeString(file.filename().u8string()));
   setDrawingVariable("DWGPREFIX", makeString((file.parent_path() / "").u8string()));
@@ -55,15 +89,13 @@ void readDrawingVariables(const std::string& path) {
       numbers.clear();
       continue;
     }
-    if (code == 2 && !name.empty()) {  // a name: the current dimension style's
-      setDrawingVariable(name, makeString(value));
-      continue;
-    }
     char* end = nullptr;
     double number = std::strtod(value.c_str(), &end);
     if (!name.empty() && !value.empty() && *end == '\0') numbers.push_back(number);
   }
   keep(name, numbers);
+  readCurrentRecords();
+  readCurrentColour();
 }
 
 }  // namespace lisp

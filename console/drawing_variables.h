@@ -1,6 +1,6 @@
 // The system variables a drawing opened from a file gives: its name and
-// folder, and what its header holds of its extents, limits, dates and
-// current dimension style.
+// folder, what its header holds of its extents, limits and dates, and the
+// layer, linetype, text style, dimension style and colour it makes current.
 #pragma once
 
 #include <string>

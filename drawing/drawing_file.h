@@ -42,6 +42,9 @@ struct DrawingFile {
   std::string newline = "\r\n";                            // as the file's first line ends
   std::string version;                                     // $ACADVER
   std::size_t handseedBegin = kNone, handseedEnd = kNone;  // $HANDSEED's value line
+  // What the header makes current ($CLAYER, $CELTYPE, $TEXTSTYLE, $DIMSTYLE,
+  // $CECOLOR), decoded, under the variable's name without its "$".
+  std::unordered_map<std::string, std::wstring> currentSettings;
   Handle handseed = 0;
   std::size_t entitiesEnd = kNone;     // the ENDSEC run of ENTITIES
   std::size_t blocksEnd = kNone;       // the ENDSEC run of BLOCKS

@@ -19,6 +19,21 @@
 namespace dxf {
 namespace {
 
+// The header variables that name what is current, and the code of each one's value.
+struct CurrentSetting {
+  const char* variable;
+  int code;
+};
+const CurrentSetting kCurrentSettings[] = {
+    {"$CLAYER", 8}, {"$CELTYPE", 6}, {"$TEXTSTYLE", 7}, {"$DIMSTYLE", 2}, {"$CECOLOR", 62},
+};
+
+bool isCurrentSetting(std::string_view variable, int code) {
+  for (const CurrentSetting& setting : kCurrentSettings)
+    if (variable == setting.variable && code == setting.code) return true;
+  return false;
+}
+
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // What a file that is not a DXF drawing looks like, said plainly.
@@ -61,6 +76,7 @@ class Loader {
   bool m_expectSectionName = false;
   std::string_view m_headerVariable;
   std::string m_codePage;
+  std::vector<std::pair<std::string, std::string_view>> m_currentSettings;  // decoded once the code page is known
   drawing::Handle m_highest = 0;
   std::vector<std::size_t> m_unhandledEntities;  // entity runs without a handle
   // The table being read, and each table's record runs in order.
@@ -185,6 +201,8 @@ void Loader::noteHeaderVariable(const drawing::Tag& tag) {
   else if (m_headerVariable == "$HANDSEED" && tag.code == 5 && drawing::parseHandle(tag.value, m_file.handseed)) {
     m_file.handseedBegin = tag.begin;
     m_file.handseedEnd = tag.end;
+  } else if (isCurrentSetting(m_headerVariable, tag.code)) {
+    m_currentSettings.emplace_back(m_headerVariable.substr(1), tag.value);
   }
 }
 
@@ -336,6 +354,7 @@ void Loader::loadGroups() {
 bool Loader::load(std::string& error) {
   if (!scan(error)) return false;
   m_file.codec.choose(m_file.version, m_codePage.empty() ? m_file.assumedCodePage : m_codePage);
+  for (const auto& [variable, value] : m_currentSettings) m_file.currentSettings[variable] = m_file.codec.decode(value);
   m_db.takeHandlesFrom(std::max<drawing::Handle>(std::max<drawing::Handle>(m_file.handseed, m_highest + 1), 1));
   for (std::size_t run : m_unhandledEntities) {
     drawing::Object* made = m_db.addRun(drawing::Kind::Entity, 0, run);

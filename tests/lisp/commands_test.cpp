@@ -467,7 +467,8 @@ const CommandCase kEditingOptions[] = {
         (list (field 10 (entlast)) (field 11 (entlast)) (field 1 (entlast)))))",
      R"(((-9.0 1.0 0.0) (1.0 1.0 0.0) "Hall"))"},
     {"ChangeRefusesATextStyleTheDrawingLacks",
-     R"((progn (command "_.TEXT" "0,0" 1 0 "old") (command "_.CHANGE" (entlast) "" "" "" "Fancy") (getvar "CMDACTIVE")))", "1"},
+     R"((progn (command "_.TEXT" "0,0" 1 0 "old") (command "_.CHANGE" (entlast) "" "" "" "Fancy") (getvar "CMDACTIVE")))",
+     "1"},
     {"ChangePropertiesShowsItsRefusal",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (vl-cmdf "_.CHANGE" (entlast) "" "_P" "_LT" "DASHED")))", "nil"},
 };
@@ -831,7 +832,8 @@ const CommandCase kBlocks[] = {
      R"((progn (command "-ATTDEF" "" "ROOM" "" "" "_F" "0,0" "8,0" 1) (list (getvar "CMDACTIVE") (mapcar '(lambda (c) (field c (entlast))) '(72 11 40 41)))))",
      R"((0 (5 (8.0 0.0 0.0) 1.0 2.0)))"},
     {"AttdefRefusesABaselineOfNoLength",
-     R"((progn (command "-ATTDEF" "" "ROOM" "" "" "_A" "1,1" "1,1") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+     R"((progn (command "-ATTDEF" "" "ROOM" "" "" "_A" "1,1" "1,1") (list (getvar "CMDACTIVE") (entlast))))",
+     "(1 nil)"},
     {"AJustifiedAttributeIsPlacedWithItsInsert",
      R"((progn (command "-ATTDEF" "" "NO" "" "7" "_J" "_MC" "1,1" 1 0) (command "-BLOCK" "K" "0,0" (entlast) "")
         (command "-INSERT" "K" "10,10" "" "" "" "") (mapcar '(lambda (c) (field c (entnext (entlast)))) '(0 72 74 11))))",
@@ -923,6 +925,52 @@ TEST_F(Commands, PurgeKeepsTheStylesAndApplicationsAFileUses) {
   EXPECT_EQ(
       run(R"((progn (command "-PURGE" "_A" "" "_N") (list (getvar "DIMSTYLE") (records "DIMSTYLE") (records "APPID") (records "BLOCK"))))"),
       R"(("CUR" ("Standard" "USED" "CUR" "BASE" "BASE$4") ("ACAD" "USEDAPP" "BLOCKAPP") ("B" "ARROW")))");
+  lisp::clearDrawingVariables();
+}
+
+// A drawing whose header makes current a layer no entity is on, named in
+// its code page (932), a linetype, a text style named with a \U+ escape and
+// colour 1; its current dimension style names no style of the drawing.
+// What the header makes current is what the variables say, what is drawn
+// takes, and what PURGE keeps.
+const char* const kCurrentRecordsDrawing = ZQ_LISP_FIXTURES "/current_records.dxf";
+
+const CommandCase kOpenedHeader[] = {
+    {"TheVariablesAreTheHeaders", R"((mapcar 'getvar '("CLAYER" "CELTYPE" "TEXTSTYLE" "DIMSTYLE" "CECOLOR")))",
+     "(\"\u58C1\" \"DASHED\" \"Caf\u00E9\" \"Standard\" \"1\")"},
+    {"EntmakeAndLineDrawOnTheCurrentLayer",
+     R"((progn (entmake '((0 . "POINT") (10 0 0))) (setq a (field 8 (entlast))) (command "_.LINE" "0,0" "1,1" "")
+        (list a (field 8 (entlast)))))",
+     "(\"\u58C1\" \"\u58C1\")"},
+    {"PurgeKeepsTheCurrentLayerLinetypeAndStyle",
+     R"((progn (command "-PURGE" "_A" "" "_N") (list (records "LAYER") (records "LTYPE") (records "STYLE"))))",
+     "((\"0\" \"\u58C1\" \"OTHER\") (\"ByBlock\" \"ByLayer\" \"Continuous\" \"DASHED\") (\"Standard\" \"Caf\u00E9\"))"},
+    {"AnotherLayerMadeCurrentLetsItGo",
+     R"((progn (setvar "CLAYER" "OTHER") (command "-PURGE" "_LA" "" "_N") (records "LAYER")))", R"(("0" "OTHER"))"},
+};
+
+class OpenedHeader : public Commands {
+ protected:
+  void SetUp() override {
+    Commands::SetUp();
+    std::string error;
+    ASSERT_TRUE(zqsim::openDrawing(kCurrentRecordsDrawing, error)) << error;
+    lisp::readDrawingVariables(kCurrentRecordsDrawing);
+  }
+  void TearDown() override { lisp::clearDrawingVariables(); }
+};
+TEST_P(OpenedHeader, AnswersAsTheHostDoes) { check(); }
+INSTANTIATE_TEST_SUITE_P(Table, OpenedHeader, ::testing::ValuesIn(kOpenedHeader), caseName);
+
+// The same header read from the binary file the drawing saves as.
+TEST_F(Commands, ABinaryHeaderMakesTheSameCurrent) {
+  std::string path = ::testing::TempDir() + "commands_current_records.dxf", error;
+  ASSERT_TRUE(zqsim::openDrawing(kCurrentRecordsDrawing, error)) << error;
+  ASSERT_TRUE(zqsim::saveDrawing(path, error, zqsim::FileFormat::Binary)) << error;
+  ASSERT_TRUE(zqsim::openDrawing(path, error)) << error;
+  lisp::readDrawingVariables(path);
+  EXPECT_EQ(run(R"((mapcar 'getvar '("CLAYER" "TEXTSTYLE")))"), "(\"\u58C1\" \"Caf\u00E9\")");
+  lisp::clearDrawingVariables();
 }
 
 // A file's block holds a polyline: its SEQEND names it, as the one of an

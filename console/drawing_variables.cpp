@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include "../sim/sim.h"
@@ -66,7 +67,41 @@ void readCurrentColour() {
   setDrawingVariable("CECOLOR", makeString(colour == 256 ? "BYLAYER" : colour == 0 ? "BYBLOCK" : number));
 }
 
+// Each current setting's value when the drawing came, as the header's
+// values are compared with it when the drawing is saved.
+std::map<std::string, std::string>& openedSettings() {
+  static std::map<std::string, std::string> opened;
+  return opened;
+}
+
+const char* const kSettingVariables[] = {"CLAYER", "CELTYPE", "TEXTSTYLE", "DIMSTYLE", "CECOLOR"};
+
+std::string settingNow(const char* variable) { return as<String>(systemVariable(variable)).text; }
+
+// CECOLOR as $CECOLOR holds it, a colour's number; "" for none.
+std::string colourNumber(const std::string& colour) {
+  std::string upper = upperAscii(colour);
+  if (upper == "BYLAYER") return "256";
+  if (upper == "BYBLOCK") return "0";
+  char* end = nullptr;
+  long number = std::strtol(colour.c_str(), &end, 10);
+  return !colour.empty() && *end == '\0' && number >= 1 && number <= 255 ? colour : "";
+}
+
 }  // namespace
+
+void noteCurrentSettings() {
+  for (const char* variable : kSettingVariables) openedSettings()[variable] = settingNow(variable);
+}
+
+void keepCurrentSettings() {
+  for (const char* variable : kSettingVariables) {
+    std::string now = settingNow(variable);
+    if (now == openedSettings()[variable]) continue;
+    std::string saved = variable == std::string("CECOLOR") ? colourNumber(now) : now;
+    if (!saved.empty()) zqsim::setCurrentSetting(variable, toWide(saved));
+  }
+}
 
 void readDrawingVariables(const std::string& path) {
   clearDrawingVariables();

@@ -8,5 +8,9 @@
 namespace lisp {
 
 void readDrawingVariables(const std::string& path);
+// What the drawing makes current when it comes (opened, or new), and what
+// of it a script changed since, given to the host to save in the header.
+void noteCurrentSettings();
+void keepCurrentSettings();
 
 }  // namespace lisp

@@ -168,6 +168,9 @@ class Drawing {
   std::map<std::wstring, Handle, KeyLess> blockBegins;
   // Block definitions made since, in order.
   std::vector<BlockDefinition> madeBlocks;
+  // What scripts made current since, by the header variable's name without
+  // its "$" (kCurrentSettings): saved in the header in place of what it said.
+  std::map<std::string, std::wstring> currentSettings;
 
  protected:
   // The object a new one is made as: the host keeps more for each.

@@ -19,18 +19,9 @@
 namespace dxf {
 namespace {
 
-// The header variables that name what is current, and the code of each one's value.
-struct CurrentSetting {
-  const char* variable;
-  int code;
-};
-const CurrentSetting kCurrentSettings[] = {
-    {"$CLAYER", 8}, {"$CELTYPE", 6}, {"$TEXTSTYLE", 7}, {"$DIMSTYLE", 2}, {"$CECOLOR", 62},
-};
-
 bool isCurrentSetting(std::string_view variable, int code) {
-  for (const CurrentSetting& setting : kCurrentSettings)
-    if (variable == setting.variable && code == setting.code) return true;
+  for (const drawing::CurrentSetting& setting : drawing::kCurrentSettings)
+    if (variable.substr(1) == setting.variable && code == setting.code) return true;
   return false;
 }
 
@@ -76,7 +67,8 @@ class Loader {
   bool m_expectSectionName = false;
   std::string_view m_headerVariable;
   std::string m_codePage;
-  std::vector<std::pair<std::string, std::string_view>> m_currentSettings;  // decoded once the code page is known
+  // The header's current settings by variable, decoded once the code page is known.
+  std::vector<std::pair<std::string, drawing::Tag>> m_currentSettings;
   drawing::Handle m_highest = 0;
   std::vector<std::size_t> m_unhandledEntities;  // entity runs without a handle
   // The table being read, and each table's record runs in order.
@@ -147,6 +139,7 @@ bool Loader::scan(std::string& error) {
       m_expectSectionName = false;
       m_section = drawing::trimmed(tag.value);
       if (m_section == "OBJECTS") m_file.objectsBegin = m_file.runs.size();
+      if (m_section == "HEADER") m_file.header = m_file.runs.size();
       continue;
     }
     if (m_section == "HEADER") {
@@ -202,7 +195,7 @@ void Loader::noteHeaderVariable(const drawing::Tag& tag) {
     m_file.handseedBegin = tag.begin;
     m_file.handseedEnd = tag.end;
   } else if (isCurrentSetting(m_headerVariable, tag.code)) {
-    m_currentSettings.emplace_back(m_headerVariable.substr(1), tag.value);
+    m_currentSettings.emplace_back(m_headerVariable.substr(1), tag);
   }
 }
 
@@ -354,7 +347,8 @@ void Loader::loadGroups() {
 bool Loader::load(std::string& error) {
   if (!scan(error)) return false;
   m_file.codec.choose(m_file.version, m_codePage.empty() ? m_file.assumedCodePage : m_codePage);
-  for (const auto& [variable, value] : m_currentSettings) m_file.currentSettings[variable] = m_file.codec.decode(value);
+  for (const auto& [variable, tag] : m_currentSettings)
+    m_file.currentSettings[variable] = {m_file.codec.decode(tag.value), tag.begin, tag.end};
   m_db.takeHandlesFrom(std::max<drawing::Handle>(std::max<drawing::Handle>(m_file.handseed, m_highest + 1), 1));
   for (std::size_t run : m_unhandledEntities) {
     drawing::Object* made = m_db.addRun(drawing::Kind::Entity, 0, run);

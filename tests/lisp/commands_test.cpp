@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -970,6 +972,45 @@ TEST_F(Commands, ABinaryHeaderMakesTheSameCurrent) {
   ASSERT_TRUE(zqsim::openDrawing(path, error)) << error;
   lisp::readDrawingVariables(path);
   EXPECT_EQ(run(R"((mapcar 'getvar '("CLAYER" "TEXTSTYLE")))"), "(\"\u58C1\" \"Caf\u00E9\")");
+  lisp::clearDrawingVariables();
+}
+
+// Saving writes the header as it came while the current settings are as it
+// said (one set to what it was is no change), and names what a script made
+// current in their place, the colour by its number.
+TEST_F(Commands, TheSavedHeaderNamesWhatAScriptMadeCurrent) {
+  std::string same = ::testing::TempDir() + "commands_header_same.dxf", error;
+  std::string changed = ::testing::TempDir() + "commands_header_changed.dxf";
+  ASSERT_TRUE(zqsim::openDrawing(kCurrentRecordsDrawing, error)) << error;
+  lisp::readDrawingVariables(kCurrentRecordsDrawing);
+  lisp::noteCurrentSettings();
+  run(R"((setvar "TEXTSTYLE" (getvar "TEXTSTYLE")))");
+  lisp::keepCurrentSettings();
+  ASSERT_TRUE(zqsim::saveDrawing(same, error)) << error;
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(same), bytes(kCurrentRecordsDrawing));
+  run(R"((progn (setvar "CLAYER" "OTHER") (setvar "CECOLOR" "BYBLOCK")))");
+  lisp::keepCurrentSettings();
+  ASSERT_TRUE(zqsim::saveDrawing(changed, error)) << error;
+  ASSERT_TRUE(zqsim::openDrawing(changed, error)) << error;
+  lisp::readDrawingVariables(changed);
+  EXPECT_EQ(run(R"((mapcar 'getvar '("CLAYER" "CECOLOR" "TEXTSTYLE")))"), "(\"OTHER\" \"BYBLOCK\" \"Caf\u00E9\")");
+  lisp::clearDrawingVariables();
+}
+
+// A drawing built by scripts names the layer made current in its header.
+TEST_F(Commands, ANewDrawingsHeaderNamesItsCurrentLayer) {
+  std::string path = ::testing::TempDir() + "commands_header_new.dxf", error;
+  lisp::noteCurrentSettings();
+  run(R"((command "-LAYER" "_M" "WALLS" ""))");
+  lisp::keepCurrentSettings();
+  ASSERT_TRUE(zqsim::saveDrawing(path, error)) << error;
+  ASSERT_TRUE(zqsim::openDrawing(path, error)) << error;
+  lisp::readDrawingVariables(path);
+  EXPECT_EQ(run(R"((getvar "CLAYER"))"), R"("WALLS")");
   lisp::clearDrawingVariables();
 }
 

@@ -167,19 +167,7 @@ Value writeLine(Args& a) {
 
 // ---- Prompts ----
 
-// What initget set for the next input function only.
-struct InputRules {
-  int bits = 0;  // 1 no empty answer, 2 no zero, 4 no negative
-  std::vector<std::string> keywords;
-  std::vector<std::string> globalKeywords;  // after "_": answered in their place
-};
 InputRules g_pendingRules;
-
-InputRules takeRules() {
-  InputRules rules = g_pendingRules;
-  g_pendingRules = InputRules();
-  return rules;
-}
 
 Value initget(Args& a) {
   InputRules rules;
@@ -198,22 +186,13 @@ Value initget(Args& a) {
   return nullptr;
 }
 
-Value keywordAnswer(const InputRules& rules, const std::string& answer) {
-  for (std::size_t i = 0; i < rules.keywords.size(); ++i) {
-    if (!matchesKeyword(answer, rules.keywords[i])) continue;
-    bool hasGlobal = i < rules.globalKeywords.size();
-    return makeString(hasGlobal ? rules.globalKeywords[i] : rules.keywords[i]);
-  }
-  return nullptr;
-}
-
 // The value the answer gives, or null with `complaint` set.
 using Parse = Value (*)(const std::string& answer, std::string& complaint);
 
 // Asks until an answer is acceptable; an empty answer is nil unless
 // initget forbids it; the end of input cancels.
 Value ask(const std::string& prompt, Parse parse, const char* required) {
-  InputRules rules = takeRules();
+  InputRules rules = takeInputRules();
   for (;;) {
     std::string line;
     if (!promptLine(prompt, line)) throw LispError("Function cancelled");
@@ -317,7 +296,7 @@ std::string promptText(Args& a) {
 
 Value getstring(Args& a) {
   bool spaces = a.has(0) && a[0] && !is(a[0], Type::Str);
-  takeRules();
+  takeInputRules();
   std::string line;
   if (!promptLine(promptText(a), line)) throw LispError("Function cancelled");
   return makeString(spaces ? line : line.substr(0, line.find(' ')));
@@ -360,7 +339,7 @@ Value getfiled(Args& a) {
   const std::string& title = a.string(0);
   const std::string& extension = a.string(2);
   a.integer(3);
-  takeRules();
+  takeInputRules();
   std::string line;
   if (!promptLine(title + ": ", line)) return nullptr;
   std::string name = trimmed(line);
@@ -405,6 +384,21 @@ const BuiltinReg kInputOutput[] = {
 };
 
 }  // namespace
+
+InputRules takeInputRules() {
+  InputRules rules = g_pendingRules;
+  g_pendingRules = InputRules();
+  return rules;
+}
+
+Value keywordAnswer(const InputRules& rules, const std::string& answer) {
+  for (std::size_t i = 0; i < rules.keywords.size(); ++i) {
+    if (!matchesKeyword(answer, rules.keywords[i])) continue;
+    bool hasGlobal = i < rules.globalKeywords.size();
+    return makeString(hasGlobal ? rules.globalKeywords[i] : rules.keywords[i]);
+  }
+  return nullptr;
+}
 
 void registerInputOutputBuiltins() { registerBuiltins(kInputOutput); }
 

@@ -14,6 +14,7 @@
 #include "builtins.h"
 #include "eval.h"
 #include "host_values.h"
+#include "picks.h"
 #include "printer.h"
 #include "sysvars.h"
 #include "text.h"
@@ -184,10 +185,23 @@ void intersections(const std::vector<Shape>& shapes, std::vector<Vector>& out) {
 }
 
 Value osnap(Args& a) {
-  Vector pick;
+  Vector pick, snapped;
   if (!readVector(a[0], pick)) throw LispError("bad argument type: 2D/3D point: " + printed(a[0]));
+  return snapNear(pick.data(), a.string(1), snapped.data()) ? pointValue(snapped) : nullptr;
+}
+
+const BuiltinReg kGeometry[] = {
+    {"trans", trans, 3, 4},
+    {"osnap", osnap, 2, 2},
+    {nullptr, nullptr, 0, 0},
+};
+
+}  // namespace
+
+bool snapNear(const double at[3], const std::string& modeList, double snapped[3]) {
+  Vector pick = {at[0], at[1], at[2]};
   std::vector<std::string> modes;
-  std::stringstream words(upperAscii(a.string(1)));
+  std::stringstream words(upperAscii(modeList));
   for (std::string mode; std::getline(words, mode, ',');) {
     std::size_t first = mode.find_first_not_of(" _"), last = mode.find_last_not_of(' ');
     if (first != std::string::npos) modes.push_back(mode.substr(first, std::min<std::size_t>(3, last - first + 1)));
@@ -195,7 +209,7 @@ Value osnap(Args& a) {
   double reach = integerVariable("APERTURE") * numberValue(systemVariable("VIEWSIZE")) / 1000.0;
   ads_point low = {pick[0] - reach, pick[1] - reach, 0}, high = {pick[0] + reach, pick[1] + reach, 0};
   ads_name set;
-  if (zqsim::selectEntities(L"C", low, high, nullptr, set) != RTNORM) return nullptr;
+  if (zqsim::selectEntities(L"C", low, high, nullptr, set) != RTNORM) return false;
   std::vector<AcDbObjectId> nearby;
   zqsim::selectionMembers(set, nearby);
   zqsim::releaseSelectionSet(set);
@@ -206,20 +220,13 @@ Value osnap(Args& a) {
     if (mode == "INT") intersections(shapes, candidates);
     for (const Shape& shape : shapes) snapPoints(mode, shape, pick, candidates);
   }
-  if (candidates.empty()) return nullptr;
+  if (candidates.empty()) return false;
   const Vector* best = &candidates[0];
   for (const Vector& c : candidates)
     if (distanceBetween(c, pick) < distanceBetween(*best, pick)) best = &c;
-  return pointValue(*best);
+  for (std::size_t i = 0; i < 3; ++i) snapped[i] = (*best)[i];
+  return true;
 }
-
-const BuiltinReg kGeometry[] = {
-    {"trans", trans, 3, 4},
-    {"osnap", osnap, 2, 2},
-    {nullptr, nullptr, 0, 0},
-};
-
-}  // namespace
 
 void registerGeometryBuiltins() { registerBuiltins(kGeometry); }
 

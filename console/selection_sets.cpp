@@ -12,6 +12,7 @@
 #include "console_io.h"
 #include "eval.h"
 #include "host_values.h"
+#include "picks.h"
 #include "printer.h"
 #include "sysvars.h"
 #include "text.h"
@@ -103,19 +104,6 @@ std::vector<AcDbObjectId> g_implied;
 // How far from a point a pick reaches: PICKBOX pixels of a view of
 // VIEWSIZE drawing units a thousand pixels high.
 double pickReach() { return integerVariable("PICKBOX") * numberValue(systemVariable("VIEWSIZE")) / 1000.0; }
-
-// The topmost entity (the last drawn) within reach of the point that
-// passes the filter; null for none.
-AcDbObjectId entityAt(const ads_point point, const resbuf* filter) {
-  double reach = pickReach();
-  ads_point low = {point[0] - reach, point[1] - reach, 0}, high = {point[0] + reach, point[1] + reach, 0};
-  ads_name set;
-  if (zqsim::selectEntities(L"C", low, high, filter, set) != RTNORM) return AcDbObjectId();
-  std::vector<AcDbObjectId> members;
-  zqsim::selectionMembers(set, members);
-  zqsim::releaseSelectionSet(set);
-  return members.empty() ? AcDbObjectId() : members.back();
-}
 
 // ssget "I": the implied selection's members that pass the filter.
 Value impliedSelection(const FilterChain& chain) {
@@ -218,12 +206,17 @@ Value sssetfirst(Args& a) {
   return makeList({a[0], pickset});
 }
 
-// A set of the implied selection's entities that are still there.
-Value ssgetfirst(Args&) {
+std::vector<AcDbObjectId> liveImplied() {
   std::vector<AcDbObjectId> live;
   zqsim::EntityInfo info;
   for (AcDbObjectId id : g_implied)
     if (zqsim::entityInfo(id, info) && !info.erased) live.push_back(id);
+  return live;
+}
+
+// A set of the implied selection's entities that are still there.
+Value ssgetfirst(Args&) {
+  std::vector<AcDbObjectId> live = liveImplied();
   return makeList({nullptr, live.empty() ? nullptr : newSet(live)});
 }
 
@@ -245,10 +238,12 @@ Value pickAt(const ads_point point) {
 // The entity and the point of the answer; nil for an empty line (ERRNO
 // 52) or a handle of no entity (ERRNO 7). Without a point, the entity's
 // first point stands for it. A point alone (x,y) is a pick there, as
-// the user's click is.
+// the user's click is. A keyword initget set is answered as its name.
 Value pickedEntity(const std::string& prompt) {
+  InputRules rules = takeInputRules();
   std::string line;
   if (!promptLine(prompt, line)) throw LispError("Function cancelled");
+  if (Value keyword = keywordAnswer(rules, trimmed(line))) return keyword;
   std::istringstream words(line);
   std::string handle, point;
   words >> handle;
@@ -289,6 +284,7 @@ Value entsel(Args& a) { return pickedEntity(pickPrompt(a, 0)); }
 Value nentselp(Args& a) {
   std::size_t pointAt = a.has(0) && is(a[0], Type::Str) ? 1 : 0;
   if (!a.has(pointAt) || !a[pointAt]) return pickedEntity(pointAt == 1 ? a.string(0) : kSelectObject);
+  takeInputRules();
   ads_point point;
   readPoint(a[pointAt], point);
   return pickAt(point);
@@ -303,6 +299,23 @@ const BuiltinReg kSelectionSets[] = {
 };
 
 }  // namespace
+
+AcDbObjectId entityAt(const double point[3], const resbuf* filter) {
+  double reach = pickReach();
+  ads_point low = {point[0] - reach, point[1] - reach, 0}, high = {point[0] + reach, point[1] + reach, 0};
+  ads_name set;
+  if (zqsim::selectEntities(L"C", low, high, filter, set) != RTNORM) return AcDbObjectId();
+  std::vector<AcDbObjectId> members;
+  zqsim::selectionMembers(set, members);
+  zqsim::releaseSelectionSet(set);
+  return members.empty() ? AcDbObjectId() : members.back();
+}
+
+std::vector<AcDbObjectId> takeImpliedSelection() {
+  std::vector<AcDbObjectId> live = liveImplied();
+  g_implied.clear();
+  return live;
+}
 
 void registerSelectionSetBuiltins() { registerBuiltins(kSelectionSets); }
 

@@ -8,6 +8,7 @@
 #include "console_io.h"
 #include "eval.h"
 #include "host_values.h"
+#include "picks.h"
 #include "printer.h"
 #include "text.h"
 
@@ -67,6 +68,13 @@ void pickByToken(const std::string& token, std::istringstream& tokens, std::vect
     addSelected(word == "W" ? L"W" : L"C", corners[0], corners[1], picks);
     return;
   }
+  ads_point point;
+  if (readCorner(token, point)) {
+    AcDbObjectId found = entityAt(point);
+    if (found.isNull()) out().write("No entity at " + token + ".\n");
+    else picks.push_back(found);
+    return;
+  }
   AcDbObjectId id = liveEntityByHandle(token);
   if (id.isNull()) {
     out().write("No entity has handle " + token + ".\n");
@@ -77,6 +85,19 @@ void pickByToken(const std::string& token, std::istringstream& tokens, std::vect
 
 }  // namespace
 
+std::vector<AcDbObjectId> picksOfAnswer(const std::string& line) {
+  std::vector<AcDbObjectId> picks;
+  std::istringstream tokens(line);
+  std::string token;
+  while (tokens >> token) pickByToken(token, tokens, picks);
+  // An entity picked twice is in the selection once, where it was first picked.
+  std::vector<AcDbObjectId> unique;
+  std::set<AcDbObjectId> seen;
+  for (AcDbObjectId id : picks)
+    if (seen.insert(id).second) unique.push_back(id);
+  return unique;
+}
+
 zqsim::UserAnswer askUser(const std::wstring& prompt) {
   std::string line;
   zqsim::UserAnswer answer;
@@ -85,15 +106,7 @@ zqsim::UserAnswer askUser(const std::wstring& prompt) {
     out().write("\n");
     return answer;
   }
-  std::istringstream tokens(line);
-  std::string token;
-  while (tokens >> token) pickByToken(token, tokens, answer.picks);
-  // An entity picked twice is in the selection once, where it was first picked.
-  std::vector<AcDbObjectId> unique;
-  std::set<AcDbObjectId> seen;
-  for (AcDbObjectId id : answer.picks)
-    if (seen.insert(id).second) unique.push_back(id);
-  answer.picks = std::move(unique);
+  answer.picks = picksOfAnswer(line);
   // Nothing picked, whether the line was empty or named no entity: the
   // selection fails, as when the user ends it without picking.
   if (answer.picks.empty()) answer.status = RTERROR;

@@ -25,9 +25,10 @@ class HostBreach : public std::runtime_error {
 void checkBreaches();
 
 // The user at the command line: writes the prompt and takes the next input
-// line (or answer) as words: entity handles, "*" or ALL (every entity), L
-// (the last), P (the previous selection), W or C with two corners x,y[,z]
-// (inside the window, or crossing it). A line that picks nothing (empty,
+// line (or answer) as words: entity handles, points x,y[,z] (the entity
+// there), "*" or ALL (every entity), L (the last), P (the previous
+// selection), W or C with two corners x,y[,z] (inside the window, or
+// crossing it). A line that picks nothing (empty,
 // or no handle of an entity) fails; the end of input and "<Esc>" cancel.
 zqsim::UserAnswer askUser(const std::wstring& prompt);
 

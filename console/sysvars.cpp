@@ -87,6 +87,7 @@ const Definition kVariables[] = {
     {"CLAYER", Kind::Text, "\"0\"", 0, 0, false},
     {"CMDACTIVE", Kind::Integer, "0", 0, 255, true},
     {"CMDECHO", Kind::Integer, "1", 0, 1, false},
+    {"COPYMODE", Kind::Integer, "0", 0, 1, false},
     {"CTAB", Kind::Text, "\"Model\"", 0, 0, false},
     {"DATE", Kind::Real, "0.0", 0, 0, true, dateNow},
     {"DELOBJ", Kind::Integer, "3", -3, 3, false},

@@ -21,12 +21,20 @@ long long anonymousNumber(const std::wstring& key) {
 }  // namespace
 
 Object* Drawing::add(Kind kind, Handle handle) {
-  std::unique_ptr<Object> made = newObject();
+  if (handle == 0) handle = nextHandle++;
+  Object** place = objects.claim(handle);
+  if (place == nullptr) return nullptr;
+  Object* made = nullptr;
+  try {
+    made = newObject();
+    if (kind == Kind::Group) made->group = std::make_unique<GroupState>();
+  } catch (...) {  // out of memory: no handle is left without its object
+    objects.erase(handle);
+    throw;
+  }
   made->kind = kind;
-  if (kind == Kind::Group) made->group = std::make_unique<GroupState>();
-  made->handle = handle != 0 ? handle : nextHandle++;
-  Object* raw = made.get();
-  return objects.emplace(raw->handle, std::move(made)).second ? raw : nullptr;
+  made->handle = handle;
+  return *place = made;
 }
 
 Object* Drawing::addRun(Kind kind, Handle handle, std::size_t run) {
@@ -47,8 +55,8 @@ TagText Drawing::tagsOf(const Object& object) const {
 
 const std::wstring& Drawing::keyOf(const Object& object) const {
   static const std::wstring none;
-  auto found = entryKeys.find(object.handle);
-  return found == entryKeys.end() ? none : found->second;
+  const std::wstring* key = entryKeys.find(object.handle);
+  return key == nullptr ? none : *key;
 }
 
 Handle Drawing::spaceRecord(bool paper) const {
@@ -70,10 +78,12 @@ void Drawing::addRecord(const std::string& table, const std::wstring& name, Hand
 }
 
 bool Drawing::addGroupKey(const std::wstring& key, Handle handle) {
-  bool keyed = find(handle) != nullptr && entryKeys.count(handle) != 0;
-  if (key.empty() || keyed || !groupKeys.emplace(key, handle).second) return false;
+  bool keyed = find(handle) != nullptr && entryKeys.find(handle) != nullptr;
+  if (key.empty() || keyed) return false;
+  auto [entry, added] = groupKeys.emplace(key, handle);
+  if (!added) return false;
   noteAnonymousKey(key);
-  if (find(handle) != nullptr) entryKeys.emplace(handle, key);
+  if (find(handle) != nullptr) entryKeys.inDictionary(handle, entry->first);
   return true;
 }
 
@@ -98,6 +108,9 @@ bool GroupState::holds(Handle member) const {
 
 bool GroupState::add(Handle member) {
   if (holds(member)) return false;
+  // Half as much room again when full, not twice as much: most groups stay
+  // small, and the room a doubling leaves is their members' largest waste.
+  if (members.size() == members.capacity()) members.reserve(members.size() + members.size() / 2 + 1);
   members.push_back(member);
   if (index) index->insert(member);
   else if (members.size() >= kIndexedFrom)

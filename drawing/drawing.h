@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,12 +17,15 @@
 #include <vector>
 
 #include "drawing_file.h"
+#include "group_keys.h"
+#include "object_table.h"
 #include "object_tags.h"
+#include "own_text.h"
 #include "tags.h"
 
 namespace drawing {
 
-enum class Kind { Entity, Group, Dictionary, Foreign };
+enum class Kind : unsigned char { Entity, Group, Dictionary, Foreign };
 
 // What only a group holds: its members in order, its flags and its
 // description. Membership is a scan of the members while the group is
@@ -49,17 +53,15 @@ struct GroupState {
   static const std::size_t kIndexedFrom = 16;
   bool anonymous = false;
   bool selectable = true;
-  std::wstring description;
+  OwnWideText description;
 };
 
+// The drawing keeps its objects where they were made, in its own storage,
+// until it goes: nothing deletes one through this type, which has no
+// virtual destructor, so that an object carries no table pointer. The
+// small members come last, where a class built on it puts its own.
 class Object {
  public:
-  virtual ~Object() = default;
-  Kind kind = Kind::Entity;
-  bool erased = false;
-  // Entities: whether they belong to the entity before them (a polyline's
-  // vertices, a block reference's attributes, the end of either).
-  bool subentity = false;
   Handle handle = 0;
   // Groups only (null for every other kind): members, flags, description.
   std::unique_ptr<GroupState> group;
@@ -67,29 +69,16 @@ class Object {
   std::size_t run = kNone;
   // Entities: their place in the drawing order.
   std::size_t position = 0;
-  Handle owner = 0;  // entities of a block definition: its record (its BLOCK until it ends)
   // Objects made since the drawing was read (entities, table records, a
   // block's BLOCK and ENDBLK): their tags, the type (0) first, as
   // madeText reads them.
-  std::string text;
+  OwnText text;
+  Kind kind = Kind::Entity;
+  bool erased = false;
+  // Entities: whether they belong to the entity before them (a polyline's
+  // vertices, a block reference's attributes, the end of either).
+  bool subentity = false;
 };
-
-// Dictionary keys compare as drawing dictionaries compare them: ignoring
-// case, otherwise by code unit, so "*A..." keys come first.
-struct KeyLess {
-  using is_transparent = void;  // a key is looked up as it comes, never copied for that
-  static wchar_t fold(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
-  bool operator()(std::wstring_view a, std::wstring_view b) const {
-    std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      wchar_t x = fold(a[i]), y = fold(b[i]);
-      if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-  }
-};
-
-using GroupKeys = std::map<std::wstring, Handle, KeyLess>;
 
 // A symbol table: its records in the table's order and by name (names
 // ignore case), and where tblnext goes on.
@@ -113,13 +102,16 @@ class Drawing {
   virtual ~Drawing() = default;
 
   // The object under a handle; null when the drawing has none.
-  Object* find(Handle handle) const {
-    auto found = objects.find(handle);
-    return found == objects.end() ? nullptr : found->second.get();
-  }
+  Object* find(Handle handle) const { return objects.find(handle); }
   // A new object of the kind under the handle (0: the next free one); null
   // when an object has the handle already.
   Object* add(Kind kind, Handle handle = 0);
+  // Takes the object under the handle out of the drawing; its storage stays
+  // until the drawing goes, as anything that still points to it may read it.
+  void remove(Handle handle) {
+    objects.erase(handle);
+    owners.erase(handle);
+  }
   // Appends an entity to the drawing order; a subentity belongs to the
   // entity before it.
   void appendEntity(Object* entity, bool subentity = false);
@@ -127,6 +119,18 @@ class Drawing {
   TagText tagsOf(const Object& object) const;
   // The key of an entry of the group dictionary; "" for an object that has none.
   const std::wstring& keyOf(const Object& object) const;
+  // What owns an entity of a block definition (the block's record, its
+  // BLOCK until the definition ends) or an insert's attribute or SEQEND
+  // (the insert); 0 for every other object. Kept beside the objects, as
+  // few have one.
+  Handle ownerOf(const Object& object) const {
+    auto found = owners.find(object.handle);
+    return found == owners.end() ? 0 : found->second;
+  }
+  void setOwner(const Object& object, Handle owner) {
+    if (owner != 0) owners[object.handle] = owner;
+    else owners.erase(object.handle);
+  }
   // The block record that owns the entities of model space (or paper space); 0 for none.
   Handle spaceRecord(bool paper) const;
   // Keeps new anonymous keys after a "*A<n>" key the drawing has.
@@ -152,12 +156,13 @@ class Drawing {
   // Appends a member to a group; false when the group holds it already.
   bool addMember(Object& group, Handle member);
 
-  std::unordered_map<Handle, std::unique_ptr<Object>> objects;
+  ObjectTable objects;
   std::vector<Handle> entityOrder;
+  std::unordered_map<Handle, Handle> owners;  // read and set through ownerOf and setOwner
   GroupKeys groupKeys;
   // The key each entry of the group dictionary was put under, kept while
   // it is erased too, so that it comes back under the same key.
-  std::unordered_map<Handle, std::wstring> entryKeys;
+  EntryKeys entryKeys;
   Object* groupDictionary = nullptr;
   Handle nextHandle = 0x20;
   long long highestAnonymous = 0;
@@ -173,8 +178,12 @@ class Drawing {
   std::map<std::string, std::wstring> currentSettings;
 
  protected:
-  // The object a new one is made as: the host keeps more for each.
-  virtual std::unique_ptr<Object> newObject() const { return std::make_unique<Object>(); }
+  // A new object in the drawing's storage, not yet under a handle: the host
+  // keeps more for each, in storage of its own.
+  virtual Object* newObject() { return &m_made.emplace_back(); }
+
+ private:
+  std::deque<Object> m_made;
 };
 
 }  // namespace drawing

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -42,15 +43,30 @@ class TagReader {
   std::string m_error;
 };
 
-// Inline: it runs for every line of a drawing.
+// Inline: it runs for every line of a drawing. Eight bytes at a time, a
+// line end found by the bit trick that finds a zero byte in a word (the
+// lowest byte first: x86-64); the last few bytes one by one.
 inline bool TagReader::readLine(std::string_view& text) {
   if (m_at >= m_end) return false;
-  std::size_t stop = m_at;  // lines are short: a plain scan beats a call to memchr
-  while (stop < m_end && m_bytes[stop] != '\n') ++stop;
-  std::size_t length = stop - m_at;
-  if (length > 0 && m_bytes[m_at + length - 1] == '\r') --length;
-  text = m_bytes.substr(m_at, length);
-  m_at = stop < m_end ? stop + 1 : m_end;
+  const char* const first = m_bytes.data() + m_at;
+  const char* const end = m_bytes.data() + m_end;
+  const char* stop = first;
+  const std::uint64_t kOnes = 0x0101010101010101ull, kNewlines = kOnes * '\n', kHighs = kOnes * 0x80;
+  for (; end - stop >= 8; stop += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, stop, sizeof word);
+    word ^= kNewlines;
+    if (std::uint64_t zeros = (word - kOnes) & ~word & kHighs) {
+      stop += __builtin_ctzll(zeros) / 8;
+      break;
+    }
+  }
+  if (end - stop < 8)
+    while (stop < end && *stop != '\n') ++stop;
+  std::size_t length = static_cast<std::size_t>(stop - first);
+  if (length > 0 && first[length - 1] == '\r') --length;
+  text = std::string_view(first, length);
+  m_at = stop < end ? static_cast<std::size_t>(stop - m_bytes.data()) + 1 : m_end;
   return true;
 }
 

@@ -128,7 +128,8 @@ void writeMadeEntity(Saving& saving, const drawing::Object& entity) {
   out.handle(5, entity.handle);
   auto holders = saving.holding.find(entity.handle);
   if (holders != saving.holding.end() && saving.subclassMarkers) writeReactors(saving, holders->second);
-  drawing::Handle owner = entity.owner != 0 ? entity.owner : kept.has(67, 1) ? saving.paperOwner : saving.owner;
+  drawing::Handle blockOwner = saving.db.ownerOf(entity);
+  drawing::Handle owner = blockOwner != 0 ? blockOwner : kept.has(67, 1) ? saving.paperOwner : saving.owner;
   if (saving.subclassMarkers && owner != 0) out.handle(330, owner);
   if (kept.hasMarkers()) {
     writeOwnTags(saving, kept);
@@ -159,7 +160,7 @@ void writeNewGroup(Saving& saving, const drawing::Object& group, drawing::Handle
   writeReactors(saving, {dictionary});
   out.handle(330, dictionary);
   out.tag(100, "AcDbGroup");
-  out.tag(300, saving.codec.encode(group.group->description));
+  out.tag(300, saving.codec.encode(group.group->description.str()));
   out.integer(70, group.group->anonymous ? 1 : 0);
   out.integer(71, group.group->selectable ? 1 : 0);
   for (drawing::Handle member : liveMembers(saving, group)) out.handle(340, member);

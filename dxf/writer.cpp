@@ -76,7 +76,7 @@ std::size_t handleTag(const std::vector<drawing::Tag>& tags) {
 bool OpenedDrawingWriter::flagsChanged(const drawing::Object& group) const {
   if (group.run == drawing::kNone) return false;
   drawing::GroupRecord record = drawing::groupRecord(m_file, group.run);
-  return record.description != group.group->description || record.selectable != group.group->selectable;
+  return group.group->description != record.description || record.selectable != group.group->selectable;
 }
 
 void OpenedDrawingWriter::planGroups() {
@@ -251,8 +251,8 @@ void OpenedDrawingWriter::writeGroup(const drawing::Object& group) {
       if (!written) members();
       continue;
     }
-    if (tag.code == 300 && record.description != group.group->description)
-      m_saving.out.tag(300, m_saving.codec.encode(group.group->description));
+    if (tag.code == 300 && group.group->description != record.description)
+      m_saving.out.tag(300, m_saving.codec.encode(group.group->description.str()));
     else if (tag.code == 71 && record.selectable != group.group->selectable)
       m_saving.out.integer(71, group.group->selectable ? 1 : 0);
     else m_saving.out.bytes(bytesOf(group.run, tag));

@@ -87,8 +87,7 @@ void installDrawing(AcDbImpDatabase* d) {
   invalidateIterators();
   if (working.db != nullptr) {
     tearingDown = true;
-    for (auto& entry : working.db->objects)
-      if (auto* imp = static_cast<AcDbImpObject*>(entry.second.get()); imp->object != nullptr) delete imp->object;
+    working.db->forEachKept([](AcDbImpObject& imp) { delete imp.object; });
     tearingDown = false;
     delete working.db;
     delete working.database;
@@ -117,8 +116,8 @@ Acad::ErrorStatus addKey(AcDbImpObject* object, const std::wstring& key) {
   if (name.empty()) return Acad::eInvalidInput;
   if (d.groupKeys.count(name) != 0) return Acad::eDuplicateKey;
   d.noteAnonymousKey(name);
-  d.groupKeys[name] = object->handle;
-  d.entryKeys[object->handle] = name;
+  auto entry = d.groupKeys.emplace(std::move(name), object->handle).first;
+  d.entryKeys.inDictionary(object->handle, entry->first);
   noteGroupsChanged();
   return Acad::eOk;
 }
@@ -253,7 +252,8 @@ void setMadeData(AcDbImpObject* entity, std::vector<DataGroup> data) {
   bool paper = std::any_of(data.begin(), data.end(), [](const DataGroup& g) {
     return g.code == 67 && g.value.kind == Value::Int && g.value.integer == 1;
   });
-  Adesk::IntDbId owner = entity->owner != 0 ? entity->owner : spaceRecord(paper);
+  Adesk::IntDbId owner = db().ownerOf(*entity);
+  if (owner == 0) owner = spaceRecord(paper);
   auto handle = data.insert(data.begin() + 1, DataGroup{5, Value::of(idText(entity->id()))});
   if (owner != 0) data.insert(handle, DataGroup{330, Value::of(idText(AcDbObjectId().setFromOldId(owner)))});
   noteChange(entity);
@@ -291,7 +291,7 @@ ZQ_HOST_API AcDbObjectId cloneEntity(AcDbObjectId id) {
   if (source == nullptr || source->subentity || isMadeType(dataText(source, 0))) return AcDbObjectId();
   std::vector<const AcDbImpObject*> parts = {source};
   const std::vector<Adesk::IntDbId>& order = db().entityOrder;
-  for (std::size_t i = source->position + 1; source->owner == 0 && i < order.size(); ++i) {
+  for (std::size_t i = source->position + 1; db().ownerOf(*source) == 0 && i < order.size(); ++i) {
     const AcDbImpObject* part = db().find(order[i]);
     if (part == nullptr || !part->subentity) break;
     parts.push_back(part);
@@ -359,14 +359,14 @@ void markWithParts(AcDbImpObject* entity, bool erased) {
 // delete; an insert's attributes are the insert's.
 ZQ_HOST_API bool eraseEntity(AcDbObjectId id) {
   AcDbImpObject* entity = liveEntity(id);
-  if (entity == nullptr || entity->owner != 0 || entity->subentity) return false;
+  if (entity == nullptr || db().ownerOf(*entity) != 0 || entity->subentity) return false;
   markWithParts(entity, true);
   return true;
 }
 
 ZQ_HOST_API bool restoreEntity(AcDbObjectId id) {
   AcDbImpObject* entity = findObject(id);
-  if (entity == nullptr || entity->kind != ObjectKind::Entity || !entity->erased || entity->owner != 0 ||
+  if (entity == nullptr || entity->kind != ObjectKind::Entity || !entity->erased || db().ownerOf(*entity) != 0 ||
       entity->subentity)
     return false;
   // One whose making UNDO took back is out of the drawing's order: gone for good.
@@ -468,7 +468,7 @@ ZQ_HOST_API void entityName(AcDbObjectId id, ads_name name) {
 ZQ_HOST_API AcDbObjectId addGroup(const std::wstring& name, const std::vector<AcDbObjectId>& members, bool anonymous) {
   AcDbImpObject* group = addObject(ObjectKind::Group);
   if (addKey(group, name) != Acad::eOk) {
-    db().objects.erase(group->handle);
+    db().remove(group->handle);
     return AcDbObjectId();
   }
   GroupState& state = *group->group;
@@ -480,7 +480,7 @@ ZQ_HOST_API AcDbObjectId addGroup(const std::wstring& name, const std::vector<Ac
 ZQ_HOST_API AcDbObjectId addForeignEntry(const std::wstring& name) {
   AcDbImpObject* entry = addObject(ObjectKind::Foreign);
   if (addKey(entry, name) != Acad::eOk) {
-    db().objects.erase(entry->handle);
+    db().remove(entry->handle);
     return AcDbObjectId();
   }
   return entry->id();

@@ -4,6 +4,7 @@
 // drawing (the database objects, the selection sets).
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -40,24 +41,36 @@ class AcDbImpObject : public drawing::Object {
   AcDbObjectId id() const { return AcDbObjectId().setFromOldId(handle); }  // its handle, as the host names it
   bool resident = false;  // in the database (false: a new object a module made)
   bool writer = false;
-  int readers = 0;
-  AcDbObject* object = nullptr;
-  // The LISP call that last opened it (by its serial), how often that call
-  // opened it less how often it closed it, and whether through an iterator.
-  unsigned long long openedInCall = 0;
-  int callOpens = 0;
   bool openedByIterator = false;
   bool failOpen = false;
   bool unnameable = false;
+  int readers = 0;
+  // The LISP call that last opened it (by its serial), how often that call
+  // opened it less how often it closed it, and whether through an iterator.
+  int callOpens = 0;
+  unsigned long long openedInCall = 0;
+  AcDbObject* object = nullptr;
 };
 
 // The working drawing as the host keeps it: every object it makes is an
-// AcDbImpObject, resident in the database.
+// AcDbImpObject, resident in the database, kept in the drawing's storage;
+// a new object a module made and added is the drawing's from then on.
 class AcDbImpDatabase : public drawing::Drawing {
  public:
   AcDbImpObject* find(Adesk::IntDbId handle) const { return static_cast<AcDbImpObject*>(Drawing::find(handle)); }
   AcDbImpObject* add(ObjectKind kind, Adesk::IntDbId handle = 0) {
     return static_cast<AcDbImpObject*>(Drawing::add(kind, handle));
+  }
+  // Takes in a module's new object under its handle, which no object has.
+  void adopt(std::unique_ptr<AcDbImpObject> object) {
+    AcDbImpObject* kept = m_adopted.emplace_back(std::move(object)).get();
+    objects.insert(kept->handle, kept);
+  }
+  // Every object the drawing has made or taken in, those taken out of it too.
+  template <typename Visit>
+  void forEachKept(const Visit& visit) {
+    for (AcDbImpObject& made : m_made) visit(made);
+    for (auto& adopted : m_adopted) visit(*adopted);
   }
   AcDbImpObject* dictionary() const { return static_cast<AcDbImpObject*>(groupDictionary); }
   Adesk::Int64 nameTag = 0;  // second word of every entity name of this drawing
@@ -69,11 +82,15 @@ class AcDbImpDatabase : public drawing::Drawing {
   std::shared_ptr<zqsim::UndoHistory> undo;
 
  protected:
-  std::unique_ptr<drawing::Object> newObject() const override {
-    auto made = std::make_unique<AcDbImpObject>();
-    made->resident = true;
-    return made;
+  drawing::Object* newObject() override {
+    AcDbImpObject& made = m_made.emplace_back();
+    made.resident = true;
+    return &made;
   }
+
+ private:
+  std::deque<AcDbImpObject> m_made;
+  std::deque<std::unique_ptr<AcDbImpObject>> m_adopted;
 };
 
 namespace zqsim {

@@ -121,7 +121,7 @@ void zqsim::invalidateIterators() {
 
 void zqsim::eraseGroupKey(GroupKeys::iterator entry) {
   for (AcDbDictionaryIterator* it : workingDrawing().iterators) static_cast<SimIterator*>(it)->entryErased(entry);
-  db().groupKeys.erase(entry);
+  db().entryKeys.keep(db().groupKeys.extract(entry));
   noteGroupsChanged();
 }
 
@@ -301,7 +301,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* object, Ac
   noteOpened(entry);
   workingDrawing().unattached.erase(entry);
   lispCall().call.unattached.erase(entry);
-  d.objects[entry->handle].reset(entry);
+  d.adopt(std::unique_ptr<AcDbImpObject>(entry));
   id = entry->id();
   return Acad::eOk;
 }

@@ -38,7 +38,7 @@ AcDbObjectId beginBlock(const std::vector<DataGroup>& data) {
 AcDbObjectId addToBlock(const std::vector<DataGroup>& data) {
   AcDbImpObject* entity = newEntity(withoutSpace(data));
   entity->erased = true;
-  entity->owner = db().pendingBlock.begin;
+  db().setOwner(*entity, db().pendingBlock.begin);
   setMadeData(entity, dataOf(entity));
   db().pendingBlock.entities.push_back(entity->handle);
   return entity->id();
@@ -61,7 +61,7 @@ AcDbObjectId endBlock(const std::vector<DataGroup>& data, std::wstring& name) {
     AcDbImpObject* entity = findObject(AcDbObjectId().setFromOldId(handle));
     noteChange(entity);
     entity->erased = false;
-    entity->owner = block.record;
+    d.setOwner(*entity, block.record);
     setMadeData(entity, dataOf(entity));
   }
   d.blockBegins[name] = block.begin;
@@ -90,7 +90,7 @@ AcDbObjectId addToInsert(const std::vector<DataGroup>& data) {
   AcDbImpObject* part = newEntity(data);
   part->erased = true;
   part->subentity = true;
-  part->owner = pending.header;
+  db().setOwner(*part, pending.header);
   setMadeData(part, dataOf(part));
   pending.parts.push_back(part->handle);
   return part->id();
@@ -114,8 +114,8 @@ AcDbObjectId endInsert(const std::vector<DataGroup>& data) {
 // What was made of something given up never was in the drawing: it goes.
 bool forget(Adesk::IntDbId first, const std::vector<Adesk::IntDbId>& rest) {
   if (first == 0) return false;
-  db().objects.erase(first);
-  for (Adesk::IntDbId handle : rest) db().objects.erase(handle);
+  db().remove(first);
+  for (Adesk::IntDbId handle : rest) db().remove(handle);
   return true;
 }
 
@@ -200,7 +200,7 @@ ZQ_HOST_API bool redefineBlock(const std::wstring& name, const Value& base,
   block->entities.clear();
   for (const std::vector<DataGroup>& data : completed) {
     AcDbImpObject* entity = newEntity(withoutSpace(data));
-    entity->owner = block->record;
+    d.setOwner(*entity, block->record);
     setMadeData(entity, dataOf(entity));
     block->entities.push_back(entity->handle);
   }
@@ -318,6 +318,18 @@ bool heldShape(const Value& held, Value& given) {
   return true;
 }
 
+// The color is one property kept in two groups: a color index (62) given
+// without a true color (420) makes the color that index, as the host's
+// entmod sets it.
+void dropReplacedTrueColor(const std::vector<Change>& changes, Groups& groups) {
+  auto given = [&](int code) {
+    return std::any_of(changes.begin(), changes.end(), [&](const Change& c) { return c.group.code == code; });
+  };
+  if (!given(62) || given(420)) return;
+  groups.erase(std::remove_if(groups.begin(), groups.end(), [](const SourcedGroup& g) { return g.group.code == 420; }),
+               groups.end());
+}
+
 // The n-th group given of a code stands for the entity's n-th of it, as
 // entget listed them (an MTEXT's embedded object repeats its codes); more
 // than the entity has of a field stand for its last, so that the last
@@ -325,6 +337,7 @@ bool heldShape(const Value& held, Value& given) {
 // group of a type the host does not model must be one the entity holds:
 // it may take a new value of the same shape in its place.
 bool merge(const std::wstring& type, const std::vector<Change>& changes, Groups& groups) {
+  dropReplacedTrueColor(changes, groups);
   std::vector<int> vertexCodes, listCodes;
   for (const Change& change : changes) {
     int code = change.group.code;
@@ -396,8 +409,13 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   if (!merge(type, changes, groups)) return false;
   std::vector<DataGroup> merged;
   for (const SourcedGroup& group : groups) merged.push_back(group.group);
+  // A record keeps its extended data (a layer's transparency, its
+  // description), which is no field of its type.
+  auto extendedStart =
+      std::find_if(merged.begin(), merged.end(), [](const DataGroup& g) { return g.code == 1001; });
+  std::vector<DataGroup> extended(extendedStart, merged.end());
   if (isMadeType(type) && !completeEntityData(merged)) return false;
-  if (object->owner != 0 && !object->subentity) merged = withoutSpace(merged);
+  if (db().ownerOf(*object) != 0 && !object->subentity) merged = withoutSpace(merged);
   if (object->kind != ObjectKind::Entity) {
     auto name = std::find_if(merged.begin(), merged.end(), [](const DataGroup& g) { return g.code == 2; });
     if (name == merged.end() || name->value.text != recordName(object)) return false;
@@ -409,6 +427,7 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   else if (object->kind == ObjectKind::Entity) setMadeData(object, std::move(merged));
   else {
     noteChange(object);
+    merged.insert(merged.end(), extended.begin(), extended.end());
     object->text = madeTags(merged);
   }
   return true;

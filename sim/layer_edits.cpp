@@ -103,7 +103,7 @@ ZQ_HOST_API bool renameLayer(const std::wstring& from, const std::wstring& to) {
   table.byName[to] = record->handle;
   rewrite(record, 2, to);
   for (auto& [handle, object] : db().objects) {
-    auto* entity = static_cast<AcDbImpObject*>(object.get());
+    auto* entity = static_cast<AcDbImpObject*>(object);
     if (entity->kind == ObjectKind::Entity && sameName(dataText(entity, 8), old)) rewrite(entity, 8, to);
   }
   noteEntityChange();

@@ -30,7 +30,7 @@ std::vector<DataGroup> groupData(const GroupState& group, AcDbObjectId id) {
                                  text(102, L"}"),
                                  text(330, dictionary),
                                  text(100, L"AcDbGroup"),
-                                 text(300, group.description),
+                                 text(300, group.description.str()),
                                  integer(70, group.anonymous ? 1 : 0),
                                  integer(71, group.selectable ? 1 : 0)};
   for (Adesk::IntDbId member : group.members)

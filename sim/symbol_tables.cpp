@@ -267,7 +267,7 @@ ZQ_HOST_API std::vector<AcDbObjectId> pointedTo() {
   std::vector<AcDbObjectId> ids;
   for (const auto& [handle, object] : db().objects) {
     if (object->erased) continue;
-    for (const DataGroup& group : dataOf(object.get()))
+    for (const DataGroup& group : dataOf(object))
       if (((group.code >= 340 && group.code <= 369) || group.code == 1005) && group.value.kind == Value::Str)
         if (AcDbObjectId id = objectByHandle(group.value.text); !id.isNull()) ids.push_back(id);
   }
@@ -283,7 +283,7 @@ ZQ_HOST_API std::vector<std::wstring> extendedDataApplications() {
       if (group.code == 1001 && group.value.kind == Value::Str) names.push_back(group.value.text);
   };
   for (const auto& [handle, object] : db().objects)
-    if (!object->erased) note(dataOf(object.get()));
+    if (!object->erased) note(dataOf(object));
   if (const drawing::DrawingFile* file = db().file.get())
     for (std::size_t run = 0; run < file->runs.size(); ++run)
       if (file->runs[run].id == 0) note(objectData(drawing::runText(*file, run)));

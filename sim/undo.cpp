@@ -20,7 +20,7 @@ struct ObjectImage {
   bool subentity = false;
   std::size_t position = 0;
   Adesk::IntDbId owner = 0;
-  std::string text;
+  drawing::OwnText text;
   std::optional<GroupState> group;
 };
 
@@ -33,7 +33,7 @@ bool sameGroup(const GroupState& a, const GroupState& b) {
 // checkpoint copies only what changed.
 bool standsAs(const AcDbImpObject& object, const ObjectImage& image) {
   if (!image.present || image.erased != object.erased || image.subentity != object.subentity ||
-      image.position != object.position || image.owner != object.owner || image.text != object.text ||
+      image.position != object.position || image.owner != db().ownerOf(object) || image.text != object.text ||
       image.group.has_value() != (object.group != nullptr))
     return false;
   return !image.group || sameGroup(*image.group, *object.group);
@@ -45,7 +45,7 @@ ObjectImage imageOf(const AcDbImpObject& object) {
   image.erased = object.erased;
   image.subentity = object.subentity;
   image.position = object.position;
-  image.owner = object.owner;
+  image.owner = db().ownerOf(object);
   image.text = object.text;
   if (object.group) image.group = *object.group;
   return image;
@@ -59,7 +59,7 @@ void restoreObject(AcDbImpObject& object, const ObjectImage& image) {
   object.erased = image.erased;
   object.subentity = image.subentity;
   object.position = image.position;
-  object.owner = image.owner;
+  db().setOwner(object, image.owner);
   object.text = image.text;
   if (object.group && image.group) *object.group = *image.group;
 }
@@ -70,7 +70,7 @@ void restoreObject(AcDbImpObject& object, const ObjectImage& image) {
 struct RecordsImage {
   std::size_t entities = 0;
   GroupKeys groupKeys;
-  std::unordered_map<Adesk::IntDbId, std::wstring> entryKeys;
+  drawing::EntryKeys::Copy entryKeys;
   std::map<std::string, SymbolTable> tables;
   std::map<std::wstring, Adesk::IntDbId, KeyLess> blockBegins;
   std::vector<BlockDefinition> madeBlocks;
@@ -100,7 +100,7 @@ bool recordsStandAs(const AcDbImpDatabase& d, const RecordsImage& image) {
 }
 
 RecordsImage recordsOf(const AcDbImpDatabase& d) {
-  RecordsImage image{d.entityOrder.size(), d.groupKeys, d.entryKeys, d.tables, d.blockBegins, d.madeBlocks, {}};
+  RecordsImage image{d.entityOrder.size(), d.groupKeys, d.entryKeys.copy(), d.tables, d.blockBegins, d.madeBlocks, {}};
   if (d.file) image.changedRuns = d.file->changedRuns;
   return image;
 }
@@ -108,7 +108,7 @@ RecordsImage recordsOf(const AcDbImpDatabase& d) {
 void restoreRecords(AcDbImpDatabase& d, const RecordsImage& image) {
   d.entityOrder.resize(image.entities);
   d.groupKeys = image.groupKeys;
-  d.entryKeys = image.entryKeys;
+  d.entryKeys.restore(image.entryKeys, d.groupKeys);
   for (auto& [name, table] : image.tables) {
     std::size_t cursor = d.tables[name].cursor;
     d.tables[name] = table;
@@ -154,7 +154,7 @@ Step changesSinceCheckpoint(UndoHistory& h) {
     if (object != nullptr && !standsAs(*object, image)) step.objects.emplace_back(handle, std::move(image));
   }
   for (Adesk::IntDbId handle = h.firstMade; handle < d.nextHandle; ++handle)
-    if (d.objects.count(handle) != 0) step.objects.emplace_back(handle, ObjectImage());
+    if (d.find(handle) != nullptr) step.objects.emplace_back(handle, ObjectImage());
   h.before.clear();
   h.firstMade = d.nextHandle;
   if (!recordsStandAs(d, h.records)) {

@@ -126,6 +126,9 @@ std::unique_ptr<Command> makeU();
 std::unique_ptr<Command> makeUndo();
 std::unique_ptr<Command> makeUngroup();
 std::unique_ptr<Command> makeZoom();
+// The object snap mode (ENDpoint, NONe, OFF, ...) a word names by its name
+// or its capitals, after an optional "_"; null for none (osnap.cpp).
+const char* snapModeNamed(const std::string& word);
 // CHPROP's property prompts for objects selected already: CHANGE's Properties.
 std::unique_ptr<Command> makePropertyChange(const std::vector<AcDbObjectId>& objects);
 // SETVAR with the variable named already: a system variable given as a command.

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 #include "../answers.h"
 #include "../builtins.h"
 #include "../console_io.h"
 #include "../eval.h"
 #include "../host_values.h"
+#include "../picks.h"
 #include "../printer.h"
 #include "../sysvars.h"
 #include "../text.h"
@@ -107,8 +107,18 @@ void addLive(std::vector<AcDbObjectId>& objects, AcDbObjectId id) {
   if (!id.isNull() && zqsim::entityInfo(id, info) && !info.erased) objects.push_back(id);
 }
 
-// Selection keywords of a "Select objects" prompt.
+void addPickAt(std::vector<AcDbObjectId>& objects, const Point& at) {
+  double point[3] = {at.x, at.y, at.z};
+  addLive(objects, entityAt(point));
+}
+
+// Selection keywords of a "Select objects" prompt, and a point: the entity there.
 bool readSelection(const std::string& typed, std::vector<AcDbObjectId>& objects) {
+  Value point = parsePoint(typed);
+  if (point) {
+    addPickAt(objects, pointFrom(point));
+    return true;
+  }
   if (matchesKeyword(typed, "Last")) {
     addLive(objects, zqsim::lastEntity());
     return true;
@@ -197,21 +207,32 @@ bool fromValue(const Value& v, const Ask& ask, Input& input) {
     for (AcDbObjectId id : members) addLive(input.objects, id);
   } else if (is(v, Type::List) && is(car(v), Type::Ename)) {  // what entsel answers
     addLive(input.objects, zqsim::entityByName(as<HostName>(car(v)).words));
+  } else if (isPointList(v)) {
+    addPickAt(input.objects, pointFrom(v));
   } else {
     return false;
   }
   return true;
 }
 
-// An answer typed at a selection prompt: entity handles, or "*" for all.
-void fromHandles(const std::string& line, Input& input) {
-  std::istringstream words(line);
-  std::string word;
-  while (words >> word) {
-    if (word == "*") input.objects = liveEntityIds();
-    else addLive(input.objects, liveEntityByHandle(word));
-  }
+// An answer typed at a selection prompt, as the module's selection prompts read it.
+void fromPicks(const std::string& line, Input& input) {
+  input.objects = picksOfAnswer(line);
   input.kind = input.objects.empty() ? Input::Enter : Input::Objects;
+}
+
+// The one-shot object snap a word names at a point prompt whose options
+// it names none of: a mode of OSNAP's, FROm or M2P (MTP); null for none.
+const char* snapOverride(const std::string& typed, const Ask& ask) {
+  std::string word = trimmed(typed);
+  std::string english = !word.empty() && word[0] == '_' ? word.substr(1) : word;
+  if (!(ask.accepts & kPoint) || english.empty()) return nullptr;
+  for (const std::string& option : ask.options)
+    if (matchesKeyword(english, option)) return nullptr;
+  for (const char* special : {"FROm", "M2P", "MTP"})
+    if (matchesKeyword(english, special)) return special;
+  const char* mode = snapModeNamed(english);
+  return mode != nullptr && std::string(mode) != "OFF" ? mode : nullptr;
 }
 
 // "_.-LAYER" and the like: the name without its prefixes, upper case.
@@ -219,6 +240,8 @@ std::string commandName(const std::string& given) {
   std::size_t start = given.find_first_not_of("_.-'");
   return start == std::string::npos ? std::string() : upperAscii(given.substr(start));
 }
+
+bool isPause(const Value& v) { return is(v, Type::Str) && as<String>(v).text == kPause; }
 
 bool isCommandValue(const Value& v) {
   return !v || is(v, Type::Str) || isNumber(v) || is(v, Type::Ename) || is(v, Type::Pickset) || is(v, Type::List);
@@ -252,6 +275,7 @@ class CommandLine {
     m_command.reset();
     m_outer.reset();
     m_picked.clear();
+    m_override = Override{};
     m_outerPicked.clear();
     setHostVariable("CMDACTIVE", makeInt(0));
   }
@@ -264,6 +288,15 @@ class CommandLine {
     setHostVariable("CMDACTIVE", makeInt(!m_command ? 0 : m_outer ? 3 : 1));
     endCall(m_command != nullptr);
     return result;
+  }
+
+  // Pause at the Command prompt: the user names the command.
+  bool startTyped() {
+    out().freshLine();
+    out().write("Command: ");
+    std::string line;
+    if (!answerWrittenPrompt("Command: ", line)) throw LispError("Function cancelled");
+    return start(makeString(trimmed(line)), false);
   }
 
   static bool isQuoted(const Value& arg) {
@@ -303,9 +336,15 @@ class CommandLine {
     m_shown = m_written = false;
   }
 
-  std::string promptText(const Ask& ask) const { return (m_outer ? ">>" : "") + ask.text + ": "; }
+  // A prompt as the command line writes it: its text and a colon, unless
+  // the text ends in a blank of its own ("of ").
+  std::string promptText(const Ask& ask) const {
+    bool bare = !ask.text.empty() && ask.text.back() == ' ';
+    return (m_outer ? ">>" : "") + ask.text + (bare ? "" : ": ");
+  }
 
-  bool start(const Value& arg) {
+  bool start(const Value& arg, bool echo = true) {
+    if (isPause(arg)) return startTyped();
     if (is(arg, Type::Str) && trimmed(as<String>(arg).text).empty()) return true;  // Enter at the Command prompt
     std::string name = commandName(shownValue(arg));
     const CommandReg* found = is(arg, Type::Str) ? findCommand(name) : nullptr;
@@ -314,13 +353,38 @@ class CommandLine {
       complain("Unknown command \"" + name + "\".  Press F1 for help.");
       return false;
     }
-    if (echoing()) say("Command: " + as<String>(arg).text);
+    if (echo) say("Command: " + as<String>(arg).text);
     beginOperation();
     m_command = found != nullptr ? found->make() : makeVariable(name);
     m_name = found != nullptr ? found->name : name;
     m_shown = m_written = false;
     if (m_command->immediate()) finish();
+    else takePickFirst();
     return true;
+  }
+
+  // A command that begins by selecting takes the pick-first set (PICKFIRST 1)
+  // without asking, and the set is spent.
+  void takePickFirst() {
+    if (!(m_command->ask().accepts & kObjects) || integerVariable("PICKFIRST") != 1) return;
+    Input input;
+    input.objects = takeImpliedSelection();
+    if (input.objects.empty()) return;
+    input.kind = Input::Objects;
+    say(found(input));
+    if (m_command->take(input) == Outcome::Done) finish();
+  }
+
+  // The prompt the next input answers: a pending object snap's, or the command's.
+  Ask currentAsk() const {
+    Ask ask = m_command->ask();
+    const std::string& mode = m_override.mode;
+    bool first = m_override.step == 0;
+    if (mode.empty()) return ask;
+    if (mode == "NONe") return Ask{ask.text, kPoint, {}};
+    if (mode == "FROm") return Ask{first ? "Base point" : "<Offset>", kPoint, {}};
+    if (mode == "M2P" || mode == "MTP") return Ask{first ? "First point of mid" : "Second point of mid", kPoint, {}};
+    return Ask{"of ", kPoint, {}};
   }
 
   void showPrompt() {
@@ -328,15 +392,24 @@ class CommandLine {
     m_shown = true;
     if (!echoing()) return;
     out().freshLine();
-    out().write(promptText(m_command->ask()));
+    out().write(promptText(currentAsk()));
     m_written = true;
   }
 
-  bool give(const Value& arg) {
-    Ask ask = m_command->ask();
+  // FROm's offset is from its base point, whether written with "@" or not.
+  Value fromBase(const Value& arg) const {
+    if (m_override.mode != "FROm" || m_override.step == 0) return arg;
+    std::string text = is(arg, Type::Str) ? as<String>(arg).text : isPointList(arg) ? shownValue(arg) : "";
+    if (text.empty() || text[0] == '@') return arg;
+    return makeString("@" + text);
+  }
+
+  bool give(const Value& given) {
+    Ask ask = currentAsk();
     Input input;
-    std::string echo;
-    if (is(arg, Type::Str) && as<String>(arg).text == kPause) {
+    Value arg = fromBase(given);
+    bool overridable = m_override.mode.empty();
+    if (isPause(arg)) {
       showPrompt();
       if (!m_written) out().write(promptText(ask));  // the user answers it, echo or not
       std::string line;
@@ -345,11 +418,18 @@ class CommandLine {
         throw LispError("Function cancelled");
       }
       m_shown = m_written = false;
-      if (ask.accepts & kObjects) fromHandles(line, input);
+      if (const char* mode = overridable ? snapOverride(line, ask) : nullptr) return snapNext(mode);
+      line = as<String>(fromBase(makeString(trimmed(line)))).text;
+      if (ask.accepts & kObjects) fromPicks(line, input);
       else if (!fromText(line, ask, input)) return refused(required(ask));
       return deliver(ask, input);
     }
     showPrompt();
+    if (const char* mode = overridable && is(arg, Type::Str) ? snapOverride(as<String>(arg).text, ask) : nullptr) {
+      if (echoing()) out().write(as<String>(arg).text + "\n");
+      m_shown = m_written = false;
+      return snapNext(mode);
+    }
     if (!fromValue(arg, ask, input)) {
       if (echoing()) out().write(shownValue(arg) + "\n");
       return refused(required(ask));
@@ -364,13 +444,45 @@ class CommandLine {
   bool refused(const std::string& message) {
     complain(message);
     m_shown = m_written = false;
+    m_override = Override{};
     return false;
   }
 
+  bool snapNext(const char* mode) {
+    m_override = Override{mode, 0, Point{}};
+    return true;
+  }
+
+  enum class Snapped { Ready, Waiting, Missed };
+
+  // The point the pending object snap makes of the one given; Waiting while
+  // it takes a second point (FROm's offset, M2P's other end).
+  Snapped applySnap(Point& point) {
+    Override& snap = m_override;
+    if (snap.mode == "FROm" || snap.mode == "M2P" || snap.mode == "MTP") {
+      if (snap.step++ == 0) {
+        snap.first = point;
+        return Snapped::Waiting;
+      }
+      if (snap.mode != "FROm")
+        point = {(snap.first.x + point.x) / 2, (snap.first.y + point.y) / 2, (snap.first.z + point.z) / 2};
+    } else if (snap.mode != "NONe") {
+      double at[3] = {point.x, point.y, point.z}, snapped[3];
+      if (!snapNear(at, snap.mode, snapped)) return Snapped::Missed;
+      point = {snapped[0], snapped[1], snapped[2]};
+    }
+    snap = Override{};
+    return Snapped::Ready;
+  }
+
   bool deliver(const Ask& ask, Input input) {
-    if (input.kind == Input::Point && !m_outer)  // a transparent command's points are the view's
-      setSystemVariable("LASTPOINT",
-                        makeList({makeReal(input.point.x), makeReal(input.point.y), makeReal(input.point.z)}));
+    if (input.kind == Input::Point) {
+      std::string mode = m_override.mode;
+      Snapped snapped = mode.empty() ? Snapped::Ready : applySnap(input.point);
+      if (snapped == Snapped::Missed) return refused("No " + upperAscii(mode) + " snap point found.");
+      if (!m_outer) setLastPoint(input.point);  // a transparent command's points are the view's
+      if (snapped == Snapped::Waiting) return true;
+    }
     if ((ask.accepts & kObjects) && !(ask.accepts & kOnePick) && input.kind == Input::Objects) {
       for (AcDbObjectId id : input.objects)
         if (std::find(m_picked.begin(), m_picked.end(), id) == m_picked.end()) m_picked.push_back(id);
@@ -386,6 +498,10 @@ class CommandLine {
     return true;
   }
 
+  static void setLastPoint(const Point& p) {
+    setSystemVariable("LASTPOINT", makeList({makeReal(p.x), makeReal(p.y), makeReal(p.z)}));
+  }
+
   // A transparent command's changes are the interrupted command's operation.
   void finish() {
     if (m_outer) {
@@ -395,6 +511,7 @@ class CommandLine {
     }
     m_command.reset();
     m_picked.clear();
+    m_override = Override{};
     endOperation(m_name);
   }
 
@@ -404,6 +521,13 @@ class CommandLine {
   std::string m_outerName;
   std::vector<AcDbObjectId> m_picked;  // at a "Select objects" prompt, so far
   std::vector<AcDbObjectId> m_outerPicked;
+  // A one-shot object snap typed at a point prompt, for the point that follows.
+  struct Override {
+    std::string mode;  // as its table names it: ENDpoint, NONe, FROm, M2P, ...
+    int step = 0;      // FROm and M2P: the points taken so far
+    Point first;
+  };
+  Override m_override;
   bool m_shown = false;    // the prompt it waits at has had its turn
   bool m_written = false;  // and is on the command line
 };

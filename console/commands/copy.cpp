@@ -9,6 +9,7 @@
 // takes Multiple, the option of the hosts before mOde, which scripts still give.
 #include <cmath>
 
+#include "../sysvars.h"
 #include "selecting.h"
 
 namespace lisp::commands {
@@ -54,7 +55,8 @@ class Copy : public SelectingCommand {
         }
         return Outcome::More;
       case Stage::Mode:
-        m_single = input.kind == Input::Option && input.text == "Single";
+        if (input.kind == Input::Option) m_single = input.text == "Single";
+        setSystemVariable("COPYMODE", makeInt(m_single ? 1 : 0));
         m_stage = Stage::Base;
         return Outcome::More;
       case Stage::Displacement:
@@ -124,7 +126,8 @@ class Copy : public SelectingCommand {
 
   Stage m_stage = Stage::Base;
   Point m_base;
-  bool m_single = false, m_fit = false;
+  bool m_single = integerVariable("COPYMODE") == 1;  // 1: one copy, 0: until Enter
+  bool m_fit = false;
   bool m_copied = false;  // a copy was made, whether undone since or not: Enter ends
   int m_items = 0;
   std::vector<std::vector<AcDbObjectId>> m_copies;

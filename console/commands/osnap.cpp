@@ -24,6 +24,14 @@ const SnapMode kModes[] = {
     {"EXTension", 4096}, {"PARallel", 8192},   {"NONe", 0},       {"OFF", 0},
 };
 
+// The mode a word names, by its name or its capitals, after an optional "_".
+const SnapMode* modeNamed(std::string word) {
+  if (!word.empty() && word[0] == '_') word.erase(0, 1);
+  for (const SnapMode& mode : kModes)
+    if (matchesKeyword(word, mode.name)) return &mode;
+  return nullptr;
+}
+
 class Osnap : public Command {
  public:
   Ask ask() const override { return Ask{"Enter list of object snap modes", kText | kEnter, {}}; }
@@ -35,10 +43,7 @@ class Osnap : public Command {
     std::string name;
     while (std::getline(names, name, ',')) {
       std::string word = trimmed(name);
-      if (!word.empty() && word[0] == '_') word.erase(0, 1);
-      const SnapMode* found = nullptr;
-      for (const SnapMode& mode : kModes)
-        if (matchesKeyword(word, mode.name)) found = &mode;
+      const SnapMode* found = modeNamed(word);
       if (found == nullptr) return refuse("Invalid object snap mode: " + word);
       bits |= found->bit;
     }
@@ -48,6 +53,11 @@ class Osnap : public Command {
 };
 
 }  // namespace
+
+const char* snapModeNamed(const std::string& word) {
+  const SnapMode* mode = modeNamed(word);
+  return mode != nullptr ? mode->name : nullptr;
+}
 
 std::unique_ptr<Command> makeOsnap() { return std::make_unique<Osnap>(); }
 

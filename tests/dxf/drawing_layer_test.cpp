@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <ios>
+#include <map>
+#include <random>
 #include <sstream>
 
 #include "drawing/drawing.h"
@@ -87,6 +89,70 @@ TEST(DrawingLayer, AGroupKnowsItsMembersSmallOrLarge) {
     ASSERT_TRUE(group.remove(member));
   }
   EXPECT_EQ(group.members, (std::vector<drawing::Handle>{0x100}));
+}
+
+// The handle table against a map, through inserts and erasures of dense
+// runs, far and negative handles: an erasure moves later slots back over
+// the hole, across the array's end too, and no object may go missing.
+TEST(DrawingLayer, TheHandleTableKeepsEveryObjectThroughInsertsAndErasures) {
+  std::vector<drawing::Object> objects(3000);
+  std::map<drawing::Handle, drawing::Object*> expected;
+  drawing::ObjectTable table;
+  std::mt19937_64 random(18);
+  auto handleOf = [&](std::size_t i) -> drawing::Handle {
+    if (i < 2000) return static_cast<drawing::Handle>(0x20 + i);                       // consecutive
+    if (i < 2500) return static_cast<drawing::Handle>((i - 1999) * 0x1000000000LL);   // far apart
+    return -static_cast<drawing::Handle>(i);                                            // 16 hex digits
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::size_t i = random() % objects.size();
+    drawing::Handle handle = handleOf(i);
+    if (random() % 3 != 0) {
+      bool fresh = expected.emplace(handle, &objects[i]).second;
+      ASSERT_EQ(table.insert(handle, &objects[i]), fresh) << "round " << round << ", handle " << std::hex << handle;
+    } else {
+      drawing::Object* had = expected.count(handle) != 0 ? expected[handle] : nullptr;
+      expected.erase(handle);
+      ASSERT_EQ(table.erase(handle), had) << "round " << round << ", handle " << std::hex << handle;
+    }
+    if (round % 1000 != 999) continue;
+    ASSERT_EQ(table.size(), expected.size());
+    for (std::size_t j = 0; j < objects.size(); ++j) {
+      auto found = expected.find(handleOf(j));
+      ASSERT_EQ(table.find(handleOf(j)), found == expected.end() ? nullptr : found->second)
+          << "round " << round << ", handle " << std::hex << handleOf(j);
+    }
+    std::map<drawing::Handle, drawing::Object*> walked;
+    for (const auto& [handle, object] : table) EXPECT_TRUE(walked.emplace(handle, object).second) << handle;
+    EXPECT_EQ(walked, expected) << "round " << round;
+  }
+  EXPECT_EQ(table.find(0), nullptr);
+}
+
+// The tag reader finds line ends a word at a time: values of every length
+// across the word's edges, line ends of either kind, and a last line
+// without its end read as the bytes say.
+TEST(DrawingLayer, TheTagReaderSplitsLinesOfEveryLength) {
+  for (std::size_t length = 0; length <= 20; ++length) {
+    for (const std::string newline : {"\n", "\r\n"}) {
+      std::string value(length, 'x');
+      for (std::size_t i = 0; i < length; ++i) value[i] = static_cast<char>('a' + i);
+      std::string text = "  5" + newline + value + newline + "999" + newline + value + "z";
+      drawing::TagReader reader(text, 0, text.size());
+      drawing::Tag tag;
+      SCOPED_TRACE("a value of " + std::to_string(length) + (newline == "\n" ? " bytes, LF" : " bytes, CRLF"));
+      ASSERT_TRUE(reader.next(tag)) << reader.error();
+      EXPECT_EQ(tag.code, 5);
+      EXPECT_EQ(tag.value, value);
+      EXPECT_EQ(tag.end, 3 + 2 * newline.size() + length);
+      ASSERT_TRUE(reader.next(tag)) << reader.error();
+      EXPECT_EQ(tag.code, 999);
+      EXPECT_EQ(tag.value, value + "z") << "the last line, with no line end";
+      EXPECT_EQ(tag.end, text.size());
+      EXPECT_FALSE(reader.next(tag));
+      EXPECT_EQ(reader.error(), "");
+    }
+  }
 }
 
 }  // namespace

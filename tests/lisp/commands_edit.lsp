@@ -1,5 +1,6 @@
 ;; Editing through commands: copies along a row, turned, scaled and
-;; mirrored, properties changed, some erased, and a polyline exploded.
+;; mirrored, properties changed, some erased, the pick-first set scaled, one
+;; copy (COPYMODE 1) of what a point picks, and a polyline exploded.
 (setvar "CMDECHO" 0)
 (defun ends (e) (list (cdr (assoc 10 (entget e))) (cdr (assoc 11 (entget e)))))
 (command "_.LINE" "0,0" "4,0" "")
@@ -12,6 +13,10 @@
 (command "_.MOVE" (ssget "X") "" "0,0" "0,5")
 (command "_.CHPROP" (ssget "X") "" "_C" "blue" "_LA" "POSTS" "")
 (command "_.ERASE" post "")
+(sssetfirst nil (ssget "X" '((0 . "LINE") (10 20 5 0))))
+(command "_.SCALE" "20,5" 2)
+(setvar "COPYMODE" 1)
+(command "_.COPY" "20,5" "" "0,0" "0,-5")
 (setvar "CMDECHO" 0)
 (command "_.PLINE" "0,0" "10,0" "_A" "10,10" "")
 (command "_.EXPLODE" (entlast))

@@ -1,7 +1,8 @@
 ;; The command line as scripts drive it: prompts echoed, prefixes, a
 ;; command that waits across calls, what the host refuses, pause answered
-;; from the input, vl-cmdf and command-s, transparent commands at a
-;; command's prompt, and CMDECHO 0.
+;; from the input (at the Command prompt, too), object snaps for the next
+;; point, vl-cmdf and command-s, transparent commands at a command's
+;; prompt, and CMDECHO 0.
 (command "_.LINE" '(0 0) '(10 0) "")
 (princ (strcat "\nlast: " (cdr (assoc 0 (entget (entlast))))))
 (command "._-circle" "5,5" 2.5)
@@ -15,6 +16,11 @@
 (princ "\npause:")
 (command "_.CIRCLE" pause pause)
 (princ (strcat "\nradius: " (rtos (cdr (assoc 40 (entget (entlast)))) 2 2)))
+(princ "\npause at the Command prompt, and snaps before paused points:")
+(command pause "0,0" "10,0" "")
+(command "line" "END" pause "MID" pause "")
+(princ (strcat "\nsnapped: " (vl-princ-to-string (mapcar 'cdr (list (assoc 10 (entget (entlast))) (assoc 11 (entget (entlast))))))))
+(command "_.COPY" (entlast) "" "_non" '(0 0) "_non" '(0 5) "")
 (princ (strcat "\nvl-cmdf: " (vl-princ-to-string (list (vl-cmdf "_.ZOOM" "_E") (vl-cmdf "NOSUCH") (vl-cmdf "_.LINE" 'oops)))))
 (setq result (vl-catch-all-apply 'command-s '("_.LINE" "0,0" "1,1")))
 (princ (strcat "\ncommand-s: " (vl-catch-all-error-message result)))

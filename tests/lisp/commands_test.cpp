@@ -157,6 +157,34 @@ const CommandCase kCommandLine[] = {
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.LINE" "0,0" "0,1" "") (command "_.ERASE" "_L" "") (setq n (length (types)))
         (command "_.ERASE" "ALL" "") (list n (types))))",
      "(1 nil)"},
+    {"APointAtSelectObjectsPicksTheEntityThere",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (command "_.CIRCLE" "20,20" 2) (command "_.LINE" "0,5" "10,5" "")
+        (command "_.ERASE" "5,0.1" '(22 20) "50,50" "") (list (types) (field 10 (entlast)))))",
+     R"((("LINE") (0.0 5.0 0.0)))"},
+    // A snap override at a point prompt, for the next point only.
+    {"SnapNoneTakesThePointAsGiven",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (command "_.COPY" (entlast) "" "_non" '(0 0) "_non" '(0 5) "")
+        (ends (entlast))))",
+     "((0.0 5.0 0.0) (10.0 5.0 0.0))"},
+    {"SnapEndAndMidByTheirShortForms",
+     R"((progn (command "_.LINE" "0,0" "10,0" "") (command "line" "END" "9.9,0.1" "_mid" "5.2,0.1" "") (ends (entlast))))",
+     "((10.0 0.0 0.0) (5.0 0.0 0.0))"},
+    {"SnapCenterQuadrantAndIntersection",
+     R"((progn (command "_.CIRCLE" "3,3" 1) (command "_.LINE" "0,0" "10,10" "") (command "_.LINE" "0,10" "10,0" "")
+        (setq e (entlast)) (command "_.LINE" "_cen" "3.9,3.1" "_QUAdrant" "4.1,3.1" "_int" "5.1,5" "")
+        (list (ends (entnext e)) (ends (entlast)))))",
+     "(((3.0 3.0 0.0) (4.0 3.0 0.0)) ((4.0 3.0 0.0) (5.0 5.0 0.0)))"},
+    {"SnapFromABaseByAnOffset",
+     R"((progn (command "_.LINE" "_from" '(1 1) "@2,0" "_fro" "1,1" '(0 2) "") (ends (entlast))))",
+     "((3.0 1.0 0.0) (1.0 3.0 0.0))"},
+    {"SnapMidwayBetweenTwoPoints",
+     R"((progn (command "_.LINE" "_m2p" "0,0" "4,2" "MTP" '(0 0) '(0 6) "") (ends (entlast))))",
+     "((2.0 1.0 0.0) (0.0 3.0 0.0))"},
+    {"ASnapThatFindsNothingIsRefused",
+     R"((progn (command "_.LINE" "_end" "50,50" "1,1" "") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+    {"AnOptionOfThePromptComesBeforeASnapMode",
+     R"((progn (command "_.ARC" "_cen" "0,0" "1,0" "0,1") (list (field 0 (entlast)) (field 10 (entlast)))))",
+     R"(("ARC" (0.0 0.0 0.0)))"},
 };
 COMMAND_FAMILY(CommandLine, kCommandLine);
 
@@ -359,6 +387,27 @@ const CommandCase kEditing[] = {
         (command "_.MOVE" (entlast) "" "_D" "1,1") (list a (field 10 (entlast)))))",
      "((3.0 4.0 0.0) (4.0 5.0 0.0))"},
     {"MoveOfNothingEnds", R"((progn (command "_.MOVE" "") (getvar "CMDACTIVE")))", "0"},
+    {"ThePickFirstSetIsTakenWithoutAskingAndSpent",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (sssetfirst nil (all)) (command "scale" "0,0" 2)
+        (list (ends (entlast)) (ssgetfirst) (getvar "CMDACTIVE"))))",
+     "(((0.0 0.0 0.0) (2.0 0.0 0.0)) (nil nil) 0)"},
+    {"ThePickFirstSetWithPickfirstOffIsNotTaken",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (setvar "PICKFIRST" 0) (sssetfirst nil (all)) (command "_.ERASE" "")
+        (list (types) (sslength (cadr (ssgetfirst))))))",
+     R"((("LINE") 1))"},
+    {"ACommandThatDoesNotSelectLeavesThePickFirstSet",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (sssetfirst nil (all)) (command "_.CIRCLE" "0,0" 1)
+        (sslength (cadr (ssgetfirst)))))",
+     "1"},
+    {"CopyModeOneMakesOneCopy",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (setvar "COPYMODE" 1) (command "_.COPY" (entlast) "" "0,0" "1,0")
+        (list (getvar "CMDACTIVE") (length (types)))))",
+     "(0 2)"},
+    {"CopyModeOptionSetsCopyMode",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "_O" "_S" "0,0" "1,0")
+        (setq a (list (getvar "COPYMODE") (getvar "CMDACTIVE"))) (command "_.COPY" (entlast) "" "_O" "_M" "0,0" "1,0" "2,0" "")
+        (list a (getvar "COPYMODE") (length (types)))))",
+     "((1 0) 0 4)"},
     {"CopyToSeveralPoints",
      R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.COPY" (entlast) "" "0,0" "1,0" "2,0" "")
         (mapcar '(lambda (e) (field 10 e)) (list (entnext) (entnext (entnext)) (entlast)))))",
@@ -426,6 +475,23 @@ const CommandCase kEditing[] = {
     {"ChangeProperties",
      R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.CHANGE" (entlast) "" "_P" "_C" 3 "") (field 62 (entlast))))",
      "3"},
+    // 420 packs 0x00RRGGBB; 62 is the palette's nearest; an index after it is the color alone.
+    {"ChpropTrueColorThenAnIndex",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "CHPROP" (entlast) "" "_C" "_T" "255,127,0" "") (setq a (list (field 62 (entlast)) (field 420 (entlast))))
+        (command "CHPROP" (entlast) "" "_C" 3 "") (list a (field 62 (entlast)) (field 420 (entlast)))))",
+     "((30 16744192) 3 nil)"},
+    {"ChangePropertiesTrueColorNearestIndex",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.CHANGE" (entlast) "" "_P" "_C" "_T" "250, 5, 6" "")
+        (list (field 62 (entlast)) (field 420 (entlast)))))",
+     "(1 16385286)"},
+    {"ChpropRefusesABadTrueColorAndAnyColorBook",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "CHPROP" (entlast) "" "_C" "_T" "256,0,0") (setq a (getvar "CMDACTIVE")) (command)
+        (command "CHPROP" (entlast) "" "_C" "_CO" "PANTONE+ Solid Coated") (list a (getvar "CMDACTIVE") (field 62 (entlast)) (field 420 (entlast)))))",
+     "(1 1 nil nil)"},
+    {"UndoGivesATrueColorBack",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "CHPROP" (entlast) "" "_C" "_T" "0,191,255" "") (command "CHPROP" (entlast) "" "_C" 2 "")
+        (command "_.UNDO" 1) (list (field 62 (entlast)) (field 420 (entlast)))))",
+     "(140 49151)"},
 };
 COMMAND_FAMILY(Editing, kEditing);
 
@@ -680,6 +746,30 @@ const CommandCase kLayerOptions[] = {
     {"LayerRenameChangesOnlyTheCaseOfAName",
      R"((progn (command "-LAYER" "_N" "walls" "_R" "walls" "WALLS" "") (cdr (assoc 2 (tblsearch "LAYER" "walls")))))",
      R"("WALLS")"},
+    {"LayerTrueColorKeptThroughOffAndOn",
+     R"((progn (command "layer" "n" "SKY" "c" "t" "0,191,255" "SKY" "s" "SKY" "") (setq a (entget (tblobjname "LAYER" "SKY")))
+        (command "-LAYER" "_OFF" "SKY" "_Y" "") (setq b (entget (tblobjname "LAYER" "SKY"))) (command "-LAYER" "_ON" "SKY" "")
+        (mapcar '(lambda (e) (list (cdr (assoc 62 e)) (cdr (assoc 420 e)))) (list a b (entget (tblobjname "LAYER" "SKY"))))))",
+     "((140 49151) (-140 49151) (140 49151))"},
+    {"LayerIndexColorReplacesATrueColor",
+     R"((progn (command "-LAYER" "_N" "SKY" "_C" "_T" "0,191,255" "SKY" "_C" 5 "SKY" "")
+        (list (cdr (assoc 62 (entget (tblobjname "LAYER" "SKY")))) (cdr (assoc 420 (entget (tblobjname "LAYER" "SKY")))))))",
+     "(5 nil)"},
+    {"LayerRefusesAColorBookAndAHalfTrueColor",
+     R"((progn (command "-LAYER" "_C" "_CO" "RAL CLASSIC") (setq a (getvar "CMDACTIVE")) (command "_C" "_T" "0,191") (list a (getvar "CMDACTIVE")
+        (cdr (assoc 420 (entget (tblobjname "LAYER" "0")))))))",
+     "(1 1 nil)"},
+    {"UndoGivesALayersColorBack",
+     R"((progn (command "-LAYER" "_C" "_T" "10,20,30" "0" "") (command "-LAYER" "_C" "_T" "200,100,0" "0" "") (command "_.UNDO" 1)
+        (list (cdr (assoc 62 (entget (tblobjname "LAYER" "0")))) (cdr (assoc 420 (entget (tblobjname "LAYER" "0")))))))",
+     "(179 660510)"},
+    {"LayerMaterialGlobalIsTakenAndChangesNothing",
+     R"((progn (command "-LAYER" "_N" "A" "_MAT" "" "A" "_MAT" "global" "*" "")
+        (list (getvar "CMDACTIVE") (mapcar '(lambda (g) (car g)) (cdr (entget (tblobjname "LAYER" "A")))))))",
+     "(0 (0 5 330 100 100 2 70 62 6 370))"},
+    {"LayerRefusesAMaterialTheDrawingLacksAndPlotStyles",
+     R"((progn (command "-LAYER" "_MAT" "Brick") (setq a (getvar "CMDACTIVE")) (command "_PS") (list a (getvar "CMDACTIVE"))))",
+     "(1 1)"},
 };
 COMMAND_FAMILY(LayerOptions, kLayerOptions);
 
@@ -712,6 +802,10 @@ const CommandCase kUndo[] = {
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_BE") (command "_.CIRCLE" "0,0" 1) (command "_.CIRCLE" "0,0" 2)
         (command "_.UNDO" "_E") (command "_.UNDO" 1) (types)))",
      R"(("LINE"))"},
+    {"GroupIsTheOlderNameOfBegin",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_G") (command "_.CIRCLE" "0,0" 1)
+        (command "_.CIRCLE" "0,0" 2) (command "_.UNDO" "_E") (command "_.UNDO" 1) (list (types) (getvar "UNDOCTL"))))",
+     R"((("LINE") 53))"},
     {"BackWithoutAMarkAsksFirst",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_B" "_N") (setq a (types)) (command "_.UNDO" "_B" "_Y") (list a (types))))",
      R"((("LINE") nil))"},

@@ -1,5 +1,6 @@
 ;; Entities picked one at a time (entsel, nentsel, nentselp) from the input,
-;; a handle and an optional point, or a point alone that picks there; ssget at a point, ssnamex, the implied
+;; a handle and an optional point, or a point alone that picks there, or initget's keyword; ssget at a
+;; point, ssnamex, the implied
 ;; selection; angles, a corner, a file name and grread's events.
 (load "common.lsp")
 (setq a (entmakex '((0 . "LINE") (10 0 0) (11 10 0))))
@@ -10,6 +11,10 @@
 (show "no such entity" (list (entsel) (getvar "ERRNO")))
 (show "entsel by a point typed" (equal (entsel) (list a '(5.0 0.0 0.0))))
 (show "entsel by a point on nothing" (list (entsel) (getvar "ERRNO")))
+(initget "Undo eXit")
+(show "entsel answers initget's keyword" (entsel))
+(initget 1 "Undo")
+(show "initget's rules serve entsel alone" (list (equal (car (entsel)) a) (getint "\nCount: ")))
 (show "nentsel" (equal (nentsel) (list a '(0.0 0.0 0.0))))
 (show "nentselp at a point" (equal (nentselp '(5 0)) (list a '(5.0 0.0 0.0))))
 (show "nentselp at nothing" (nentselp "\nAt: " '(100 100)))

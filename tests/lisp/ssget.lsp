@@ -39,7 +39,9 @@
 (show "previous" (layers-of (ssget "P")))
 (show "implied" (ssget "I"))
 
-;; The user's picks: the next input line.
+;; The user's picks: the next input line (handles, or points).
 (show "picked" (layers-of (ssget)))
 (show "one pick of circles" (layers-of (ssget "_:S" '((0 . "CIRCLE")))))
 (show "nothing picked" (ssget "_:E"))
+;; A point typed picks the entity there; one on nothing is reported.
+(show "picked at points" (layers-of (ssget)))

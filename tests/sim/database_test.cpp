@@ -63,6 +63,33 @@ TEST_F(Drawing, OpenChecksClassAndErasure) {
   EXPECT_THAT(dictionaryKeys(), ::testing::IsEmpty());
 }
 
+// A live entry's key is the dictionary's own string; an erased group keeps
+// a copy of it, through another group taking the key, renames and UNDO.
+TEST_F(Drawing, AnErasedGroupKeepsItsKeyThroughOthersRenamesAndUndo) {
+  AcDbObjectId first = addGroup(L"Kept", {line});
+  std::size_t before = undoCheckpoint();
+  ASSERT_TRUE(eraseAnyGroup(first));
+  AcDbObjectId second = addGroup(L"KEPT", {circle});
+  EXPECT_FALSE(restoreGroup(first)) << "another group took its key (keys ignore case)";
+  ASSERT_TRUE(renameGroup(second, L"Other"));
+  ASSERT_TRUE(restoreGroup(first));
+  EXPECT_THAT(dictionaryKeys(), ElementsAre(L"Kept", L"Other"));
+  ASSERT_TRUE(renameGroup(first, L"Renamed"));
+  ASSERT_TRUE(eraseAnyGroup(first));
+  EXPECT_THAT(dictionaryKeys(), ElementsAre(L"Other"));
+  undoCheckpoint();
+
+  ASSERT_TRUE(undoBackTo(before));
+  EXPECT_THAT(dictionaryKeys(), ElementsAre(L"Kept"));
+  ASSERT_TRUE(eraseAnyGroup(first));
+  EXPECT_THAT(dictionaryKeys(), ::testing::IsEmpty());
+  ASSERT_TRUE(restoreGroup(first));
+  GroupInfo info;
+  ASSERT_TRUE(groupInfo(first, info));
+  EXPECT_EQ(info.name, L"Kept");
+  EXPECT_EQ(info.members, std::vector<AcDbObjectId>{line});
+}
+
 TEST_F(Drawing, KeysIgnoreCaseAndAnonymousNamesAreNeverReused) {
   addGroup(L"beta", {});
   addGroup(L"Alpha", {});

@@ -186,6 +186,9 @@ Value toModel(Kind kind, const Value& value, Form form) {
     case Kind::Object:
       if (!is(plain, Type::VlaObject)) typeMismatch();
       return plain;
+    case Kind::PointOut:
+      if (!is(value, Type::Sym) || value == t()) badArgument("symbolp", value);
+      return value;
     default: return plain;
   }
 }

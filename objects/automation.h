@@ -88,7 +88,9 @@ const VlaObject& objectArg(const Args& a, std::size_t i);
 // What a property holds or a method takes, in the form the model's code
 // works with: text, numbers, T or nil for a Boolean, a list of three reals
 // for a point, a list of reals or of VLA-objects for an array.
-enum class Kind { None, String, Integer, Real, Boolean, Point, Reals, Object, Objects, Any };
+// PointOut is a method's output: the argument is a symbol, which the
+// method sets to a point.
+enum class Kind { None, String, Integer, Real, Boolean, Point, Reals, Object, Objects, Any, PointOut };
 // vla- calls, vlax-get-property and vlax-invoke-method speak Automation
 // (points as variants of safearrays, Booleans as :vlax-true); vlax-get,
 // vlax-put and vlax-invoke speak plain LISP (points as lists, Booleans -1 or 0).

@@ -7,15 +7,18 @@
 //   (vlax-property-available-p o prop [check-modify]) (vlax-method-applicable-p o method)
 //   (vlax-erased-p o) (vlax-release-object o) (vlax-object-released-p o)
 //   (vlax-for symbol collection body...) (vlax-map-collection collection function)
+//   (vlax-dump-object o [methods-too])
 //   (vla-get-PROPERTY o) (vla-put-PROPERTY o value) (vla-METHOD o args...)
 // and the variants and safearrays of variants.cpp, the curves of curves.cpp.
 #include "builtins.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "classes.h"
 #include "curves.h"
+#include "console/console_io.h"
 #include "console/host_values.h"
 #include "console/printer.h"
 #include "console/text.h"
@@ -50,9 +53,18 @@ Value invoke(const VlaObject& object, const std::string& name, const Args& a, st
   while (most < 6 && method->params[most] != Kind::None) ++most;
   if (given < static_cast<std::size_t>(method->required)) throw LispError("too few arguments");
   if (given > most) throw LispError("too many arguments");
-  std::vector<Value> args;
-  for (std::size_t i = 0; i < given; ++i) args.push_back(toModel(method->params[i], a[first + i], form));
-  return fromModel(method->result, method->call(object, args), form);
+  std::vector<Value> args, outputs;
+  for (std::size_t i = 0; i < given; ++i) {
+    Value arg = toModel(method->params[i], a[first + i], form);
+    if (method->params[i] == Kind::PointOut) outputs.push_back(arg);
+    args.push_back(arg);
+  }
+  Value result = method->call(object, args);
+  if (outputs.empty()) return fromModel(method->result, result, form);
+  std::vector<Value> values = listItems(result);
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    as<Symbol>(outputs[i]).value = fromModel(Kind::Point, values[i], form);
+  return nullptr;
 }
 
 // ---- The vla- functions, one for each member of a class table ----
@@ -213,6 +225,46 @@ Value vlaxFor(const Value& operands) {
   return result;
 }
 
+// The members of the class and its bases, each name once (a class's own
+// before its base's), in the order of their names.
+template <class Member>
+std::vector<const Member*> membersByName(const ObjectClass& objectClass, const Member* ObjectClass::*table) {
+  std::vector<const Member*> found;
+  for (const ObjectClass* c = &objectClass; c; c = c->base)
+    for (const Member* m = c->*table; m && m->name; ++m) {
+      bool shadowed = std::any_of(found.begin(), found.end(),
+                                  [&](const Member* seen) { return upperAscii(seen->name) == upperAscii(m->name); });
+      if (!shadowed) found.push_back(m);
+    }
+  std::sort(found.begin(), found.end(),
+            [](const Member* x, const Member* y) { return upperAscii(x->name) < upperAscii(y->name); });
+  return found;
+}
+
+// Each property with its value in the LISP form, "(RO)" after those that
+// cannot be written; with the flag, each method with how many arguments
+// it takes.
+Value dumpObject(Args& a) {
+  const VlaObject& object = objectArg(a, 0);
+  if (!object.id.isNull() && zqsim::objectData(object.id).empty()) automationError("Object was erased");
+  std::string dump = std::string("; ") + object.objectClass.interfaceName + ": " + object.objectClass.description +
+                     "\n; Property values:\n";
+  for (const Property* p : membersByName(object.objectClass, &ObjectClass::properties))
+    dump += std::string(";   ") + p->name + (p->put ? "" : " (RO)") + " = " +
+            printed(fromModel(p->kind, p->get(object), Form::Lisp)) + "\n";
+  if (a.has(1) && a[1]) {
+    dump += "; Methods supported:\n";
+    for (const Method* m : membersByName(object.objectClass, &ObjectClass::methods)) {
+      int arguments = 0;
+      while (arguments < 6 && m->params[arguments] != Kind::None) ++arguments;
+      dump += std::string(";   ") + m->name + " (" + (arguments ? std::to_string(arguments) : "") + ")\n";
+    }
+  }
+  out().freshLine();
+  out().write(dump);
+  return t();
+}
+
 const BuiltinReg kObjectFunctions[] = {
     {"vlax-get-acad-object", getAcadObject, 0, 0},
     {"vlax-ename->vla-object", enameToObject, 1, 1},
@@ -229,6 +281,7 @@ const BuiltinReg kObjectFunctions[] = {
     {"vlax-release-object", releaseObject, 1, 1},
     {"vlax-object-released-p", releasedp, 1, 1},
     {"vlax-map-collection", mapCollection, 2, 2},
+    {"vlax-dump-object", dumpObject, 1, 2},
     {nullptr, nullptr, 0, 0},
 };
 

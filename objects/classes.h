@@ -19,7 +19,9 @@ struct Property {
 };
 
 // A method's arguments come converted to their kinds: `required` of them
-// first, then up to the rest of `params` (None ends the list).
+// first, then up to the rest of `params` (None ends the list). A method
+// with outputs (PointOut) answers a list of their values, one for each,
+// which the call sets the symbols given to; the call then answers nil.
 struct Method {
   const char* name;
   Kind result;
@@ -39,6 +41,7 @@ struct Collection {
 
 struct ObjectClass {
   const char* interfaceName;  // as printed: IAcadLine
+  const char* description;    // as vlax-dump-object names it: AutoCAD Line Interface
   const char* objectName;     // as ObjectName answers: AcDbLine
   const ObjectClass* base;
   const Property* properties;  // ends with a null name

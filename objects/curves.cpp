@@ -232,6 +232,24 @@ double area(const Curve& curve) {
   return std::fabs(twice / 2 + arcs);
 }
 
+// Widens the box by the segment: its ends, and an arc's points at the
+// angles of the axes that its sweep passes.
+void addToBox(const Segment& s, double low[3], double high[3]) {
+  static const double kAxes[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};  // exact: no sine of pi
+  std::vector<Point> reached = {s.start, s.end};
+  for (int quarter = 0; s.arc && quarter < 4; ++quarter) {
+    double angle = quarter * kPi / 2, turn = std::fmod((angle - s.startAngle) * (s.sweep < 0 ? -1 : 1), 2 * kPi);
+    if (turn < 0) turn += 2 * kPi;
+    if (turn <= std::fabs(s.sweep))
+      reached.push_back(
+          {s.center.x + s.radius * kAxes[quarter][0], s.center.y + s.radius * kAxes[quarter][1], s.center.z});
+  }
+  for (const Point& p : reached) {
+    const double xyz[3] = {p.x, p.y, p.z};
+    for (int i = 0; i < 3; ++i) low[i] = std::min(low[i], xyz[i]), high[i] = std::max(high[i], xyz[i]);
+  }
+}
+
 // ---- The functions ----
 
 AcDbObjectId curveArg(const Args& a) {
@@ -342,6 +360,14 @@ bool curveArea(AcDbObjectId id, double& result) {
   std::optional<Curve> curve = curveOf(id);
   if (curve) result = area(*curve);
   return curve.has_value();
+}
+
+bool curveBox(AcDbObjectId id, double low[3], double high[3]) {
+  std::optional<Curve> curve = curveOf(id);
+  if (!curve) return false;
+  for (int i = 0; i < 3; ++i) low[i] = HUGE_VAL, high[i] = -HUGE_VAL;
+  for (const Segment& s : curve->segments) addToBox(s, low, high);
+  return true;
 }
 
 }  // namespace lisp::objects

@@ -12,5 +12,8 @@ void registerCurveBuiltins();
 // false for an entity that is no curve.
 bool curveLength(AcDbObjectId id, double& length);
 bool curveArea(AcDbObjectId id, double& area);
+// The corners of the smallest box, edges along the axes, that holds the
+// curve; false for an entity that is no curve.
+bool curveBox(AcDbObjectId id, double low[3], double high[3]);
 
 }  // namespace lisp::objects

@@ -95,8 +95,8 @@ const Method kDocumentMethods[] = {
 
 }  // namespace
 
-const ObjectClass kApplicationClass = {"IAcadApplication",  "",     nullptr, kApplicationProperties,
+const ObjectClass kApplicationClass = {"IAcadApplication", "AutoCAD Application Interface",  "",     nullptr, kApplicationProperties,
                                        kApplicationMethods, nullptr};
-const ObjectClass kDocumentClass = {"IAcadDocument", "", nullptr, kDocumentProperties, kDocumentMethods, nullptr};
+const ObjectClass kDocumentClass = {"IAcadDocument", "AutoCAD Document Interface", "", nullptr, kDocumentProperties, kDocumentMethods, nullptr};
 
 }  // namespace lisp::objects

@@ -7,6 +7,7 @@
 #include "curves.h"
 #include "console/host_values.h"
 #include "fields.h"
+#include "picture/survey.h"
 
 namespace lisp::objects {
 namespace {
@@ -120,6 +121,26 @@ Value copy(const VlaObject& object, const std::vector<Value>&) {
   return makeEntityObject(data);
 }
 
+// The box's two corners, for GetBoundingBox's two outputs: curves
+// exactly, a point as itself, text and block references as the picture
+// draws them (text by its estimated extents), at their insertion point's
+// height.
+Value boundingBox(const VlaObject& object, const std::vector<Value>&) {
+  std::vector<zqsim::DataGroup> data = liveData(object);
+  const std::wstring& type = data[0].value.text;
+  double low[3], high[3];
+  if (type == L"POINT") {
+    std::vector<double> at = pointOf(object, 10);
+    for (int i = 0; i < 3; ++i) low[i] = high[i] = at[i];
+  } else if (!curveBox(object.id, low, high)) {
+    picture::Extents drawn = picture::extentsOf(picture::entityWithHandle(textOf(field(object, 5))));
+    if (drawn.empty() || (type != L"TEXT" && type != L"MTEXT" && type != L"INSERT")) automationError("Null extents");
+    std::vector<double> at = pointOf(object, 10);
+    low[0] = drawn.minX, low[1] = drawn.minY, high[0] = drawn.maxX, high[1] = drawn.maxY, low[2] = high[2] = at[2];
+  }
+  return makeList({pointValue(low[0], low[1], low[2]), pointValue(high[0], high[1], high[2])});
+}
+
 const Property kEntityProperties[] = {
     {"Layer", Kind::String, fieldOf<8>, putRecordName<8, kLayerTable>},
     {"Color", Kind::Integer, color, putField<62>},
@@ -132,7 +153,8 @@ const Property kEntityProperties[] = {
 const Method kEntityMethods[] = {
     {"Delete", Kind::None, {}, 0, erase},    {"Move", Kind::None, {Kind::Point, Kind::Point}, 2, move},
     {"Copy", Kind::Object, {}, 0, copy},     {"Highlight", Kind::None, {Kind::Boolean}, 1, accepted},
-    {"Update", Kind::None, {}, 0, accepted}, {nullptr, Kind::None, {}, 0, nullptr},
+    {"Update", Kind::None, {}, 0, accepted}, {"GetBoundingBox", Kind::None, {Kind::PointOut, Kind::PointOut}, 2, boundingBox},
+    {nullptr, Kind::None, {}, 0, nullptr},
 };
 
 Value thickness(const VlaObject& object) { return makeReal(realOf(object, 39)); }
@@ -313,18 +335,18 @@ const Property kBlockReferenceProperties[] = {
 
 }  // namespace
 
-const ObjectClass kObjectClass = {"IAcadObject", "AcDbObject", nullptr, kObjectProperties, nullptr, nullptr};
-const ObjectClass kEntityClass = {"IAcadEntity",     "AcDbEntity",   &kObjectClass,
+const ObjectClass kObjectClass = {"IAcadObject", "AutoCAD Object Interface", "AcDbObject", nullptr, kObjectProperties, nullptr, nullptr};
+const ObjectClass kEntityClass = {"IAcadEntity", "AutoCAD Entity Interface",     "AcDbEntity",   &kObjectClass,
                                   kEntityProperties, kEntityMethods, nullptr};
-const ObjectClass kLineClass = {"IAcadLine", "AcDbLine", &kEntityClass, kLineProperties, nullptr, nullptr};
-const ObjectClass kCircleClass = {"IAcadCircle", "AcDbCircle", &kEntityClass, kCircleProperties, nullptr, nullptr};
-const ObjectClass kArcClass = {"IAcadArc", "AcDbArc", &kEntityClass, kArcProperties, nullptr, nullptr};
-const ObjectClass kPointClass = {"IAcadPoint", "AcDbPoint", &kEntityClass, kPointProperties, nullptr, nullptr};
-const ObjectClass kTextClass = {"IAcadText", "AcDbText", &kEntityClass, kTextProperties, nullptr, nullptr};
-const ObjectClass kMTextClass = {"IAcadMText", "AcDbMText", &kEntityClass, kMTextProperties, nullptr, nullptr};
-const ObjectClass kPolylineClass = {"IAcadLWPolyline",   "AcDbPolyline", &kEntityClass,
+const ObjectClass kLineClass = {"IAcadLine", "AutoCAD Line Interface", "AcDbLine", &kEntityClass, kLineProperties, nullptr, nullptr};
+const ObjectClass kCircleClass = {"IAcadCircle", "AutoCAD Circle Interface", "AcDbCircle", &kEntityClass, kCircleProperties, nullptr, nullptr};
+const ObjectClass kArcClass = {"IAcadArc", "AutoCAD Arc Interface", "AcDbArc", &kEntityClass, kArcProperties, nullptr, nullptr};
+const ObjectClass kPointClass = {"IAcadPoint", "AutoCAD Point Interface", "AcDbPoint", &kEntityClass, kPointProperties, nullptr, nullptr};
+const ObjectClass kTextClass = {"IAcadText", "AutoCAD Text Interface", "AcDbText", &kEntityClass, kTextProperties, nullptr, nullptr};
+const ObjectClass kMTextClass = {"IAcadMText", "AutoCAD MText Interface", "AcDbMText", &kEntityClass, kMTextProperties, nullptr, nullptr};
+const ObjectClass kPolylineClass = {"IAcadLWPolyline", "AutoCAD Lightweight Polyline Interface",   "AcDbPolyline", &kEntityClass,
                                     kPolylineProperties, nullptr,        nullptr};
 const ObjectClass kBlockReferenceClass = {
-    "IAcadBlockReference", "AcDbBlockReference", &kEntityClass, kBlockReferenceProperties, nullptr, nullptr};
+    "IAcadBlockReference", "AutoCAD Block Reference Interface", "AcDbBlockReference", &kEntityClass, kBlockReferenceProperties, nullptr, nullptr};
 
 }  // namespace lisp::objects

@@ -134,9 +134,9 @@ const Method kGroupMethods[] = {
 
 }  // namespace
 
-const ObjectClass kGroupsClass = {"IAcadGroups",     "AcDbDictionary", nullptr,
+const ObjectClass kGroupsClass = {"IAcadGroups", "AutoCAD Groups Interface",     "AcDbDictionary", nullptr,
                                   kGroupsProperties, kGroupsMethods,   &kGroupItems};
-const ObjectClass kGroupClass = {"IAcadGroup",     "AcDbGroup",   &kObjectClass,
+const ObjectClass kGroupClass = {"IAcadGroup", "AutoCAD Group Interface",     "AcDbGroup",   &kObjectClass,
                                  kGroupProperties, kGroupMethods, &kMemberItems};
 
 }  // namespace lisp::objects

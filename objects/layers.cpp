@@ -80,9 +80,9 @@ const Property kLayerProperties[] = {
 
 }  // namespace
 
-const ObjectClass kLayersClass = {"IAcadLayers",     "AcDbLayerTable", nullptr,
+const ObjectClass kLayersClass = {"IAcadLayers", "AutoCAD Layers Interface",     "AcDbLayerTable", nullptr,
                                   kLayersProperties, kLayersMethods,   &kLayerItems};
-const ObjectClass kLayerClass = {"IAcadLayer", "AcDbLayerTableRecord", &kObjectClass, kLayerProperties, nullptr,
+const ObjectClass kLayerClass = {"IAcadLayer", "AutoCAD Layer Interface", "AcDbLayerTableRecord", &kObjectClass, kLayerProperties, nullptr,
                                  nullptr};
 
 }  // namespace lisp::objects

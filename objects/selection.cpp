@@ -43,7 +43,7 @@ const Method kSelectionSetMethods[] = {
 
 }  // namespace
 
-const ObjectClass kSelectionSetClass = {"IAcadSelectionSet",  "",        nullptr, kSelectionSetProperties,
+const ObjectClass kSelectionSetClass = {"IAcadSelectionSet", "AutoCAD Selection Set Interface",  "",        nullptr, kSelectionSetProperties,
                                         kSelectionSetMethods, &kSelected};
 
 }  // namespace lisp::objects

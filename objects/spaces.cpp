@@ -188,13 +188,13 @@ const Method kBlockMethods[] = {
 
 }  // namespace
 
-const ObjectClass kModelSpaceClass = {"IAcadModelSpace",     "AcDbBlockTableRecord", nullptr,
+const ObjectClass kModelSpaceClass = {"IAcadModelSpace", "AutoCAD Model Space Interface",     "AcDbBlockTableRecord", nullptr,
                                       kModelSpaceProperties, kSpaceMethods,          &kSpaceItems};
-const ObjectClass kPaperSpaceClass = {"IAcadPaperSpace",     "AcDbBlockTableRecord", nullptr,
+const ObjectClass kPaperSpaceClass = {"IAcadPaperSpace", "AutoCAD Paper Space Interface",     "AcDbBlockTableRecord", nullptr,
                                       kPaperSpaceProperties, kSpaceMethods,          &kSpaceItems};
-const ObjectClass kBlocksClass = {"IAcadBlocks",     "AcDbBlockTable", nullptr,
+const ObjectClass kBlocksClass = {"IAcadBlocks", "AutoCAD Blocks Interface",     "AcDbBlockTable", nullptr,
                                   kBlocksProperties, kBlocksMethods,   &kBlockItems};
-const ObjectClass kBlockClass = {"IAcadBlock",     "AcDbBlockTableRecord", &kObjectClass,
+const ObjectClass kBlockClass = {"IAcadBlock", "AutoCAD Block Interface",     "AcDbBlockTableRecord", &kObjectClass,
                                  kBlockProperties, kBlockMethods,          &kBlockEntities};
 
 }  // namespace lisp::objects

@@ -19,9 +19,12 @@ const Variant& variantArg(const Args& a, std::size_t i) {
   return as<Variant>(a[i]);
 }
 
+// A safearray, or a variant that holds one (what GetBoundingBox's outputs
+// hold, which scripts hand straight to vlax-safearray->list).
 Safearray& safearrayArg(const Args& a, std::size_t i) {
-  if (!is(a[i], Type::Safearray)) badArgument("safearrayp", a[i]);
-  return as<Safearray>(a[i]);
+  const Value& held = is(a[i], Type::Variant) ? as<Variant>(a[i]).value : a[i];
+  if (!is(held, Type::Safearray)) badArgument("safearrayp", a[i]);
+  return as<Safearray>(held);
 }
 
 bool isElementType(int type) {

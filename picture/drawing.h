@@ -56,6 +56,7 @@ struct Group {
 // The working drawing.
 void forEachModelEntity(const std::function<void(const Entity&)>& visit);  // in the drawing's order
 std::vector<Entity> blockEntities(const std::string& block);               // empty for no such block
+Entity entityWithHandle(const std::string& handle);                       // no tags for no such entity
 Point blockBase(const std::string& block);
 Layer layer(const std::string& name);  // a layer the drawing lacks is white
 std::vector<Group> groups();           // in the group dictionary's order

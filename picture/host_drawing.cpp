@@ -96,6 +96,11 @@ std::vector<Entity> blockEntities(const std::string& block) {
   return entities;
 }
 
+Entity entityWithHandle(const std::string& handle) {
+  AcDbObjectId id = zqsim::entityByHandle(utf8::toWide(handle));
+  return id.isNull() ? Entity() : entityOf(zqsim::entityData(id));
+}
+
 Point blockBase(const std::string& block) {
   AcDbObjectId record = zqsim::tableRecord(L"BLOCK", utf8::toWide(block));
   return record.isNull() ? Point() : entityOf(zqsim::tableRecordData(record)).point(10);

@@ -37,6 +37,13 @@ std::vector<Plan> labelCorners(const Label& label) {
           placed.apply({left, top})};
 }
 
+Extents extentsOf(const Entity& entity) {
+  Measure measure;
+  Sketch sketch(measure);
+  sketch.draw(entity);
+  return measure.extents;
+}
+
 Survey surveyDrawing() {
   Survey survey;
   Measure measure;

@@ -24,6 +24,9 @@ struct Survey {
 };
 
 Survey surveyDrawing();
+// One entity's extents as the picture draws it (a block reference's
+// through its block's entities, text by its estimated box).
+Extents extentsOf(const Entity& entity);
 
 // The corners of a label's box, as the picture estimates them.
 std::vector<Plan> labelCorners(const Label& label);

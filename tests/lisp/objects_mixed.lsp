@@ -24,5 +24,12 @@
 (zq_explodegroupall (ssget "X"))
 (show "after zq_explodegroupall" (vla-get-count groups))
 (show "the group" (vl-catch-all-error-message (vl-catch-all-apply 'vla-get-count (list mixed))))
+; What scripts that size a selection ask of each entity, and what they
+; print to look at one.
+(defun corners (o / lo hi)
+  (vla-getboundingbox o 'lo 'hi)
+  (list (vlax-safearray->list lo) (vlax-safearray->list hi)))
+(show "the boxes of the line and the circle" (mapcar 'corners (list a b)))
+(vlax-dump-object b T)
 (princ "\n")
 (princ)

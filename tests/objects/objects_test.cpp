@@ -4,10 +4,12 @@
 // the host's errors, with nothing changed where a call is refused.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "console/builtins.h"
+#include "console/console_io.h"
 #include "console/commands/command_line.h"
 #include "console/interpreter.h"
 #include "console/printer.h"
@@ -25,6 +27,7 @@ namespace {
 // (err f args): the message of the error the call ends in.
 // (data o): entget of the object without its name, owner and handle.
 // (handles c): the handles of a collection's items, by vlax-for.
+// (box o): GetBoundingBox's two corners as lists.
 const char* const kHelpers = R"(
 (vl-load-com)
 (setq doc (vla-get-activedocument (vlax-get-acad-object))
@@ -48,6 +51,7 @@ const char* const kHelpers = R"(
   (entmake '((0 . "BLOCK") (2 . "DOOR") (10 0 0 0)))
   (entmake '((0 . "LINE") (10 0 0) (11 0 2)))
   (entmake '((0 . "ENDBLK"))))
+(defun box (o / lo hi) (vla-getboundingbox o 'lo 'hi) (list (vlax-safearray->list lo) (vlax-safearray->list hi)))
 (defun members (g / r)
   (foreach p (entget (vlax-vla-object->ename g)) (if (= (car p) 340) (setq r (cons (cdr p) r))))
   (reverse r))
@@ -440,5 +444,89 @@ const ObjectCase kVariants[] = {
      "(VARIANT SAFEARRAY 5 :VLAX-TRUE)"},
 };
 OBJECT_TABLE(Variants, kVariants);
+
+const ObjectCase kBoundingBox[] = {
+    {"LineCornersAsVariants",
+     "(progn (vla-getboundingbox (vla-addline ms (vlax-3d-point 4 1 2) (pt 1 5)) 'lo 'hi) (list lo (vlax-variant-type hi) (vlax-safearray->list lo) (vlax-safearray->list hi)))",
+     "(#<variant 8197 ...> 8197 (1.0 1.0 0.0) (4.0 5.0 2.0))"},
+    {"CircleAndPoint", "(list (box (circle)) (box (vla-addpoint ms (vlax-3d-point 2 3 4))))",
+     "(((-1.0 -1.0 0.0) (3.0 3.0 0.0)) ((2.0 3.0 4.0) (2.0 3.0 4.0)))"},
+    {"ArcByTheAxesItPasses", "(box (vla-addarc ms (pt 0 0) 2.0 (/ pi 4) pi))",
+     "((-2.0 0.0 0.0) (1.41421 2.0 0.0))"},
+    {"ArcOverTheZeroAngle", "(box (vla-addarc ms (pt 0 0) 1.0 (* 1.75 pi) (/ pi 4)))",
+     "((0.707107 -0.707107 0.0) (1.0 0.707107 0.0))"},
+    {"PolylineBulgesCounted",
+     "(progn (entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 3) (70 . 0) (38 . 1.0) (10 0.0 0.0) (42 . 1.0) (10 4.0 0.0) (10 4.0 3.0))) (box (vlax-ename->vla-object (entlast))))",
+     "((0.0 -2.0 1.0) (4.0 3.0 1.0))"},
+    {"TextAsItsEstimatedBox", "(box (vla-addtext ms \"HELLO\" (vlax-3d-point 1 1 5) 2.0))",
+     "((1.0 1.0 5.0) (10.0 3.0 5.0))"},
+    {"MTextHangsFromItsPoint", "(box (vla-addmtext ms (pt 0 10) 20.0 \"AB\\\\PCDEF\"))",
+     "((0.0 3.33333 0.0) (9.0 10.0 0.0))"},
+    {"BlockReferenceTurnedAndScaled",
+     "(progn (door) (box (vla-insertblock ms (pt 10 10) \"DOOR\" 1.0 3.0 1.0 (/ pi 2))))",
+     "((4.0 10.0 0.0) (10.0 10.0 0.0))"},
+    {"ThroughInvokeMethod",
+     "(progn (vlax-invoke-method (line) 'GetBoundingBox 'lo 'hi) (list (vlax-variant-type lo) (vlax-safearray->list hi)))",
+     "(8197 (3.0 4.0 0.0))"},
+    {"ThroughInvokeAsLists", "(list (vlax-invoke (line) 'GetBoundingBox 'lo 'hi) lo hi)",
+     "(nil (0.0 0.0 0.0) (3.0 4.0 0.0))"},
+    {"AnEntityItCannotBound",
+     "(progn (entmake '((0 . \"ELLIPSE\") (100 . \"AcDbEntity\") (100 . \"AcDbEllipse\") (10 0.0 0.0 0.0) (11 2.0 0.0 0.0) (40 . 0.5) (41 . 0.0) (42 . 6.28319))) (err 'vla-getboundingbox (list (vlax-ename->vla-object (entlast)) 'lo 'hi)))",
+     R"("Automation Error. Null extents")"},
+    {"OutputsMustBeSymbols", "(list (err 'vla-getboundingbox (list (line) \"lo\" 'hi)) (err 'vla-getboundingbox (list (line) 'lo)))",
+     R"(("bad argument type: symbolp \"lo\"" "too few arguments"))"},
+    {"ErasedEntity", "(progn (setq o (line)) (vla-delete o) (err 'vla-getboundingbox (list o 'lo 'hi)))",
+     R"("Automation Error. Object was erased")"},
+};
+OBJECT_TABLE(BoundingBox, kBoundingBox);
+
+const ObjectCase kDumpObject[] = {
+    {"AnswersT", "(list (vlax-dump-object (line)) (vlax-dump-object doc T))", "(T T)"},
+    {"ErasedObject", "(progn (setq o (line)) (vla-delete o) (err 'vlax-dump-object (list o)))",
+     R"("Automation Error. Object was erased")"},
+    {"NotAnObject", "(vlax-dump-object 5)", "; error: bad argument type: VLA-OBJECT 5"},
+};
+OBJECT_TABLE(DumpObject, kDumpObject);
+
+// What the dump prints, as the object model's tables give it: properties
+// in the order of their names, each class's with its bases', "(RO)" on
+// the read-only ones, values in the LISP form; methods with how many
+// arguments each takes.
+TEST_F(ObjectModel, DumpPrintsPropertiesThenMethods) {
+  std::FILE* file = std::tmpfile();
+  lisp::out().sendTo(file);
+  lisp::evalText("(setq o (vla-addpoint ms (vlax-3d-point 1 2 3))) (vlax-dump-object o T)");
+  lisp::out().flush();
+  lisp::out().sendTo(stdout);
+  std::rewind(file);
+  std::string printed;
+  for (int c; (c = std::fgetc(file)) != EOF;) printed += static_cast<char>(c);
+  std::fclose(file);
+  // Objects print numbered in the order first printed, which other tests share.
+  std::string application = printedOrError("(vlax-get-acad-object)"), document = printedOrError("doc");
+  EXPECT_EQ(printed,
+            "; IAcadPoint: AutoCAD Point Interface\n"
+            "; Property values:\n"
+            ";   Application (RO) = " + application + "\n"
+            ";   Color = 256\n"
+            ";   Coordinates = (1.0 2.0 3.0)\n"
+            ";   Document (RO) = " + document + "\n"
+            ";   Handle (RO) = \"21\"\n"
+            ";   Layer = \"0\"\n"
+            ";   Linetype = \"ByLayer\"\n"
+            ";   LinetypeScale = 1.0\n"
+            ";   Lineweight = -1\n"
+            ";   ObjectID (RO) = 33\n"
+            ";   ObjectName (RO) = \"AcDbPoint\"\n"
+            ";   Thickness = 0.0\n"
+            ";   Visible = -1\n"
+            "; Methods supported:\n"
+            ";   Copy ()\n"
+            ";   Delete ()\n"
+            ";   GetBoundingBox (2)\n"
+            ";   Highlight (1)\n"
+            ";   Move (2)\n"
+            ";   Update ()\n");
+}
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace dxf {
 namespace {
 
 bool isCurrentSetting(std::string_view variable, int code) {
+  if (variable.empty()) return false;  // a header variable without its name
   for (const drawing::CurrentSetting& setting : drawing::kCurrentSettings)
     if (variable.substr(1) == setting.variable && code == setting.code) return true;
   return false;

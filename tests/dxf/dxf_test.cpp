@@ -551,6 +551,16 @@ TEST_F(Oddities, MadeAndErasedEntitiesSave) {
   EXPECT_THAT(saved, HasSubstr("340\r\n11\r\n  0\r\nGROUP")) << "and *A5 without it";
 }
 
+// A header variable without its name is passed over, as any it does not know.
+TEST(Header, AVariableWithoutItsNameIsPassedOver) {
+  reset();
+  const std::string text = drawing({{0, "SECTION"}, {2, "HEADER"}, {9, ""}, {8, "0"}, {0, "ENDSEC"}, {0, "SECTION"},
+                                    {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {10, "0.0"}, {0, "ENDSEC"}, {0, "EOF"}});
+  std::string error;
+  ASSERT_TRUE(openDrawing(writeBytes("nameless-variable.dxf", text).string(), error)) << error;
+  EXPECT_EQ(entityIds().size(), 1u);
+}
+
 // ---- Release 12 ----
 
 // A DIMSTYLE's group 5 is $DIMBLK, a block's name, not its handle: empty,

@@ -55,20 +55,26 @@ std::vector<DictionaryEntry> dictionaryEntries(const DrawingFile& file, std::siz
 
 GroupRecord groupRecord(const DrawingFile& file, std::size_t run) {
   GroupRecord record;
+  GroupFlags flags;
   std::string_view text = file.run(run);
   TagReader reader(text, 0, text.size());
   Tag tag;
-  long long flag;
-  while (reader.next(tag)) {
-    if (tag.code == 300) record.description = file.codec.decode(tag.value);
-    else if (tag.code == 70 && parseInteger(tag.value, flag)) record.anonymous = (flag & 1) != 0;
-    else if (tag.code == 71 && parseInteger(tag.value, flag)) record.selectable = flag != 0;
-    else if (tag.code == 340) {
-      Handle handle = 0;
-      if (parseHandle(tag.value, handle)) record.members.push_back(handle);
-    }
-  }
+  while (reader.next(tag)) readGroupTag(tag, flags, record.members);
+  record.description = file.codec.decode(flags.description);
+  record.anonymous = flags.anonymous;
+  record.selectable = flags.selectable;
   return record;
+}
+
+void readGroupTag(const Tag& tag, GroupFlags& flags, std::vector<Handle>& members) {
+  long long flag;
+  if (tag.code == 300) flags.description = tag.value;
+  else if (tag.code == 70 && parseInteger(tag.value, flag)) flags.anonymous = (flag & 1) != 0;
+  else if (tag.code == 71 && parseInteger(tag.value, flag)) flags.selectable = flag != 0;
+  else if (tag.code == 340) {
+    Handle handle = 0;
+    if (parseHandle(tag.value, handle)) members.push_back(handle);
+  }
 }
 
 }  // namespace drawing

@@ -42,5 +42,15 @@ struct GroupRecord {
   std::vector<Handle> members;  // every 340, in the text's order
 };
 GroupRecord groupRecord(const DrawingFile& file, std::size_t run);
+// What one tag of a group's record says, its description's text left as
+// the file has it: a reader that meets the record's tags in its own pass
+// over the file folds them in one by one and decodes the text once it
+// knows the file's code page.
+struct GroupFlags {
+  std::string_view description;
+  bool anonymous = false;
+  bool selectable = true;
+};
+void readGroupTag(const Tag& tag, GroupFlags& flags, std::vector<Handle>& members);
 
 }  // namespace drawing

@@ -71,7 +71,18 @@ class Loader {
   // the active one), which follow ENTITIES' in the drawing's order.
   bool m_inLayoutBlock = false;
   std::vector<std::pair<drawing::Object*, bool>> m_layoutEntities;  // with whether a subentity
-  std::vector<drawing::Object*> m_groups;
+  // Each group's record, read as the scan passes it: its members are
+  // m_groupMembers[firstMember, endMember), found once every object is.
+  struct ReadGroup {
+    drawing::Object* group;
+    std::size_t firstMember, endMember;
+    drawing::GroupFlags flags;
+  };
+  std::vector<ReadGroup> m_groups;
+  std::vector<drawing::Handle> m_groupMembers;
+  bool m_runIsGroup = false;
+  std::size_t m_runFirstMember = 0;
+  drawing::GroupFlags m_runGroupFlags;
   std::string m_error;
 };
 
@@ -117,6 +128,9 @@ bool Loader::scan(std::string& error) {
       m_runType = drawing::trimmed(tag.value);
       m_runHandle = 0;
       m_runIsModelSpace = false;
+      m_runIsGroup = m_runType == "GROUP";
+      m_runFirstMember = m_groupMembers.size();
+      m_runGroupFlags = drawing::GroupFlags();
       if (m_runType == "SECTION") m_expectSectionName = true;
       if (m_runType == "ENDSEC" && m_section == "ENTITIES") m_file.entitiesEnd = m_file.runs.size();
       if (m_runType == "ENDSEC" && m_section == "BLOCKS") m_file.blocksEnd = m_file.runs.size();
@@ -127,6 +141,7 @@ bool Loader::scan(std::string& error) {
       }
       continue;
     }
+    if (m_runIsGroup) drawing::readGroupTag(tag, m_runGroupFlags, m_groupMembers);
     if (m_expectSectionName && tag.code == 2) {
       m_expectSectionName = false;
       m_section = drawing::trimmed(tag.value);
@@ -217,6 +232,7 @@ void Loader::closeRun(std::size_t end) {
   if (m_section == "TABLES") noteTableRun(index);
   if (m_section == "BLOCKS" && m_runType == "BLOCK" && m_runHandle != 0) m_blockRuns.push_back(index);
   if (m_runHandle == 0) {
+    m_groupMembers.resize(m_runFirstMember);
     if (entity) m_unhandledEntities.push_back(index);
     return;
   }
@@ -237,7 +253,7 @@ void Loader::closeRun(std::size_t end) {
   } else if (layoutEntity) {
     m_layoutEntities.emplace_back(made, subentity);
   } else if (kind == drawing::Kind::Group) {
-    m_groups.push_back(made);
+    m_groups.push_back(ReadGroup{made, m_runFirstMember, m_groupMembers.size(), m_runGroupFlags});
   }
   if (m_section == "OBJECTS" && m_file.rootDictionary == drawing::kNone && m_runType == "DICTIONARY")
     m_file.rootDictionary = index;
@@ -320,15 +336,14 @@ void Loader::loadGroups() {
       if (!m_db.addGroupKey(all[i].key, all[i].handle)) m_file.unheldGroupEntries.push_back(i);
   }
   // A member that names no entity is left out, as CAD programs leave it.
-  for (drawing::Object* group : m_groups) {
-    drawing::GroupRecord record = drawing::groupRecord(m_file, group->run);
-    drawing::GroupState& state = *group->group;
-    state.anonymous = record.anonymous;
-    state.selectable = record.selectable;
-    state.description = record.description;
-    for (drawing::Handle handle : record.members) {
-      drawing::Object* member = object(handle);
-      if (member != nullptr && member->kind == drawing::Kind::Entity) m_db.addMember(*group, handle);
+  for (const ReadGroup& read : m_groups) {
+    drawing::GroupState& state = *read.group->group;
+    state.anonymous = read.flags.anonymous;
+    state.selectable = read.flags.selectable;
+    state.description = m_file.codec.decode(read.flags.description);
+    for (std::size_t i = read.firstMember; i < read.endMember; ++i) {
+      drawing::Object* member = object(m_groupMembers[i]);
+      if (member != nullptr && member->kind == drawing::Kind::Entity) m_db.addMember(*read.group, m_groupMembers[i]);
     }
   }
 }

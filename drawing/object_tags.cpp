@@ -32,7 +32,13 @@ std::wstring objectText(const TagText& tags, int code) {
 
 std::vector<DictionaryEntry> dictionaryEntries(const DrawingFile& file, std::size_t run) {
   std::vector<DictionaryEntry> entries;
-  if (run == kNone) return entries;
+  forEachDictionaryEntry(file, run, [&](DictionaryEntry& entry) { entries.push_back(entry); });
+  return entries;
+}
+
+void forEachDictionaryEntry(const DrawingFile& file, std::size_t run,
+                            const std::function<void(DictionaryEntry&)>& visit) {
+  if (run == kNone) return;
   std::string_view text = file.run(run);
   TagReader reader(text, 0, text.size());
   Tag tag;
@@ -46,11 +52,10 @@ std::vector<DictionaryEntry> dictionaryEntries(const DrawingFile& file, std::siz
       entry.code = tag.code;
       entry.handle = 0;
       parseHandle(tag.value, entry.handle);
-      entries.push_back(entry);
+      visit(entry);
       haveKey = false;
     }
   }
-  return entries;
 }
 
 GroupRecord groupRecord(const DrawingFile& file, std::size_t run) {

@@ -2,6 +2,7 @@
 // asked for: its type, a dictionary's entries, a group's record.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ struct DictionaryEntry {
   int code = 350;  // 350 soft owner, 360 hard owner
 };
 std::vector<DictionaryEntry> dictionaryEntries(const DrawingFile& file, std::size_t run);
+// Each entry in turn, without a list of them all: a reader that keeps the
+// keys elsewhere takes each entry's key from it.
+void forEachDictionaryEntry(const DrawingFile& file, std::size_t run,
+                            const std::function<void(DictionaryEntry&)>& visit);
 
 struct GroupRecord {
   std::wstring description;

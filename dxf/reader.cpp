@@ -71,17 +71,14 @@ class Loader {
   // the active one), which follow ENTITIES' in the drawing's order.
   bool m_inLayoutBlock = false;
   std::vector<std::pair<drawing::Object*, bool>> m_layoutEntities;  // with whether a subentity
-  // Each group's record, read as the scan passes it: its members are
-  // m_groupMembers[firstMember, endMember), found once every object is.
-  struct ReadGroup {
-    drawing::Object* group;
-    std::size_t firstMember, endMember;
-    drawing::GroupFlags flags;
-  };
-  std::vector<ReadGroup> m_groups;
-  std::vector<drawing::Handle> m_groupMembers;
+  // Each group's record is read as the scan passes it. Its members wait in
+  // the group's list as the record names them, unchecked (no index yet),
+  // until every object is made and loadGroups keeps those that are
+  // entities; a description waits as the file's text for the code page.
+  std::vector<drawing::Object*> m_groups;
+  std::vector<std::pair<drawing::Object*, std::string_view>> m_descriptions;
   bool m_runIsGroup = false;
-  std::size_t m_runFirstMember = 0;
+  std::vector<drawing::Handle> m_runMembers;
   drawing::GroupFlags m_runGroupFlags;
   std::string m_error;
 };
@@ -129,7 +126,7 @@ bool Loader::scan(std::string& error) {
       m_runHandle = 0;
       m_runIsModelSpace = false;
       m_runIsGroup = m_runType == "GROUP";
-      m_runFirstMember = m_groupMembers.size();
+      m_runMembers.clear();
       m_runGroupFlags = drawing::GroupFlags();
       if (m_runType == "SECTION") m_expectSectionName = true;
       if (m_runType == "ENDSEC" && m_section == "ENTITIES") m_file.entitiesEnd = m_file.runs.size();
@@ -141,7 +138,7 @@ bool Loader::scan(std::string& error) {
       }
       continue;
     }
-    if (m_runIsGroup) drawing::readGroupTag(tag, m_runGroupFlags, m_groupMembers);
+    if (m_runIsGroup) drawing::readGroupTag(tag, m_runGroupFlags, m_runMembers);
     if (m_expectSectionName && tag.code == 2) {
       m_expectSectionName = false;
       m_section = drawing::trimmed(tag.value);
@@ -232,7 +229,6 @@ void Loader::closeRun(std::size_t end) {
   if (m_section == "TABLES") noteTableRun(index);
   if (m_section == "BLOCKS" && m_runType == "BLOCK" && m_runHandle != 0) m_blockRuns.push_back(index);
   if (m_runHandle == 0) {
-    m_groupMembers.resize(m_runFirstMember);
     if (entity) m_unhandledEntities.push_back(index);
     return;
   }
@@ -253,7 +249,12 @@ void Loader::closeRun(std::size_t end) {
   } else if (layoutEntity) {
     m_layoutEntities.emplace_back(made, subentity);
   } else if (kind == drawing::Kind::Group) {
-    m_groups.push_back(ReadGroup{made, m_runFirstMember, m_groupMembers.size(), m_runGroupFlags});
+    drawing::GroupState& state = *made->group;
+    state.members.assign(m_runMembers.begin(), m_runMembers.end());
+    state.anonymous = m_runGroupFlags.anonymous;
+    state.selectable = m_runGroupFlags.selectable;
+    if (!m_runGroupFlags.description.empty()) m_descriptions.emplace_back(made, m_runGroupFlags.description);
+    m_groups.push_back(made);
   }
   if (m_section == "OBJECTS" && m_file.rootDictionary == drawing::kNone && m_runType == "DICTIONARY")
     m_file.rootDictionary = index;
@@ -331,19 +332,22 @@ void Loader::findGroupDictionary() {
 
 void Loader::loadGroups() {
   if (m_db.groupDictionary != nullptr) {
-    std::vector<drawing::DictionaryEntry> all = drawing::dictionaryEntries(m_file, m_db.groupDictionary->run);
-    for (std::size_t i = 0; i < all.size(); ++i)
-      if (!m_db.addGroupKey(all[i].key, all[i].handle)) m_file.unheldGroupEntries.push_back(i);
+    std::size_t i = 0;
+    drawing::forEachDictionaryEntry(m_file, m_db.groupDictionary->run, [&](drawing::DictionaryEntry& entry) {
+      if (!m_db.addGroupKey(std::move(entry.key), entry.handle)) m_file.unheldGroupEntries.push_back(i);
+      ++i;
+    });
   }
   // A member that names no entity is left out, as CAD programs leave it.
-  for (const ReadGroup& read : m_groups) {
-    drawing::GroupState& state = *read.group->group;
-    state.anonymous = read.flags.anonymous;
-    state.selectable = read.flags.selectable;
-    state.description = m_file.codec.decode(read.flags.description);
-    for (std::size_t i = read.firstMember; i < read.endMember; ++i) {
-      drawing::Object* member = object(m_groupMembers[i]);
-      if (member != nullptr && member->kind == drawing::Kind::Entity) m_db.addMember(*read.group, m_groupMembers[i]);
+  for (const auto& [group, text] : m_descriptions) group->group->description = m_file.codec.decode(text);
+  for (drawing::Object* group : m_groups) {
+    drawing::GroupState& state = *group->group;
+    std::vector<drawing::Handle> listed;
+    listed.swap(state.members);
+    state.members.reserve(listed.size());
+    for (drawing::Handle handle : listed) {
+      drawing::Object* member = object(handle);
+      if (member != nullptr && member->kind == drawing::Kind::Entity) m_db.addMember(*group, handle);
     }
   }
 }

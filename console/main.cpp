@@ -146,6 +146,7 @@ int save(int status, const std::string& path, zqsim::FileFormat format, bool typ
     return 2;
   }
   std::string error;
+  lisp::keepCurrentSettings();
   if (path == "-" ? writeToStandardOutput(format, error) : zqsim::saveDrawing(path, error, format)) return status;
   std::fprintf(stderr, "zqhost: %s\n", error.c_str());
   return 2;
@@ -329,6 +330,7 @@ int console(int argc, char** argv) {
     return 2;
   }
   if (!options.open.empty()) lisp::readDrawingVariables(options.open);
+  lisp::noteCurrentSettings();
   if (!writePicture(options.svgBefore)) return 2;
   std::string modulePath = options.module.empty() ? lisp::defaultModulePath(argv[0]) : modulePathFrom(options.module);
   std::unique_ptr<lisp::HostSession> session;

@@ -301,6 +301,8 @@ bool setDrawingVariable(const std::string& name, const Value& value) {
   return static_cast<bool>(kept);
 }
 
+void clearDrawingVariables() { drawingValues().clear(); }
+
 void setValueCheck(bool (*check)(const std::string& name, const Value& value)) { g_valueCheck = check; }
 
 void forEachSystemVariable(const std::function<void(const char* name, bool readOnly)>& visit) {

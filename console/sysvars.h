@@ -30,6 +30,8 @@ void resetSystemVariables();
 // A variable as the drawing opened holds it (DWGNAME, EXTMIN, ...), even
 // one setvar may not change; false for a name or value the table refuses.
 bool setDrawingVariable(const std::string& name, const Value& value);
+// Forgets what the drawing opened before gave (a drawing opened next).
+void clearDrawingVariables();
 // What setvar asks of the drawing beyond a value's type (CLAYER: a layer
 // the drawing has), given the variable's name in upper case.
 void setValueCheck(bool (*check)(const std::string& name, const Value& value));

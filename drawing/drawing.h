@@ -174,6 +174,9 @@ class Drawing {
   std::map<std::wstring, Handle, KeyLess> blockBegins;
   // Block definitions made since, in order.
   std::vector<BlockDefinition> madeBlocks;
+  // What scripts made current since, by the header variable's name without
+  // its "$" (kCurrentSettings): saved in the header in place of what it said.
+  std::map<std::string, std::wstring> currentSettings;
 
  protected:
   // A new object in the drawing's storage, not yet under a handle: the host

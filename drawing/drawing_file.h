@@ -31,6 +31,21 @@ struct BinaryForm {
   std::vector<std::size_t> offsets;  // each tag's offset in the file, in the order of the text's tags
 };
 
+// The header variables that name what is current, and the code of each
+// one's value: a record's name, or a colour's number.
+struct CurrentSetting {
+  const char* variable;
+  int code;
+};
+inline constexpr CurrentSetting kCurrentSettings[] = {
+    {"CLAYER", 8}, {"CELTYPE", 6}, {"TEXTSTYLE", 7}, {"DIMSTYLE", 2}, {"CECOLOR", 62},
+};
+
+struct HeaderSetting {
+  std::wstring text;
+  std::size_t begin = kNone, end = kNone;  // the value's tag in `bytes`
+};
+
 struct DrawingFile {
   std::string path;
   std::string bytes;
@@ -42,6 +57,10 @@ struct DrawingFile {
   std::string newline = "\r\n";                            // as the file's first line ends
   std::string version;                                     // $ACADVER
   std::size_t handseedBegin = kNone, handseedEnd = kNone;  // $HANDSEED's value line
+  std::size_t header = kNone;                              // the SECTION run of HEADER, which holds its variables
+  // What the header makes current, decoded, under the variable's name
+  // without its "$", with where its value's tag is.
+  std::unordered_map<std::string, HeaderSetting> currentSettings;
   Handle handseed = 0;
   std::size_t entitiesEnd = kNone;     // the ENDSEC run of ENTITIES
   std::size_t blocksEnd = kNone;       // the ENDSEC run of BLOCKS

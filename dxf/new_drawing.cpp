@@ -161,6 +161,10 @@ void NewDrawingWriter::write() {
   m_out.tag(3, "ANSI_1252");
   m_out.tag(9, "$HANDSEED");
   m_out.handle(5, m_saving.db.nextHandle + kFileObjects);
+  for (const auto& [variable, value] : d.currentSettings) {
+    m_out.tag(9, "$" + variable);
+    writeCurrentSetting(m_saving, variable, value);
+  }
   m_out.tag(0, "ENDSEC");
   m_out.tag(0, "SECTION");
   m_out.tag(2, "CLASSES");

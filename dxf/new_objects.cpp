@@ -1,6 +1,7 @@
 #include "new_objects.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "../drawing/codes.h"
 
@@ -193,6 +194,15 @@ void writeNewDictionary(Saving& saving, drawing::Handle handle, drawing::Handle 
   out.tag(100, "AcDbDictionary");
   out.integer(281, 1);
   writeEntries(saving, entries);
+}
+
+void writeCurrentSetting(Saving& saving, const std::string& variable, const std::wstring& value) {
+  for (const drawing::CurrentSetting& setting : drawing::kCurrentSettings) {
+    if (variable != setting.variable) continue;
+    if (drawing::valueTypeOf(setting.code) == drawing::ValueType::Integer)
+      saving.out.integer(setting.code, std::wcstol(value.c_str(), nullptr, 10));
+    else saving.out.tag(setting.code, saving.codec.encode(value));
+  }
 }
 
 }  // namespace dxf

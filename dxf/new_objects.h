@@ -39,6 +39,8 @@ void writeOwnedObject(Saving& saving, const drawing::Object& object, drawing::Ha
 // A block definition entmake made: its BLOCK, its entities, its ENDBLK.
 void writeBlockDefinition(Saving& saving, const drawing::BlockDefinition& block);
 void writeNewGroup(Saving& saving, const drawing::Object& group, drawing::Handle dictionary);
+// A header variable's value that scripts made current: a name, or a colour's number.
+void writeCurrentSetting(Saving& saving, const std::string& variable, const std::wstring& value);
 
 struct Entry {
   std::wstring key;

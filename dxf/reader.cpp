@@ -19,6 +19,12 @@
 namespace dxf {
 namespace {
 
+bool isCurrentSetting(std::string_view variable, int code) {
+  for (const drawing::CurrentSetting& setting : drawing::kCurrentSettings)
+    if (variable.substr(1) == setting.variable && code == setting.code) return true;
+  return false;
+}
+
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // What a file that is not a DXF drawing looks like, said plainly.
@@ -61,6 +67,8 @@ class Loader {
   bool m_expectSectionName = false;
   std::string_view m_headerVariable;
   std::string m_codePage;
+  // The header's current settings by variable, decoded once the code page is known.
+  std::vector<std::pair<std::string, drawing::Tag>> m_currentSettings;
   drawing::Handle m_highest = 0;
   std::vector<std::size_t> m_unhandledEntities;  // entity runs without a handle
   // The table being read, and each table's record runs in order.
@@ -143,6 +151,7 @@ bool Loader::scan(std::string& error) {
       m_expectSectionName = false;
       m_section = drawing::trimmed(tag.value);
       if (m_section == "OBJECTS") m_file.objectsBegin = m_file.runs.size();
+      if (m_section == "HEADER") m_file.header = m_file.runs.size();
       continue;
     }
     if (m_section == "HEADER") {
@@ -197,6 +206,8 @@ void Loader::noteHeaderVariable(const drawing::Tag& tag) {
   else if (m_headerVariable == "$HANDSEED" && tag.code == 5 && drawing::parseHandle(tag.value, m_file.handseed)) {
     m_file.handseedBegin = tag.begin;
     m_file.handseedEnd = tag.end;
+  } else if (isCurrentSetting(m_headerVariable, tag.code)) {
+    m_currentSettings.emplace_back(m_headerVariable.substr(1), tag);
   }
 }
 
@@ -355,6 +366,8 @@ void Loader::loadGroups() {
 bool Loader::load(std::string& error) {
   if (!scan(error)) return false;
   m_file.codec.choose(m_file.version, m_codePage.empty() ? m_file.assumedCodePage : m_codePage);
+  for (const auto& [variable, tag] : m_currentSettings)
+    m_file.currentSettings[variable] = {m_file.codec.decode(tag.value), tag.begin, tag.end};
   m_db.takeHandlesFrom(std::max<drawing::Handle>(std::max<drawing::Handle>(m_file.handseed, m_highest + 1), 1));
   for (std::size_t run : m_unhandledEntities) {
     drawing::Object* made = m_db.addRun(drawing::Kind::Entity, 0, run);

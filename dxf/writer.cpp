@@ -4,6 +4,7 @@
 // reactor blocks of the entities whose groups changed are written anew, and
 // new objects go where CAD programs put them.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <unordered_set>
 
@@ -300,17 +301,44 @@ void OpenedDrawingWriter::writeMadeEntities() {
   for (const drawing::Object* entity : m_madeEntities) writeMadeEntity(m_saving, *entity);
 }
 
+// The header as it came but for $HANDSEED, when new objects took handles,
+// and the settings scripts made current: each in its tag's place, or at
+// the header's end for a variable it lacks.
 void OpenedDrawingWriter::writeHeader(std::size_t i) {
   std::string_view run = m_file.run(i);
-  std::size_t begin = m_file.runs[i].begin;
-  if (!m_newHandles || m_file.handseedBegin == drawing::kNone || m_file.handseedBegin < begin ||
-      m_file.handseedBegin >= m_file.runs[i].end) {
-    m_saving.out.bytes(run);
-    return;
+  std::size_t begin = m_file.runs[i].begin, end = m_file.runs[i].end;
+  struct Replaced {
+    std::size_t begin, end;
+    std::function<void()> write;
+  };
+  std::vector<Replaced> replaced;
+  if (m_newHandles && m_file.handseedBegin != drawing::kNone && m_file.handseedBegin >= begin &&
+      m_file.handseedBegin < end)
+    replaced.push_back(
+        {m_file.handseedBegin, m_file.handseedEnd, [this] { m_saving.out.handle(5, m_saving.db.nextHandle); }});
+  if (i == m_file.header) {
+    for (const auto& [variable, value] : m_saving.db.currentSettings) {
+      auto write = [this, variable = variable, value = value] { writeCurrentSetting(m_saving, variable, value); };
+      auto kept = m_file.currentSettings.find(variable);
+      if (kept != m_file.currentSettings.end() && kept->second.begin >= begin && kept->second.end <= end) {
+        replaced.push_back({kept->second.begin, kept->second.end, write});
+        continue;
+      }
+      replaced.push_back({end, end, [this, variable = variable, write] {
+                            m_saving.out.tag(9, "$" + variable);
+                            write();
+                          }});
+    }
   }
-  m_saving.out.bytes(run.substr(0, m_file.handseedBegin - begin));
-  m_saving.out.handle(5, m_saving.db.nextHandle);
-  m_saving.out.bytes(run.substr(m_file.handseedEnd - begin));
+  std::stable_sort(replaced.begin(), replaced.end(),
+                   [](const Replaced& a, const Replaced& b) { return a.begin < b.begin; });
+  std::size_t at = begin;
+  for (const Replaced& part : replaced) {
+    m_saving.out.bytes(run.substr(at - begin, part.begin - at));
+    part.write();
+    at = part.end;
+  }
+  m_saving.out.bytes(run.substr(at - begin));
 }
 
 void OpenedDrawingWriter::writeRun(std::size_t i) {

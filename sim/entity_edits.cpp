@@ -318,6 +318,18 @@ bool heldShape(const Value& held, Value& given) {
   return true;
 }
 
+// The color is one property kept in two groups: a color index (62) given
+// without a true color (420) makes the color that index, as the host's
+// entmod sets it.
+void dropReplacedTrueColor(const std::vector<Change>& changes, Groups& groups) {
+  auto given = [&](int code) {
+    return std::any_of(changes.begin(), changes.end(), [&](const Change& c) { return c.group.code == code; });
+  };
+  if (!given(62) || given(420)) return;
+  groups.erase(std::remove_if(groups.begin(), groups.end(), [](const SourcedGroup& g) { return g.group.code == 420; }),
+               groups.end());
+}
+
 // The n-th group given of a code stands for the entity's n-th of it, as
 // entget listed them (an MTEXT's embedded object repeats its codes); more
 // than the entity has of a field stand for its last, so that the last
@@ -325,6 +337,7 @@ bool heldShape(const Value& held, Value& given) {
 // group of a type the host does not model must be one the entity holds:
 // it may take a new value of the same shape in its place.
 bool merge(const std::wstring& type, const std::vector<Change>& changes, Groups& groups) {
+  dropReplacedTrueColor(changes, groups);
   std::vector<int> vertexCodes, listCodes;
   for (const Change& change : changes) {
     int code = change.group.code;
@@ -396,6 +409,11 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   if (!merge(type, changes, groups)) return false;
   std::vector<DataGroup> merged;
   for (const SourcedGroup& group : groups) merged.push_back(group.group);
+  // A record keeps its extended data (a layer's transparency, its
+  // description), which is no field of its type.
+  auto extendedStart =
+      std::find_if(merged.begin(), merged.end(), [](const DataGroup& g) { return g.code == 1001; });
+  std::vector<DataGroup> extended(extendedStart, merged.end());
   if (isMadeType(type) && !completeEntityData(merged)) return false;
   if (db().ownerOf(*object) != 0 && !object->subentity) merged = withoutSpace(merged);
   if (object->kind != ObjectKind::Entity) {
@@ -409,6 +427,7 @@ ZQ_HOST_API bool modifyEntity(const std::vector<DataGroup>& data) {
   else if (object->kind == ObjectKind::Entity) setMadeData(object, std::move(merged));
   else {
     noteChange(object);
+    merged.insert(merged.end(), extended.begin(), extended.end());
     object->text = madeTags(merged);
   }
   return true;

@@ -180,6 +180,7 @@ const std::vector<EntityType>& entityTypes() {
        {{L"AcDbLayerTableRecord",
          {required(2, Kind::Text, Check::Name), fallback(70, Kind::Integer, integer(0)),
           fallback(62, Kind::Integer, integer(7), Check::LayerColor),
+          optional(420, Kind::Integer),
           fallback(6, Kind::Text, Value::of(L"Continuous"), Check::Linetype), optional(290, Kind::Integer, Check::Flag),
           fallback(370, Kind::Integer, integer(-3), Check::Lineweight)}}},
        true},

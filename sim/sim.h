@@ -256,6 +256,14 @@ ZQ_HOST_API bool renameLayer(const std::wstring& from, const std::wstring& to);
 // drawing lacks. entget does not show extended data.
 ZQ_HOST_API bool setLayerExtendedData(const std::wstring& layer, const std::wstring& application,
                                       const std::vector<DataGroup>& data);
+// What the header of a drawing opened from a file makes current, decoded
+// as its other text: "CLAYER", "CELTYPE", "TEXTSTYLE", "DIMSTYLE" (names,
+// which may name no record) or "CECOLOR" (the colour's number); "" for a
+// drawing built by scripts or a header without it.
+ZQ_HOST_API std::wstring headerSetting(const std::string& variable);
+// What a script made current, as the header will name it when the drawing
+// is saved (CECOLOR by its number), in place of what it said.
+ZQ_HOST_API void setCurrentSetting(const std::string& variable, const std::wstring& value);
 // Whether a lineweight (hundredths of a millimetre; -1 ByLayer, -2 ByBlock,
 // -3 the default) is one the host has.
 ZQ_HOST_API bool isLineweight(long long hundredths);

@@ -352,4 +352,15 @@ ZQ_HOST_API std::vector<std::vector<DataGroup>> blockEntityData(const std::wstri
   return data;
 }
 
+ZQ_HOST_API std::wstring headerSetting(const std::string& variable) {
+  const drawing::DrawingFile* file = db().file.get();
+  if (file == nullptr) return L"";
+  auto found = file->currentSettings.find(variable);
+  return found == file->currentSettings.end() ? L"" : found->second.text;
+}
+
+ZQ_HOST_API void setCurrentSetting(const std::string& variable, const std::wstring& value) {
+  db().currentSettings[variable] = value;
+}
+
 }  // namespace zqsim

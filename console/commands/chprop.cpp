@@ -2,12 +2,15 @@
 //   Select objects:
 //   Enter property to change [Color/LAyer/LType/ltScale/LWeight/Thickness]:
 //   then the property's value; "" at the property prompt ends.
-// Color: a number 1-255, a color name, BYLAYER or BYBLOCK. LAyer: a layer
+// Color: a number 1-255, a color name, BYLAYER or BYBLOCK; Truecolor asks
+//   Red, Green, Blue:  (kept in 420 beside the nearest index); COlorbook
+//   asks Enter Color Book name: and finds none. LAyer: a layer
 // the drawing lacks is made, as entmod makes it.
 #include <cstdlib>
 
 #include "../answers.h"
 #include "../text.h"
+#include "colors.h"
 #include "selecting.h"
 
 namespace lisp::commands {
@@ -21,7 +24,7 @@ struct Property {
 };
 
 const Property kProperties[] = {
-    {"Color", 62, "Enter new color <BYLAYER>", kText},
+    {"Color", 62, "Enter new color [Truecolor/COlorbook] <BYLAYER>", kText},
     {"LAyer", 8, "Enter new layer name", kText},
     {"LType", 6, "Enter new linetype name <BYLAYER>", kText},
     {"ltScale", 48, "Specify new linetype scale <1>", kNumber},
@@ -61,6 +64,9 @@ class Chprop : public SelectingCommand {
       for (const Property& p : kProperties) ask.options.push_back(p.name);
       return ask;
     }
+    if (m_colorAsk != ColorAsk::Index)
+      return Ask{m_colorAsk == ColorAsk::Rgb ? "Red, Green, Blue" : "Enter Color Book name", kText, {}};
+    if (m_property->code == 62) return Ask{m_property->prompt, m_property->accepts | kEnter, {"Truecolor", "COlorbook"}};
     return Ask{m_property->prompt, m_property->accepts | kEnter, {}};
   }
 
@@ -73,14 +79,17 @@ class Chprop : public SelectingCommand {
       return Outcome::More;
     }
     const Property& property = *m_property;
+    if (property.code == 62 && input.kind == Input::Option) {
+      m_colorAsk = input.text == "Truecolor" ? ColorAsk::Rgb : ColorAsk::Book;
+      return Outcome::More;
+    }
     m_property = nullptr;
+    ColorAsk colorAsk = m_colorAsk;
+    m_colorAsk = ColorAsk::Index;
     if (input.kind == Input::Enter) return Outcome::More;
+    if (property.code == 62) return changeColor(colorAsk, input.text);
     zqsim::Value value;
-    if (property.code == 62) {
-      int color = colorOf(input.text);
-      if (color < 0) return refuse("Invalid color.");
-      value = integer(color);
-    } else if (property.code == 370) {
+    if (property.code == 370) {
       value = integer(input.kind == Input::Number           ? static_cast<long long>(input.number * 100)
                       : upperAscii(input.text) == "BYBLOCK" ? -2
                                                             : -1);
@@ -91,15 +100,34 @@ class Chprop : public SelectingCommand {
       if (property.code == 6 && recordNamed(L"LTYPE", input.text).empty())
         return refuse("Linetype \"" + input.text + "\" not found.");
     }
-    for (AcDbObjectId id : m_objects) {
-      changeEntity(id, {{property.code, value}});
-      for (AcDbObjectId part : polylineParts(id)) changeEntity(part, {{property.code, value}});  // a polyline whole
-    }
+    changeAll({{property.code, value}});
     return Outcome::More;
   }
 
  private:
+  enum class ColorAsk { Index, Rgb, Book };
+
+  // An index alone takes the place of a true color the objects had.
+  Outcome changeColor(ColorAsk asked, const std::string& typed) {
+    if (asked == ColorAsk::Book) return refuse(colorBookRefusal(typed));
+    long long rgb = asked == ColorAsk::Rgb ? trueColorOf(typed) : -1;
+    int color = asked == ColorAsk::Rgb ? (rgb < 0 ? -1 : nearestColorIndex(rgb)) : colorOf(typed);
+    if (color < 0) return refuse("Invalid color.");
+    Data changes = {{62, integer(color)}};
+    if (rgb >= 0) changes.push_back({420, integer(rgb)});
+    changeAll(changes);
+    return Outcome::More;
+  }
+
+  void changeAll(const Data& changes) {
+    for (AcDbObjectId id : m_objects) {
+      changeEntity(id, changes);
+      for (AcDbObjectId part : polylineParts(id)) changeEntity(part, changes);  // a polyline whole
+    }
+  }
+
   const Property* m_property = nullptr;
+  ColorAsk m_colorAsk = ColorAsk::Index;
 };
 
 }  // namespace

@@ -11,8 +11,15 @@
 //   TRansparency: Enter transparency value (0-90):  Enter name list of layer(s) for transparency 50% <current>:
 //   Description: Enter layer description:  Enter name list of layer(s) for description <current>:
 //   (both kept in the layer's extended data, as the host keeps them)
+//   Color: Enter color name or number (1-255) or [Truecolor/COlorbook]:
+//     Truecolor: Red, Green, Blue:  (kept in 420 beside the nearest index)
+//     COlorbook: Enter Color Book name:  (there are none)
+//     Enter name list of layer(s) for color 0,191,255 <current>:
 //   Plot: Enter a plotting preference [Plot/No plot] <Plot>:
 //     Enter layer name(s) for this plot preference <current>:
+//   MATerial: Enter material name <Global>:  Enter name list of layer(s) for material "Global" <current>:
+//     (a drawing here holds no material but Global, which every layer has)
+//   PStyle: only in a drawing of named plot styles, and these use color-dependent ones.
 // Name lists are comma-separated wild-card patterns, case ignored.
 #include <algorithm>
 #include <cmath>
@@ -24,6 +31,7 @@
 #include "../sysvars.h"
 #include "../text.h"
 #include "../value.h"
+#include "colors.h"
 #include "drawing.h"
 
 namespace lisp::commands {
@@ -43,7 +51,8 @@ enum class Edit {
   Lineweight,
   Transparency,
   Plot,
-  Description
+  Description,
+  Material
 };
 
 struct LayerOption {
@@ -70,6 +79,8 @@ const LayerOption kOptions[] = {
     {"LOck", Edit::Lock, "Enter name list of layer(s) to lock"},
     {"Unlock", Edit::Unlock, "Enter name list of layer(s) to unlock"},
     {"Description", Edit::Description, nullptr},
+    {"MATerial", Edit::Material, nullptr},
+    {"PStyle", Edit::None, nullptr},
 };
 
 const LayerOption* optionNamed(const std::string& name) {
@@ -120,9 +131,19 @@ class Layer : public Command {
     if (name == "Set") return Ask{"Enter layer name to make current <" + currentLayer() + ">", kText | kEnter, {}};
     if (name == "New") return Ask{"Enter name list for new layer(s)", kText | kEnter, {}};
     if (name == "Rename") return Ask{m_renamed.empty() ? "Enter old layer name" : "Enter new layer name", kText, {}};
-    if (m_option->edit == Edit::Color && m_color == 0) return Ask{"Enter color name or number (1-255)", kText, {}};
+    if (name == "MATerial" && m_material.empty()) return Ask{"Enter material name <Global>", kText | kEnter, {}};
+    if (name == "MATerial")
+      return Ask{"Enter name list of layer(s) for material \"" + m_material + "\" <" + currentLayer() + ">",
+                 kText | kEnter,
+                 {}};
+    if (m_option->edit == Edit::Color && m_color == 0 && m_colorAsk == ColorAsk::Index)
+      return Ask{"Enter color name or number (1-255) or [Truecolor/COlorbook]", kText, {"Truecolor", "COlorbook"}};
+    if (m_option->edit == Edit::Color && m_color == 0)
+      return Ask{m_colorAsk == ColorAsk::Rgb ? "Red, Green, Blue" : "Enter Color Book name", kText, {}};
     if (m_option->edit == Edit::Color)
-      return Ask{"Enter name list of layer(s) for color " + std::to_string(m_color) + " <" + currentLayer() + ">",
+      return Ask{"Enter name list of layer(s) for color " +
+                     (m_trueColor < 0 ? std::to_string(m_color) : trueColorText(m_trueColor)) + " <" + currentLayer() +
+                     ">",
                  kText | kEnter,
                  {}};
     if (m_option->edit == Edit::Linetype && m_linetype.empty())
@@ -159,10 +180,12 @@ class Layer : public Command {
     if (m_option == nullptr) {
       if (input.kind == Input::Enter) return Outcome::Done;
       m_option = optionNamed(input.text);
-      return Outcome::More;
+      if (m_option->name != std::string("PStyle")) return Outcome::More;
+      m_option = nullptr;
+      return refuse("Plot style names are used only in drawings of named plot styles.");
     }
     if (m_confirming) {
-      if (input.kind == Input::Option && input.text == "Yes") changeEntity(layerNamed(currentLayer()), {turnedOff()});
+      if (input.kind == Input::Option && input.text == "Yes") changeEntity(layerNamed(currentLayer()), turnedOff());
       endOption();
       return Outcome::More;
     }
@@ -197,7 +220,7 @@ class Layer : public Command {
 
   // Back at the options prompt, with nothing of the option kept.
   void endOption() {
-    m_option = nullptr, m_color = 0, m_linetype.clear(), m_lineweight = -1, m_plot = -1, m_renamed.clear();
+    m_option = nullptr, m_color = 0, m_trueColor = -1, m_colorAsk = ColorAsk::Index, m_linetype.clear(), m_lineweight = -1, m_plot = -1, m_renamed.clear(), m_material.clear();
     m_transparency = -1, m_described = false, m_confirming = false;
   }
 
@@ -231,12 +254,14 @@ class Layer : public Command {
       return Outcome::More;
     }
     if (name == "Rename") return rename(typed);
-    if (m_option->edit == Edit::Color && m_color == 0) {
-      m_color = colorNumber(typed);
-      if (m_color == 0) return refuse("Invalid color.");
+    if (name == "MATerial" && m_material.empty()) {
+      std::string wanted = typed.empty() ? "Global" : typed;
+      if (lowerAscii(wanted) != "global") return refuse("Material \"" + wanted + "\" not found.");
+      m_material = "Global";
       m_staying = true;
       return Outcome::More;
     }
+    if (m_option->edit == Edit::Color && m_color == 0) return color(typed);
     if (m_option->edit == Edit::Linetype && m_linetype.empty()) {
       std::string wanted = typed.empty() ? "Continuous" : typed;
       m_linetype = recordNamed(L"LTYPE", wanted);
@@ -245,6 +270,27 @@ class Layer : public Command {
       return Outcome::More;
     }
     return editLayers(typed.empty() ? currentLayer() : typed);
+  }
+
+  // An index or name; Truecolor's R,G,B; COlorbook's book, which is never found.
+  Outcome color(const std::string& typed) {
+    m_staying = true;
+    if (m_colorAsk == ColorAsk::Index && (typed == "Truecolor" || typed == "COlorbook")) {
+      m_colorAsk = typed == "Truecolor" ? ColorAsk::Rgb : ColorAsk::Book;
+      return Outcome::More;
+    }
+    m_staying = false;
+    if (m_colorAsk == ColorAsk::Book) return refuse(colorBookRefusal(typed));
+    if (m_colorAsk == ColorAsk::Rgb) {
+      m_trueColor = trueColorOf(typed);
+      if (m_trueColor < 0) return refuse("Invalid color.");
+      m_color = nearestColorIndex(m_trueColor);
+    } else {
+      m_color = colorNumber(typed);
+    }
+    if (m_color == 0) return refuse("Invalid color.");
+    m_staying = true;
+    return Outcome::More;
   }
 
   // The old name, then the new one; a refusal goes back to the options.
@@ -294,7 +340,7 @@ class Layer : public Command {
   Outcome makeCurrent(const std::string& layer) {
     AcDbObjectId record = layerNamed(layer);
     long long color = recordInteger(record, 62);
-    if (color < 0) changeEntity(record, {{62, integer(-color)}});
+    if (color < 0) changeEntity(record, withTrueColor(record, -color));
     setSystemVariable("CLAYER", makeString(recordNamed(L"LAYER", layer)));
     return Outcome::More;
   }
@@ -318,7 +364,9 @@ class Layer : public Command {
         zqsim::setLayerExtendedData(name, L"AcCmTransparency", transparencyData());
       else if (m_option->edit == Edit::Description)
         zqsim::setLayerExtendedData(name, L"AcAecLayerStandard", descriptionData());
-      else changeEntity(layer, {edited(layer)});
+      else if (m_option->edit == Edit::Material)
+        continue;  // Global, which the layer has
+      else changeEntity(layer, edited(layer));
     }
     if (!any) say("No matching layer names found.");
     return Outcome::More;
@@ -336,30 +384,45 @@ class Layer : public Command {
     return {{1000, text("")}, {1000, text(m_description)}};
   }
 
-  zqsim::DataGroup turnedOff() const {
-    long long color = recordInteger(layerNamed(currentLayer()), 62);
-    return {62, integer(color < 0 ? color : -color)};
+  static Data turnedOff() {
+    AcDbObjectId layer = layerNamed(currentLayer());
+    long long color = recordInteger(layer, 62);
+    return withTrueColor(layer, color < 0 ? color : -color);
   }
 
-  zqsim::DataGroup edited(AcDbObjectId layer) const {
+  // The color index, with the true color the layer has: an index alone
+  // would replace it, and turning a layer on or off keeps its color.
+  static Data withTrueColor(AcDbObjectId layer, long long index) {
+    Data color = {{62, integer(index)}};
+    zqsim::Value rgb = groupValue(zqsim::objectData(layer), 420);
+    if (rgb.kind == zqsim::Value::Int) color.push_back({420, rgb});
+    return color;
+  }
+
+  Data edited(AcDbObjectId layer) const {
     long long color = recordInteger(layer, 62), flags = recordInteger(layer, 70);
     long long shown = color < 0 ? -color : color;
     switch (m_option->edit) {
-      case Edit::On: return {62, integer(shown)};
-      case Edit::Off: return {62, integer(-shown)};
-      case Edit::Color: return {62, integer(color < 0 ? -m_color : m_color)};
-      case Edit::Freeze: return {70, integer(flags | 1)};
-      case Edit::Thaw: return {70, integer(flags & ~1LL)};
-      case Edit::Lock: return {70, integer(flags | 4)};
-      case Edit::Unlock: return {70, integer(flags & ~4LL)};
-      case Edit::Linetype: return {6, text(m_linetype)};
-      case Edit::Lineweight: return {370, integer(m_lineweight)};
-      case Edit::Plot: return {290, integer(m_plot)};
+      case Edit::On: return withTrueColor(layer, shown);
+      case Edit::Off: return withTrueColor(layer, -shown);
+      case Edit::Color: {
+        Data changed = {{62, integer(color < 0 ? -m_color : m_color)}};
+        if (m_trueColor >= 0) changed.push_back({420, integer(m_trueColor)});
+        return changed;
+      }
+      case Edit::Freeze: return {{70, integer(flags | 1)}};
+      case Edit::Thaw: return {{70, integer(flags & ~1LL)}};
+      case Edit::Lock: return {{70, integer(flags | 4)}};
+      case Edit::Unlock: return {{70, integer(flags & ~4LL)}};
+      case Edit::Linetype: return {{6, text(m_linetype)}};
+      case Edit::Lineweight: return {{370, integer(m_lineweight)}};
+      case Edit::Plot: return {{290, integer(m_plot)}};
       case Edit::Transparency:
       case Edit::Description:
+      case Edit::Material:
       case Edit::None: break;
     }
-    return {70, integer(flags)};
+    return {{70, integer(flags)}};
   }
 
   Outcome list(const std::string& patterns) {
@@ -376,12 +439,17 @@ class Layer : public Command {
     return Outcome::More;
   }
 
+  enum class ColorAsk { Index, Rgb, Book };
+
   const LayerOption* m_option = nullptr;
   int m_color = 0;
+  long long m_trueColor = -1;  // 0x00RRGGBB, once Truecolor gave one
+  ColorAsk m_colorAsk = ColorAsk::Index;
   std::string m_linetype;
   int m_lineweight = -1;    // hundredths of a millimetre, once given
   int m_plot = -1;          // 1 to plot, 0 not, once given
   std::string m_renamed;    // Rename: the layer being renamed, once named
+  std::string m_material;   // MATerial: the material, once named
   int m_transparency = -1;  // percent, once given
   std::string m_description;
   bool m_described = false;   // Description: given

@@ -1,4 +1,5 @@
 // TEXT (-TEXT, DTEXT): one line of text, as the command takes it from a script.
+//   Current text style:  "Standard"  Text height:  2.5000  Annotative:  No  Justify:  Left
 //   Specify start point of text or [Justify/Style]:  (a justification's name is taken here too)
 //   Specify height <TEXTSIZE>:  Specify rotation angle of text <0>:  Enter text:
 //   Justify: Enter an option [Left/Center/Right/Align/Middle/Fit/TL/TC/TR/ML/MC/MR/BL/BC/BR]:
@@ -22,6 +23,13 @@ namespace {
 
 class Text : public Command {
  public:
+  // No style here is annotative, and each TEXT starts left-justified.
+  Text() {
+    double height = fixedHeight() > 0 ? fixedHeight() : numberValue(systemVariable("TEXTSIZE"));
+    say("Current text style:  \"" + m_style + "\"  Text height:  " + distanceText(height) +
+        "  Annotative:  No  Justify:  Left");
+  }
+
   Ask ask() const override {
     switch (m_stage) {
       case Stage::Start: return startAsk(*m_justification);

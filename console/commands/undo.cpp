@@ -1,5 +1,6 @@
 // UNDO and U: the drawing back as it was before the last operations.
 //   Enter the number of operations to undo or [Auto/Control/BEgin/End/Mark/Back] <1>:
+//   Group, the older name of BEgin, is taken though the prompt no longer shows it.
 //   Back without a mark: This will undo everything. OK? [Yes/No] <Y>:
 //   Auto: Enter UNDO Auto mode [ON/OFF] <On>:
 //   Control: Enter an UNDO control option [All/None/One/Combine/Layer] <All>:
@@ -46,7 +47,7 @@ class Undo : public Command {
           return Ask{"Enter an UNDO option [Control] <1>", kNumber | kEnter, {"Control"}};
         return Ask{"Enter the number of operations to undo or [Auto/Control/BEgin/End/Mark/Back] <1>",
                    kNumber | kEnter,
-                   {"Auto", "Control", "BEgin", "End", "Mark", "Back"}};
+                   {"Auto", "Control", "BEgin", "End", "Mark", "Back", "Group"}};
       case Stage::Auto:
         return Ask{std::string("Enter UNDO Auto mode [ON/OFF] ") + (settings.automatic ? "<On>" : "<Off>"),
                    kEnter,
@@ -83,7 +84,7 @@ class Undo : public Command {
     const std::string& option = input.text;
     if (option == "Auto") m_stage = Stage::Auto;
     else if (option == "Control") m_stage = Stage::Control;
-    else if (option == "BEgin") beginGroup();
+    else if (option == "BEgin" || option == "Group") beginGroup();
     else if (option == "End") endGroup();
     else if (option == "Mark") mark();
     else if (backToMark()) say("Mark encountered");

@@ -2,9 +2,11 @@
 
 zqhost runs tests/lisp/commands_options.lsp (a plate drawn through PLINE's
 arc options, CIRCLE Ttr, ARC by chord, COPY Array, TEXT Fit, CHANGE and
--LAYER's LWeight, Plot, Rename, Description and TRansparency) and saves
+-LAYER's LWeight, Plot, Rename, Description, TRansparency and a true
+colour, CHPROP's true colour) and saves
 the drawing; ezdxf must read each entity as the commands made it, the
-layers' lineweight, plotting, description and transparency, the group,
+layers' lineweight, plotting, description, transparency and true colour
+(420 beside the nearest index), the group,
 and its audit must find nothing to fix. Exits 77 (skipped) when ezdxf is
 missing.
 
@@ -71,6 +73,9 @@ if plate.transparency != 0 or not math.isclose(notes.transparency, 1 - 127 / 255
 plots = (plate.dxf.get("plot", 1), notes.dxf.get("plot", 1))
 if plate.dxf.lineweight != 50 or plots != (1, 0):
     failures.append(f"layers: PLATE's lineweight {plate.dxf.lineweight}, plotting {plots}, not 50 and (1, 0)")
+colours = [(notes.dxf.color, notes.dxf.get("true_color")), (fillet.dxf.color, fillet.dxf.get("true_color"))]
+if colours != [(140, 0x00BFFF), (30, 0xFF7F00)]:
+    failures.append(f"true colours (index, 420) of LABELS and the fillet: {colours}")
 group = doc.groups.get("HOLES")
 if group is None or sorted(e.dxf.handle for e in group) != sorted(h.dxf.handle for h in holes):
     failures.append("group HOLES does not hold the four holes")

@@ -3,7 +3,7 @@
 ;; circle tangent to two edges, an arc by its chord, a row of holes copied
 ;; as an array and grouped, a title fitted to its baseline, a line end and
 ;; a label fixed with CHANGE, the layers given lineweights, one renamed, one
-;; described and one half transparent. Then what entget, ssget and the groups see; the saved
+;; described, one half transparent and given a true colour, as is the fillet. Then what entget, ssget and the groups see; the saved
 ;; drawing is read back.
 (defun show (label value) (princ (strcat "\n" label ": ")) (prin1 value) (princ))
 (defun fields (e codes) (mapcar '(lambda (c) (cdr (assoc c (entget e)))) codes))
@@ -27,7 +27,8 @@
   (command "_.TEXT" "_BC" "20,-5" 2 0 "draft")
   (setq label (entlast))
   (command "_.CHANGE" base label "" "40,-1" "" "" "" "" "final")
-  (command "_.-LAYER" "_R" "NOTES" "LABELS" "_D" "the plate's outline" "PLATE" "_TR" 50 "LABELS" "")
+  (command "_.-LAYER" "_R" "NOTES" "LABELS" "_D" "the plate's outline" "PLATE" "_TR" 50 "LABELS" "_C" "_T" "0,191,255" "LABELS" "")
+  (command "_.CHPROP" fillet "" "_C" "_T" "255,127,0" "")
   (princ))
 (c:plate)
 (show "outline" (bulges outline))
@@ -39,6 +40,7 @@
 (show "base line" (fields base '(10 11)))
 (show "label" (fields label '(1 72 73 11)))
 (show "layers" (mapcar '(lambda (n) (fields (tblobjname "LAYER" n) '(2 370 290))) '("PLATE" "LABELS")))
+(show "true colours" (list (fields (tblobjname "LAYER" "LABELS") '(62 420)) (fields fillet '(62 420))))
 (show "on LABELS" (sslength (ssget "X" '((8 . "LABELS")))))
 (setq holes (dictsearch (cdr (assoc -1 (dictsearch (namedobjdict) "ACAD_GROUP"))) "HOLES"))
 (show "group HOLES" (list (cdr (assoc 300 holes)) (length (vl-remove-if-not '(lambda (g) (= (car g) 340)) holes))))

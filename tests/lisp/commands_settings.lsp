@@ -6,6 +6,8 @@
 ;; says so, and a script that checks cancels it.
 (if (not (vl-cmdf "_.-LAYER" "_S" "MISSING" "_S" "A-WALL" "")) (command))
 (command "_.-LAYER" "_S" "A-WALL" "")
+(command "_.-LAYER" "_MAT" "" "A-*" "_PS")
+(command)
 (command "_.-LAYER" "?" "*" "")
 (command "SETVAR" "TEXTSIZE" "3.5")
 (command "OSMODE" 0)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -473,6 +475,23 @@ const CommandCase kEditing[] = {
     {"ChangeProperties",
      R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.CHANGE" (entlast) "" "_P" "_C" 3 "") (field 62 (entlast))))",
      "3"},
+    // 420 packs 0x00RRGGBB; 62 is the palette's nearest; an index after it is the color alone.
+    {"ChpropTrueColorThenAnIndex",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "CHPROP" (entlast) "" "_C" "_T" "255,127,0" "") (setq a (list (field 62 (entlast)) (field 420 (entlast))))
+        (command "CHPROP" (entlast) "" "_C" 3 "") (list a (field 62 (entlast)) (field 420 (entlast)))))",
+     "((30 16744192) 3 nil)"},
+    {"ChangePropertiesTrueColorNearestIndex",
+     R"((progn (command "_.CIRCLE" "0,0" 1) (command "_.CHANGE" (entlast) "" "_P" "_C" "_T" "250, 5, 6" "")
+        (list (field 62 (entlast)) (field 420 (entlast)))))",
+     "(1 16385286)"},
+    {"ChpropRefusesABadTrueColorAndAnyColorBook",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "CHPROP" (entlast) "" "_C" "_T" "256,0,0") (setq a (getvar "CMDACTIVE")) (command)
+        (command "CHPROP" (entlast) "" "_C" "_CO" "PANTONE+ Solid Coated") (list a (getvar "CMDACTIVE") (field 62 (entlast)) (field 420 (entlast)))))",
+     "(1 1 nil nil)"},
+    {"UndoGivesATrueColorBack",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "CHPROP" (entlast) "" "_C" "_T" "0,191,255" "") (command "CHPROP" (entlast) "" "_C" 2 "")
+        (command "_.UNDO" 1) (list (field 62 (entlast)) (field 420 (entlast)))))",
+     "(140 49151)"},
 };
 COMMAND_FAMILY(Editing, kEditing);
 
@@ -516,7 +535,8 @@ const CommandCase kEditingOptions[] = {
         (list (field 10 (entlast)) (field 11 (entlast)) (field 1 (entlast)))))",
      R"(((-9.0 1.0 0.0) (1.0 1.0 0.0) "Hall"))"},
     {"ChangeRefusesATextStyleTheDrawingLacks",
-     R"((progn (command "_.TEXT" "0,0" 1 0 "old") (command "_.CHANGE" (entlast) "" "" "" "Fancy") (getvar "CMDACTIVE")))", "1"},
+     R"((progn (command "_.TEXT" "0,0" 1 0 "old") (command "_.CHANGE" (entlast) "" "" "" "Fancy") (getvar "CMDACTIVE")))",
+     "1"},
     {"ChangePropertiesShowsItsRefusal",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (vl-cmdf "_.CHANGE" (entlast) "" "_P" "_LT" "DASHED")))", "nil"},
 };
@@ -726,6 +746,30 @@ const CommandCase kLayerOptions[] = {
     {"LayerRenameChangesOnlyTheCaseOfAName",
      R"((progn (command "-LAYER" "_N" "walls" "_R" "walls" "WALLS" "") (cdr (assoc 2 (tblsearch "LAYER" "walls")))))",
      R"("WALLS")"},
+    {"LayerTrueColorKeptThroughOffAndOn",
+     R"((progn (command "layer" "n" "SKY" "c" "t" "0,191,255" "SKY" "s" "SKY" "") (setq a (entget (tblobjname "LAYER" "SKY")))
+        (command "-LAYER" "_OFF" "SKY" "_Y" "") (setq b (entget (tblobjname "LAYER" "SKY"))) (command "-LAYER" "_ON" "SKY" "")
+        (mapcar '(lambda (e) (list (cdr (assoc 62 e)) (cdr (assoc 420 e)))) (list a b (entget (tblobjname "LAYER" "SKY"))))))",
+     "((140 49151) (-140 49151) (140 49151))"},
+    {"LayerIndexColorReplacesATrueColor",
+     R"((progn (command "-LAYER" "_N" "SKY" "_C" "_T" "0,191,255" "SKY" "_C" 5 "SKY" "")
+        (list (cdr (assoc 62 (entget (tblobjname "LAYER" "SKY")))) (cdr (assoc 420 (entget (tblobjname "LAYER" "SKY")))))))",
+     "(5 nil)"},
+    {"LayerRefusesAColorBookAndAHalfTrueColor",
+     R"((progn (command "-LAYER" "_C" "_CO" "RAL CLASSIC") (setq a (getvar "CMDACTIVE")) (command "_C" "_T" "0,191") (list a (getvar "CMDACTIVE")
+        (cdr (assoc 420 (entget (tblobjname "LAYER" "0")))))))",
+     "(1 1 nil)"},
+    {"UndoGivesALayersColorBack",
+     R"((progn (command "-LAYER" "_C" "_T" "10,20,30" "0" "") (command "-LAYER" "_C" "_T" "200,100,0" "0" "") (command "_.UNDO" 1)
+        (list (cdr (assoc 62 (entget (tblobjname "LAYER" "0")))) (cdr (assoc 420 (entget (tblobjname "LAYER" "0")))))))",
+     "(179 660510)"},
+    {"LayerMaterialGlobalIsTakenAndChangesNothing",
+     R"((progn (command "-LAYER" "_N" "A" "_MAT" "" "A" "_MAT" "global" "*" "")
+        (list (getvar "CMDACTIVE") (mapcar '(lambda (g) (car g)) (cdr (entget (tblobjname "LAYER" "A")))))))",
+     "(0 (0 5 330 100 100 2 70 62 6 370))"},
+    {"LayerRefusesAMaterialTheDrawingLacksAndPlotStyles",
+     R"((progn (command "-LAYER" "_MAT" "Brick") (setq a (getvar "CMDACTIVE")) (command "_PS") (list a (getvar "CMDACTIVE"))))",
+     "(1 1)"},
 };
 COMMAND_FAMILY(LayerOptions, kLayerOptions);
 
@@ -758,6 +802,10 @@ const CommandCase kUndo[] = {
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_BE") (command "_.CIRCLE" "0,0" 1) (command "_.CIRCLE" "0,0" 2)
         (command "_.UNDO" "_E") (command "_.UNDO" 1) (types)))",
      R"(("LINE"))"},
+    {"GroupIsTheOlderNameOfBegin",
+     R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_G") (command "_.CIRCLE" "0,0" 1)
+        (command "_.CIRCLE" "0,0" 2) (command "_.UNDO" "_E") (command "_.UNDO" 1) (list (types) (getvar "UNDOCTL"))))",
+     R"((("LINE") 53))"},
     {"BackWithoutAMarkAsksFirst",
      R"((progn (command "_.LINE" "0,0" "1,0" "") (command "_.UNDO" "_B" "_N") (setq a (types)) (command "_.UNDO" "_B" "_Y") (list a (types))))",
      R"((("LINE") nil))"},
@@ -880,7 +928,8 @@ const CommandCase kBlocks[] = {
      R"((progn (command "-ATTDEF" "" "ROOM" "" "" "_F" "0,0" "8,0" 1) (list (getvar "CMDACTIVE") (mapcar '(lambda (c) (field c (entlast))) '(72 11 40 41)))))",
      R"((0 (5 (8.0 0.0 0.0) 1.0 2.0)))"},
     {"AttdefRefusesABaselineOfNoLength",
-     R"((progn (command "-ATTDEF" "" "ROOM" "" "" "_A" "1,1" "1,1") (list (getvar "CMDACTIVE") (entlast))))", "(1 nil)"},
+     R"((progn (command "-ATTDEF" "" "ROOM" "" "" "_A" "1,1" "1,1") (list (getvar "CMDACTIVE") (entlast))))",
+     "(1 nil)"},
     {"AJustifiedAttributeIsPlacedWithItsInsert",
      R"((progn (command "-ATTDEF" "" "NO" "" "7" "_J" "_MC" "1,1" 1 0) (command "-BLOCK" "K" "0,0" (entlast) "")
         (command "-INSERT" "K" "10,10" "" "" "" "") (mapcar '(lambda (c) (field c (entnext (entlast)))) '(0 72 74 11))))",
@@ -972,6 +1021,91 @@ TEST_F(Commands, PurgeKeepsTheStylesAndApplicationsAFileUses) {
   EXPECT_EQ(
       run(R"((progn (command "-PURGE" "_A" "" "_N") (list (getvar "DIMSTYLE") (records "DIMSTYLE") (records "APPID") (records "BLOCK"))))"),
       R"(("CUR" ("Standard" "USED" "CUR" "BASE" "BASE$4") ("ACAD" "USEDAPP" "BLOCKAPP") ("B" "ARROW")))");
+  lisp::clearDrawingVariables();
+}
+
+// A drawing whose header makes current a layer no entity is on, named in
+// its code page (932), a linetype, a text style named with a \U+ escape and
+// colour 1; its current dimension style names no style of the drawing.
+// What the header makes current is what the variables say, what is drawn
+// takes, and what PURGE keeps.
+const char* const kCurrentRecordsDrawing = ZQ_LISP_FIXTURES "/current_records.dxf";
+
+const CommandCase kOpenedHeader[] = {
+    {"TheVariablesAreTheHeaders", R"((mapcar 'getvar '("CLAYER" "CELTYPE" "TEXTSTYLE" "DIMSTYLE" "CECOLOR")))",
+     "(\"\u58C1\" \"DASHED\" \"Caf\u00E9\" \"Standard\" \"1\")"},
+    {"EntmakeAndLineDrawOnTheCurrentLayer",
+     R"((progn (entmake '((0 . "POINT") (10 0 0))) (setq a (field 8 (entlast))) (command "_.LINE" "0,0" "1,1" "")
+        (list a (field 8 (entlast)))))",
+     "(\"\u58C1\" \"\u58C1\")"},
+    {"PurgeKeepsTheCurrentLayerLinetypeAndStyle",
+     R"((progn (command "-PURGE" "_A" "" "_N") (list (records "LAYER") (records "LTYPE") (records "STYLE"))))",
+     "((\"0\" \"\u58C1\" \"OTHER\") (\"ByBlock\" \"ByLayer\" \"Continuous\" \"DASHED\") (\"Standard\" \"Caf\u00E9\"))"},
+    {"AnotherLayerMadeCurrentLetsItGo",
+     R"((progn (setvar "CLAYER" "OTHER") (command "-PURGE" "_LA" "" "_N") (records "LAYER")))", R"(("0" "OTHER"))"},
+};
+
+class OpenedHeader : public Commands {
+ protected:
+  void SetUp() override {
+    Commands::SetUp();
+    std::string error;
+    ASSERT_TRUE(zqsim::openDrawing(kCurrentRecordsDrawing, error)) << error;
+    lisp::readDrawingVariables(kCurrentRecordsDrawing);
+  }
+  void TearDown() override { lisp::clearDrawingVariables(); }
+};
+TEST_P(OpenedHeader, AnswersAsTheHostDoes) { check(); }
+INSTANTIATE_TEST_SUITE_P(Table, OpenedHeader, ::testing::ValuesIn(kOpenedHeader), caseName);
+
+// The same header read from the binary file the drawing saves as.
+TEST_F(Commands, ABinaryHeaderMakesTheSameCurrent) {
+  std::string path = ::testing::TempDir() + "commands_current_records.dxf", error;
+  ASSERT_TRUE(zqsim::openDrawing(kCurrentRecordsDrawing, error)) << error;
+  ASSERT_TRUE(zqsim::saveDrawing(path, error, zqsim::FileFormat::Binary)) << error;
+  ASSERT_TRUE(zqsim::openDrawing(path, error)) << error;
+  lisp::readDrawingVariables(path);
+  EXPECT_EQ(run(R"((mapcar 'getvar '("CLAYER" "TEXTSTYLE")))"), "(\"\u58C1\" \"Caf\u00E9\")");
+  lisp::clearDrawingVariables();
+}
+
+// Saving writes the header as it came while the current settings are as it
+// said (one set to what it was is no change), and names what a script made
+// current in their place, the colour by its number.
+TEST_F(Commands, TheSavedHeaderNamesWhatAScriptMadeCurrent) {
+  std::string same = ::testing::TempDir() + "commands_header_same.dxf", error;
+  std::string changed = ::testing::TempDir() + "commands_header_changed.dxf";
+  ASSERT_TRUE(zqsim::openDrawing(kCurrentRecordsDrawing, error)) << error;
+  lisp::readDrawingVariables(kCurrentRecordsDrawing);
+  lisp::noteCurrentSettings();
+  run(R"((setvar "TEXTSTYLE" (getvar "TEXTSTYLE")))");
+  lisp::keepCurrentSettings();
+  ASSERT_TRUE(zqsim::saveDrawing(same, error)) << error;
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(same), bytes(kCurrentRecordsDrawing));
+  run(R"((progn (setvar "CLAYER" "OTHER") (setvar "CECOLOR" "BYBLOCK")))");
+  lisp::keepCurrentSettings();
+  ASSERT_TRUE(zqsim::saveDrawing(changed, error)) << error;
+  ASSERT_TRUE(zqsim::openDrawing(changed, error)) << error;
+  lisp::readDrawingVariables(changed);
+  EXPECT_EQ(run(R"((mapcar 'getvar '("CLAYER" "CECOLOR" "TEXTSTYLE")))"), "(\"OTHER\" \"BYBLOCK\" \"Caf\u00E9\")");
+  lisp::clearDrawingVariables();
+}
+
+// A drawing built by scripts names the layer made current in its header.
+TEST_F(Commands, ANewDrawingsHeaderNamesItsCurrentLayer) {
+  std::string path = ::testing::TempDir() + "commands_header_new.dxf", error;
+  lisp::noteCurrentSettings();
+  run(R"((command "-LAYER" "_M" "WALLS" ""))");
+  lisp::keepCurrentSettings();
+  ASSERT_TRUE(zqsim::saveDrawing(path, error)) << error;
+  ASSERT_TRUE(zqsim::openDrawing(path, error)) << error;
+  lisp::readDrawingVariables(path);
+  EXPECT_EQ(run(R"((getvar "CLAYER"))"), R"("WALLS")");
+  lisp::clearDrawingVariables();
 }
 
 // A file's block holds a polyline: its SEQEND names it, as the one of an

@@ -19,7 +19,9 @@
 namespace dxf {
 namespace {
 
+// Any tag before the header's first variable names none.
 bool isCurrentSetting(std::string_view variable, int code) {
+  if (variable.empty()) return false;
   for (const drawing::CurrentSetting& setting : drawing::kCurrentSettings)
     if (variable.substr(1) == setting.variable && code == setting.code) return true;
   return false;

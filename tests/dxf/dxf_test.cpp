@@ -900,6 +900,18 @@ TEST(DrawingFiles, AGroupsRecordReadsInItsCodePageWithItsEntitiesOnce) {
       << "11 once, the dictionary D and the missing 77 left out";
 }
 
+// A header's value before any of its variables, as a damaged file has it,
+// belongs to no variable: the drawing opens as if it were not there.
+TEST(DrawingFiles, AHeaderValueBeforeItsFirstVariableIsPassedOver) {
+  reset();
+  fs::path source = writeBytes("header-value-first.dxf",
+                               drawing({{0, "SECTION"}, {2, "HEADER"}, {8, "0"}, {9, "$ACADVER"}, {1, "AC1015"},
+                                        {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {5, "10"},
+                                        {8, "0"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  std::string error;
+  EXPECT_TRUE(openDrawing(source.string(), error)) << error;
+}
+
 TEST(Saving, ACodePageThatIsNotAsciiIsReadAsAnsi1252) {
   reset();
   // 500 names an EBCDIC code page, which no drawing is written in.

@@ -2,6 +2,7 @@
 #include "drawing.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace drawing {
 
@@ -77,12 +78,12 @@ void Drawing::addRecord(const std::string& table, const std::wstring& name, Hand
   t.byName.emplace(name, record);
 }
 
-bool Drawing::addGroupKey(const std::wstring& key, Handle handle) {
+bool Drawing::addGroupKey(std::wstring key, Handle handle) {
   bool keyed = find(handle) != nullptr && entryKeys.find(handle) != nullptr;
   if (key.empty() || keyed) return false;
-  auto [entry, added] = groupKeys.emplace(key, handle);
+  auto [entry, added] = groupKeys.emplace(std::move(key), handle);
   if (!added) return false;
-  noteAnonymousKey(key);
+  noteAnonymousKey(entry->first);
   if (find(handle) != nullptr) entryKeys.inDictionary(handle, entry->first);
   return true;
 }

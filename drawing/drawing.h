@@ -151,8 +151,9 @@ class Drawing {
   void setGroupDictionary(Object* dictionary) { groupDictionary = dictionary; }
   // An entry of the group dictionary; false, and nothing kept, for an empty
   // key, one it has already, or an object that has a key: a second would
-  // dangle once the group it names is erased under the first.
-  bool addGroupKey(const std::wstring& key, Handle handle);
+  // dangle once the group it names is erased under the first. The key is
+  // taken, not copied: the dictionary keeps the reader's string.
+  bool addGroupKey(std::wstring key, Handle handle);
   // Appends a member to a group; false when the group holds it already.
   bool addMember(Object& group, Handle member);
 

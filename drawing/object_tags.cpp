@@ -32,7 +32,13 @@ std::wstring objectText(const TagText& tags, int code) {
 
 std::vector<DictionaryEntry> dictionaryEntries(const DrawingFile& file, std::size_t run) {
   std::vector<DictionaryEntry> entries;
-  if (run == kNone) return entries;
+  forEachDictionaryEntry(file, run, [&](DictionaryEntry& entry) { entries.push_back(entry); });
+  return entries;
+}
+
+void forEachDictionaryEntry(const DrawingFile& file, std::size_t run,
+                            const std::function<void(DictionaryEntry&)>& visit) {
+  if (run == kNone) return;
   std::string_view text = file.run(run);
   TagReader reader(text, 0, text.size());
   Tag tag;
@@ -46,29 +52,34 @@ std::vector<DictionaryEntry> dictionaryEntries(const DrawingFile& file, std::siz
       entry.code = tag.code;
       entry.handle = 0;
       parseHandle(tag.value, entry.handle);
-      entries.push_back(entry);
+      visit(entry);
       haveKey = false;
     }
   }
-  return entries;
 }
 
 GroupRecord groupRecord(const DrawingFile& file, std::size_t run) {
   GroupRecord record;
+  GroupFlags flags;
   std::string_view text = file.run(run);
   TagReader reader(text, 0, text.size());
   Tag tag;
-  long long flag;
-  while (reader.next(tag)) {
-    if (tag.code == 300) record.description = file.codec.decode(tag.value);
-    else if (tag.code == 70 && parseInteger(tag.value, flag)) record.anonymous = (flag & 1) != 0;
-    else if (tag.code == 71 && parseInteger(tag.value, flag)) record.selectable = flag != 0;
-    else if (tag.code == 340) {
-      Handle handle = 0;
-      if (parseHandle(tag.value, handle)) record.members.push_back(handle);
-    }
-  }
+  while (reader.next(tag)) readGroupTag(tag, flags, record.members);
+  record.description = file.codec.decode(flags.description);
+  record.anonymous = flags.anonymous;
+  record.selectable = flags.selectable;
   return record;
+}
+
+void readGroupTag(const Tag& tag, GroupFlags& flags, std::vector<Handle>& members) {
+  long long flag;
+  if (tag.code == 300) flags.description = tag.value;
+  else if (tag.code == 70 && parseInteger(tag.value, flag)) flags.anonymous = (flag & 1) != 0;
+  else if (tag.code == 71 && parseInteger(tag.value, flag)) flags.selectable = flag != 0;
+  else if (tag.code == 340) {
+    Handle handle = 0;
+    if (parseHandle(tag.value, handle)) members.push_back(handle);
+  }
 }
 
 }  // namespace drawing

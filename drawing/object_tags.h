@@ -2,6 +2,7 @@
 // asked for: its type, a dictionary's entries, a group's record.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ struct DictionaryEntry {
   int code = 350;  // 350 soft owner, 360 hard owner
 };
 std::vector<DictionaryEntry> dictionaryEntries(const DrawingFile& file, std::size_t run);
+// Each entry in turn, without a list of them all: a reader that keeps the
+// keys elsewhere takes each entry's key from it.
+void forEachDictionaryEntry(const DrawingFile& file, std::size_t run,
+                            const std::function<void(DictionaryEntry&)>& visit);
 
 struct GroupRecord {
   std::wstring description;
@@ -42,5 +47,15 @@ struct GroupRecord {
   std::vector<Handle> members;  // every 340, in the text's order
 };
 GroupRecord groupRecord(const DrawingFile& file, std::size_t run);
+// What one tag of a group's record says, its description's text left as
+// the file has it: a reader that meets the record's tags in its own pass
+// over the file folds them in one by one and decodes the text once it
+// knows the file's code page.
+struct GroupFlags {
+  std::string_view description;
+  bool anonymous = false;
+  bool selectable = true;
+};
+void readGroupTag(const Tag& tag, GroupFlags& flags, std::vector<Handle>& members);
 
 }  // namespace drawing

@@ -19,8 +19,9 @@
 namespace dxf {
 namespace {
 
+// Any tag before the header's first variable names none.
 bool isCurrentSetting(std::string_view variable, int code) {
-  if (variable.empty()) return false;  // a header variable without its name
+  if (variable.empty()) return false;  // a value before any variable, or a variable without its name
   for (const drawing::CurrentSetting& setting : drawing::kCurrentSettings)
     if (variable.substr(1) == setting.variable && code == setting.code) return true;
   return false;
@@ -80,7 +81,15 @@ class Loader {
   // the active one), which follow ENTITIES' in the drawing's order.
   bool m_inLayoutBlock = false;
   std::vector<std::pair<drawing::Object*, bool>> m_layoutEntities;  // with whether a subentity
+  // Each group's record is read as the scan passes it. Its members wait in
+  // the group's list as the record names them, unchecked (no index yet),
+  // until every object is made and loadGroups keeps those that are
+  // entities; a description waits as the file's text for the code page.
   std::vector<drawing::Object*> m_groups;
+  std::vector<std::pair<drawing::Object*, std::string_view>> m_descriptions;
+  bool m_runIsGroup = false;
+  std::vector<drawing::Handle> m_runMembers;
+  drawing::GroupFlags m_runGroupFlags;
   std::string m_error;
 };
 
@@ -126,6 +135,9 @@ bool Loader::scan(std::string& error) {
       m_runType = drawing::trimmed(tag.value);
       m_runHandle = 0;
       m_runIsModelSpace = false;
+      m_runIsGroup = m_runType == "GROUP";
+      m_runMembers.clear();
+      m_runGroupFlags = drawing::GroupFlags();
       if (m_runType == "SECTION") m_expectSectionName = true;
       if (m_runType == "ENDSEC" && m_section == "ENTITIES") m_file.entitiesEnd = m_file.runs.size();
       if (m_runType == "ENDSEC" && m_section == "BLOCKS") m_file.blocksEnd = m_file.runs.size();
@@ -136,6 +148,7 @@ bool Loader::scan(std::string& error) {
       }
       continue;
     }
+    if (m_runIsGroup) drawing::readGroupTag(tag, m_runGroupFlags, m_runMembers);
     if (m_expectSectionName && tag.code == 2) {
       m_expectSectionName = false;
       m_section = drawing::trimmed(tag.value);
@@ -249,6 +262,11 @@ void Loader::closeRun(std::size_t end) {
   } else if (layoutEntity) {
     m_layoutEntities.emplace_back(made, subentity);
   } else if (kind == drawing::Kind::Group) {
+    drawing::GroupState& state = *made->group;
+    state.members.assign(m_runMembers.begin(), m_runMembers.end());
+    state.anonymous = m_runGroupFlags.anonymous;
+    state.selectable = m_runGroupFlags.selectable;
+    if (!m_runGroupFlags.description.empty()) m_descriptions.emplace_back(made, m_runGroupFlags.description);
     m_groups.push_back(made);
   }
   if (m_section == "OBJECTS" && m_file.rootDictionary == drawing::kNone && m_runType == "DICTIONARY")
@@ -327,18 +345,20 @@ void Loader::findGroupDictionary() {
 
 void Loader::loadGroups() {
   if (m_db.groupDictionary != nullptr) {
-    std::vector<drawing::DictionaryEntry> all = drawing::dictionaryEntries(m_file, m_db.groupDictionary->run);
-    for (std::size_t i = 0; i < all.size(); ++i)
-      if (!m_db.addGroupKey(all[i].key, all[i].handle)) m_file.unheldGroupEntries.push_back(i);
+    std::size_t i = 0;
+    drawing::forEachDictionaryEntry(m_file, m_db.groupDictionary->run, [&](drawing::DictionaryEntry& entry) {
+      if (!m_db.addGroupKey(std::move(entry.key), entry.handle)) m_file.unheldGroupEntries.push_back(i);
+      ++i;
+    });
   }
   // A member that names no entity is left out, as CAD programs leave it.
+  for (const auto& [group, text] : m_descriptions) group->group->description = m_file.codec.decode(text);
   for (drawing::Object* group : m_groups) {
-    drawing::GroupRecord record = drawing::groupRecord(m_file, group->run);
     drawing::GroupState& state = *group->group;
-    state.anonymous = record.anonymous;
-    state.selectable = record.selectable;
-    state.description = record.description;
-    for (drawing::Handle handle : record.members) {
+    std::vector<drawing::Handle> listed;
+    listed.swap(state.members);
+    state.members.reserve(listed.size());
+    for (drawing::Handle handle : listed) {
       drawing::Object* member = object(handle);
       if (member != nullptr && member->kind == drawing::Kind::Entity) m_db.addMember(*group, handle);
     }

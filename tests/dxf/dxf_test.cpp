@@ -883,6 +883,45 @@ TEST(Saving, TextInTheDrawingsCodePage) {
   EXPECT_THAT(bytes, HasSubstr("\r\n\x90V\x8bK\\U+2603\r\n"));
 }
 
+// A group's record is read in the file's one pass, before the code page
+// is known and before the objects it names: its description still reads in
+// the code page, and its members are the entities it lists, each once.
+TEST(DrawingFiles, AGroupsRecordReadsInItsCodePageWithItsEntitiesOnce) {
+  reset();
+  fs::path source = writeBytes(
+      "group-record.dxf",
+      drawing({{0, "SECTION"},  {2, "HEADER"},     {9, "$ACADVER"},   {1, "AC1015"},     {9, "$DWGCODEPAGE"},
+               {3, "ANSI_932"}, {0, "ENDSEC"},     {0, "SECTION"},    {2, "OBJECTS"},    {0, "DICTIONARY"},
+               {5, "C"},        {3, "ACAD_GROUP"}, {350, "D"},        {0, "DICTIONARY"}, {5, "D"},
+               {3, "G"},        {350, "20"},       {0, "GROUP"},      {5, "20"},         {300, "\x95\x94\x95i"},
+               {70, "0"},       {71, "0"},         {340, "11"},       {340, "10"},       {340, "11"},
+               {340, "D"},      {340, "77"},       {340, "12"},       {0, "ENDSEC"},     {0, "SECTION"},
+               {2, "ENTITIES"}, {0, "LINE"},       {5, "10"},         {8, "0"},          {0, "LINE"},
+               {5, "11"},       {8, "0"},          {0, "LINE"},       {5, "12"},         {8, "0"},
+               {0, "ENDSEC"},   {0, "EOF"}}));
+  std::string error;
+  ASSERT_TRUE(openDrawing(source.string(), error)) << error;
+  ASSERT_EQ(groups().size(), 1u);
+  GroupInfo group = groups()[0];
+  EXPECT_EQ(group.description, L"\u90E8\u54C1") << "in cp932";
+  EXPECT_FALSE(group.selectable);
+  EXPECT_FALSE(group.anonymous);
+  EXPECT_EQ(group.members, (std::vector<AcDbObjectId>{handle(L"11"), handle(L"10"), handle(L"12")}))
+      << "11 once, the dictionary D and the missing 77 left out";
+}
+
+// A header's value before any of its variables, as a damaged file has it,
+// belongs to no variable: the drawing opens as if it were not there.
+TEST(DrawingFiles, AHeaderValueBeforeItsFirstVariableIsPassedOver) {
+  reset();
+  fs::path source = writeBytes("header-value-first.dxf",
+                               drawing({{0, "SECTION"}, {2, "HEADER"}, {8, "0"}, {9, "$ACADVER"}, {1, "AC1015"},
+                                        {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {5, "10"},
+                                        {8, "0"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  std::string error;
+  EXPECT_TRUE(openDrawing(source.string(), error)) << error;
+}
+
 TEST(Saving, ACodePageThatIsNotAsciiIsReadAsAnsi1252) {
   reset();
   // 500 names an EBCDIC code page, which no drawing is written in.
